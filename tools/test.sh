@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and its tests twice (an optimised build and one under
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test with CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+JOBS=${JOBS:-$(nproc)}
+
+echo "== release build =="
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$JOBS"
+
+echo "== sanitizer build =="
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$JOBS"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+echo "== tests (sanitizers) =="
+ctest --test-dir build-asan --output-on-failure -j "$JOBS" --timeout 600 || status=1
+echo "== tests (release) =="
+ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 600 || status=1
+exit $status
