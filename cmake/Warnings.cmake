@@ -1,6 +1,7 @@
 # Our own code builds warning-free; third-party headers are included as system headers.
 function(ts_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  # Designated initialisers that leave members at their defaults are intended.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 endfunction()
 
 # One test executable per folder under tests/: every .cpp of the folder, linked with the game

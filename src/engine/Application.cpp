@@ -1,0 +1,123 @@
+#include "engine/Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+struct AppState {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string identifier = "com.vekta.tumblestack";
+    std::string version = "1.0.0";
+    std::string productName = "Tumblestack";
+    int targetFrameRate = 60;
+    std::string dataPath;
+    std::string assetPath;
+    bool languageSet = false;
+    SystemLanguage language = SystemLanguage::English;
+    std::vector<std::string> urls;
+    std::string deviceId;
+};
+
+AppState& S() {
+    static AppState s;
+    return s;
+}
+
+std::string DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumblestack";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tumblestack";
+    return "./tumblestack-data";
+}
+
+}  // namespace
+
+RuntimePlatform Application::platform() { return S().platform; }
+void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
+bool Application::isMobilePlatform() {
+    return S().platform == RuntimePlatform::Android || S().platform == RuntimePlatform::IPhonePlayer;
+}
+const std::string& Application::identifier() { return S().identifier; }
+const std::string& Application::version() { return S().version; }
+const std::string& Application::productName() { return S().productName; }
+void Application::SetIdentifier(std::string id) { S().identifier = std::move(id); }
+void Application::SetVersion(std::string v) { S().version = std::move(v); }
+int Application::targetFrameRate() { return S().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+
+const std::string& Application::persistentDataPath() {
+    if (S().dataPath.empty()) S().dataPath = DefaultDataPath();
+    return S().dataPath;
+}
+void Application::SetPersistentDataPath(std::string dir) {
+    S().dataPath = std::move(dir);
+    S().deviceId.clear();
+}
+
+const std::string& Application::assetPath() {
+    if (S().assetPath.empty()) {
+        if (const char* env = std::getenv("TS_ASSET_DIR"); env && *env) S().assetPath = env;
+#ifdef TS_DEFAULT_ASSET_DIR
+        else S().assetPath = TS_DEFAULT_ASSET_DIR;
+#else
+        else S().assetPath = "assets";
+#endif
+    }
+    return S().assetPath;
+}
+void Application::SetAssetPath(std::string dir) { S().assetPath = std::move(dir); }
+
+SystemLanguage Application::systemLanguage() {
+    if (S().languageSet) return S().language;
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang) lang = std::getenv("LANG");
+    if (lang && std::string(lang).rfind("zh", 0) == 0) return SystemLanguage::ChineseSimplified;
+    return SystemLanguage::English;
+}
+void Application::SetSystemLanguage(SystemLanguage l) {
+    S().languageSet = true;
+    S().language = l;
+}
+
+void Application::OpenURL(const std::string& url) {
+    Log::Info("open page: " + url);
+    S().urls.push_back(url);
+}
+const std::vector<std::string>& Application::openedUrls() { return S().urls; }
+
+void Application::Quit() { World::RequestQuit(); }
+
+std::string Application::deviceUniqueIdentifier() {
+    if (!S().deviceId.empty()) return S().deviceId;
+    namespace fs = std::filesystem;
+    const fs::path file = fs::path(persistentDataPath()) / "device-id";
+    std::ifstream in(file);
+    std::string id;
+    if (in && std::getline(in, id) && id.size() == 32) {
+        S().deviceId = id;
+        return id;
+    }
+    // A fresh random id (not derived from any hardware number).
+    static const char* hex = "0123456789abcdef";
+    std::random_device rd;
+    id.clear();
+    for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::trunc);
+    if (out) out << id << "\n";
+    else Log::Warning("could not keep the device id in " + file.string());
+    S().deviceId = id;
+    return id;
+}
+
+std::string Application::deviceModel() { return "Linux desktop"; }
+
+}  // namespace engine

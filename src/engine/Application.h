@@ -1,0 +1,49 @@
+#pragma once
+// Facts about the running application and device.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer, WebGLPlayer, LinuxEditor };
+enum class SystemLanguage { English, Chinese, ChineseSimplified, ChineseTraditional, Japanese, Korean, French, German, Spanish, Russian, Unknown };
+
+class Application {
+public:
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform p);
+    static bool isMobilePlatform();
+
+    static const std::string& identifier();  // application id, e.g. "com.vekta.tumblestack"
+    static const std::string& version();     // "1.0.0"
+    static const std::string& productName();
+    static void SetIdentifier(std::string id);
+    static void SetVersion(std::string v);
+
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    // Where saves live: --data-dir, else $XDG_DATA_HOME/tumblestack, else ~/.local/share/tumblestack.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string dir);
+    // The asset folder: --assets, else $TS_ASSET_DIR, else the source tree's assets/.
+    static const std::string& assetPath();
+    static void SetAssetPath(std::string dir);
+
+    // From $LANG / $LC_ALL ("zh_CN.UTF-8" is Chinese) unless set.
+    static SystemLanguage systemLanguage();
+    static void SetSystemLanguage(SystemLanguage l);
+
+    // Opens a web page (on the desktop it is logged and recorded; the window layer may open it).
+    static void OpenURL(const std::string& url);
+    static const std::vector<std::string>& openedUrls();
+
+    // Ends the frame loop after the current frame, through the normal quit path.
+    static void Quit();
+
+    // A stable identifier of this installation (random, kept in the data folder).
+    static std::string deviceUniqueIdentifier();
+    static std::string deviceModel();
+};
+
+}  // namespace engine

@@ -1,0 +1,100 @@
+#pragma once
+// Components: the behaviour attached to scene objects. Override the hooks you need.
+//
+// Life cycle of a component (same order as the game expects of its engine):
+//   Awake        once, when the object is (or first becomes) active
+//   OnEnable     each time it becomes active and enabled
+//   Start        once, before its first Update
+//   FixedUpdate  every fixed step (0.02 s of game time)
+//   Update       every frame while active and enabled
+//   LateUpdate   every frame after Update, tweens and timed sequences
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    once, when destroyed (only if it was awake)
+// Hidden objects get no updates. Timed sequences (coroutines) belong to a component and stop when
+// its object is hidden or destroyed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Co;
+namespace detail { struct Access; }
+
+using CoroutineHandle = std::uint64_t;
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return go_.get(); }
+    Transform* transform() const;
+    const std::string& name() const;
+    void SetName(std::string name) override;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* AddComponent();
+
+    // Timed sequences owned by this component. The sequence runs at once up to its first wait.
+    CoroutineHandle StartCoroutine(Co co);
+    void StopCoroutine(CoroutineHandle handle);
+    void StopAllCoroutines();
+    // Number of this component's sequences still running.
+    int RunningCoroutines() const;
+
+    // Message from the platform side (plugin reports): return true when `method` is handled.
+    virtual bool OnMessage(const std::string& method, const std::string& argument);
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+    // Pointer on this object's collider: pressed, held (every frame), released.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
+    virtual void OnMouseUpAsButton() {}
+
+protected:
+    void DestroyNow() override;
+    void RequestDestroy() override;
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend struct detail::Access;
+    std::shared_ptr<GameObject> go_;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool enabledState_ = false;  // OnEnable called and OnDisable not since
+    bool started_ = false;
+    bool deferred_ = false;      // waiting for the end of a construction scope
+    bool pendingDestroy_ = false;
+    std::uint32_t hooks_ = 0;    // which per-frame hooks the concrete class overrides
+    int coroutineCount_ = 0;
+};
+
+// Alias for game scripts, the name the game's developers know.
+using MonoBehaviour = Component;
+
+}  // namespace engine

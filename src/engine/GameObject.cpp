@@ -1,0 +1,239 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/WorldState.h"
+
+namespace engine {
+
+namespace {
+int g_nextId = 1;
+}
+
+Object::Object() : id_(g_nextId++) {}
+Object::~Object() = default;
+
+void Object::Destroy(Object* obj) {
+    if (!Exists(obj)) return;
+    obj->RequestDestroy();
+}
+
+void Object::DestroyImmediate(Object* obj) {
+    if (!Exists(obj)) return;
+    obj->DestroyNow();
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject() = default;
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWithTransform(std::move(name), parent, std::make_shared<Transform>());
+}
+
+GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent, std::shared_ptr<Transform> t) {
+    auto go = std::make_shared<GameObject>();
+    go->name_ = std::move(name);
+    go->scene_ = World::creationScene();
+    t->go_ = go;
+    t->awakened_ = true;
+    t->started_ = true;
+    go->transform_ = t.get();
+    go->components_.push_back(t);
+    GameObject* raw = go.get();
+    World::Register(go);
+    if (parent) t->SetParent(parent, false);
+    return raw;
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    for (auto* go : World::AllObjects())
+        if (go->activeInHierarchy() && go->name() == name) return go;
+    return nullptr;
+}
+
+void GameObject::SetName(std::string name) { name_ = std::move(name); }
+
+void GameObject::AttachComponent(std::shared_ptr<Component> c, std::uint32_t hooks) {
+    Component* raw = c.get();
+    raw->go_ = std::static_pointer_cast<GameObject>(shared_from_this());
+    raw->hooks_ = hooks;
+    components_.push_back(c);
+    World::RegisterComponent(c);
+    if (World::constructing()) {
+        raw->deferred_ = true;
+        World::QueueDeferred(std::move(c));
+        return;
+    }
+    if (!activeInHierarchy_) return;  // woken when the object is first shown
+    raw->awakened_ = true;
+    raw->Awake();
+    if (raw->IsAlive() && raw->enabled_ && !raw->enabledState_ && activeInHierarchy_) {
+        raw->enabledState_ = true;
+        World::QueueStart(raw);
+        raw->OnEnable();
+    }
+}
+
+void GameObject::SetActive(bool on) {
+    if (destroyed_) return;
+    activeSelf_ = on;
+    Transform* p = transform_->parent();
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    auto comps = components_;
+    if (now) {
+        for (auto& c : comps) {
+            if (!activeInHierarchy_) break;
+            if (!c->IsAlive() || c->deferred_ || c.get() == transform_) continue;
+            if (!c->awakened_) {
+                c->awakened_ = true;
+                c->Awake();
+            }
+            if (c->IsAlive() && c->enabled_ && !c->enabledState_ && activeInHierarchy_) {
+                c->enabledState_ = true;
+                if (!c->started_) World::QueueStart(c.get());
+                c->OnEnable();
+            }
+        }
+    } else {
+        for (auto& c : comps) {
+            if (!c->IsAlive() || c.get() == transform_) continue;
+            if (c->enabledState_) {
+                c->enabledState_ = false;
+                c->OnDisable();
+            }
+            World::StopAllCoroutines(c.get());
+        }
+    }
+    auto children = transform_->children_;
+    for (Transform* child : children) {
+        if (Exists(child)) child->gameObject()->RefreshActive(activeInHierarchy_);
+    }
+}
+
+void GameObject::SetSceneRecursive(int scene) {
+    scene_ = scene;
+    for (Transform* child : transform_->children_) child->gameObject()->SetSceneRecursive(scene);
+}
+
+void GameObject::RequestDestroy() {
+    if (pendingDestroy_) return;
+    pendingDestroy_ = true;
+    World::QueueDestroy(this);
+}
+
+void GameObject::DestroyNow() {
+    if (destroyed_) return;
+    auto self = shared_from_this();  // keep alive while tearing down
+    if (activeInHierarchy_) {
+        activeSelf_ = false;
+        Transform* p = transform_->parent();
+        RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true);
+    }
+    auto children = transform_->children_;
+    for (Transform* child : children) {
+        if (Exists(child)) child->gameObject()->DestroyNow();
+    }
+    auto comps = components_;
+    for (auto& c : comps) {
+        if (!c->IsAlive()) continue;
+        World::StopAllCoroutines(c.get());
+        if (c->awakened_ && c.get() != transform_) c->OnDestroy();
+    }
+    for (auto& c : comps) c->destroyed_ = true;
+    if (Transform* p = transform_->parent_) {
+        std::erase(p->children_, transform_);
+        transform_->parent_ = nullptr;
+    }
+    transform_->children_.clear();
+    destroyed_ = true;
+    components_.clear();
+    components_.push_back(std::static_pointer_cast<Component>(transform_->shared_from_this()));
+    detail::W().objectsDirty = true;
+}
+
+// ---- Component ----
+
+Component::Component() = default;
+Component::~Component() = default;
+
+Transform* Component::transform() const { return go_ ? go_->transform() : nullptr; }
+const std::string& Component::name() const {
+    static const std::string empty;
+    return go_ ? go_->name() : empty;
+}
+void Component::SetName(std::string name) {
+    if (go_) go_->SetName(std::move(name));
+}
+
+void Component::SetEnabled(bool on) {
+    if (enabled_ == on || destroyed_) return;
+    enabled_ = on;
+    if (!go_ || !go_->activeInHierarchy() || !awakened_ || deferred_) return;
+    if (on && !enabledState_) {
+        enabledState_ = true;
+        if (!started_) World::QueueStart(this);
+        OnEnable();
+    } else if (!on && enabledState_) {
+        enabledState_ = false;
+        OnDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return !destroyed_ && enabled_ && go_ && go_->activeInHierarchy() && awakened_;
+}
+
+bool Component::OnMessage(const std::string&, const std::string&) { return false; }
+
+void Component::RequestDestroy() {
+    if (pendingDestroy_) return;
+    if (go_ && static_cast<Component*>(go_->transform()) == this) {
+        Log::Warning("a Transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    pendingDestroy_ = true;
+    World::QueueDestroy(this);
+}
+
+void Component::DestroyNow() {
+    if (destroyed_) return;
+    if (go_ && static_cast<Component*>(go_->transform()) == this) return;
+    auto self = shared_from_this();
+    if (enabledState_) {
+        enabledState_ = false;
+        OnDisable();
+    }
+    World::StopAllCoroutines(this);
+    if (awakened_) OnDestroy();
+    destroyed_ = true;
+    if (go_) {
+        std::erase_if(go_->components_, [this](const std::shared_ptr<Component>& c) { return c.get() == this; });
+    }
+    detail::W().objectsDirty = true;
+}
+
+CoroutineHandle Component::StartCoroutine(Co co) {
+    if (destroyed_ || !go_ || !go_->activeInHierarchy()) {
+        Log::Warning("a timed sequence cannot start on the hidden or destroyed object '" + name() + "'");
+        return 0;
+    }
+    auto h = co.Release();
+    if (!h) return 0;
+    return World::StartCoroutine(this, h);
+}
+
+void Component::StopCoroutine(CoroutineHandle handle) { World::StopCoroutine(this, handle); }
+void Component::StopAllCoroutines() { World::StopAllCoroutines(this); }
+int Component::RunningCoroutines() const { return World::CountCoroutines(this); }
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+struct HttpState {
+    CURLM* multi = nullptr;
+    std::map<CURL*, HttpHandle> running;
+    int hook = 0;
+    long long sent = 0;
+};
+
+HttpState& S() {
+    static HttpState s;
+    return s;
+}
+
+bool IEquals(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+size_t OnBody(char* data, size_t size, size_t n, void* user) {
+    auto* ex = static_cast<HttpExchange*>(user);
+    ex->response.body.append(data, size * n);
+    return size * n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t n, void* user) {
+    auto* ex = static_cast<HttpExchange*>(user);
+    std::string line(data, size * n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    if (line.rfind("HTTP/", 0) == 0) {
+        ex->response.headers.clear();  // a new response (after a redirect or 100 Continue)
+        return size * n;
+    }
+    auto colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        std::string value = line.substr(colon + 1);
+        auto start = value.find_first_not_of(" \t");
+        value = start == std::string::npos ? "" : value.substr(start);
+        ex->response.headers.emplace_back(std::move(name), std::move(value));
+    }
+    return size * n;
+}
+
+void EnsureMulti() {
+    auto& s = S();
+    if (s.multi) return;
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    s.multi = curl_multi_init();
+}
+
+void EnsureHook() {
+    auto& s = S();
+    if (s.hook) return;
+    s.hook = World::AddHook(FramePhase::BeginFrame, [] { Http::Poll(); });
+    World::OnReset([] {
+        // Transfers of a reset world are dropped; the hook is re-added on the next request.
+        for (auto& [easy, ex] : S().running) Http::Cancel(ex);
+        S().hook = 0;
+    });
+}
+
+void Finish(CURL* easy, CURLcode code) {
+    auto& s = S();
+    auto it = s.running.find(easy);
+    if (it == s.running.end()) return;
+    HttpHandle ex = it->second;
+    s.running.erase(it);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    ex->response.status = status;
+    ex->response.curlCode = static_cast<int>(code);
+    if (code != CURLE_OK) {
+        ex->networkError = true;
+        ex->response.error = curl_easy_strerror(code);
+    }
+    curl_multi_remove_handle(s.multi, easy);
+    curl_easy_cleanup(easy);
+    if (ex->headerList) curl_slist_free_all(static_cast<curl_slist*>(ex->headerList));
+    ex->easy = nullptr;
+    ex->headerList = nullptr;
+    ex->done = true;
+}
+
+}  // namespace
+
+std::string HttpResponse::Header(const std::string& name) const {
+    for (auto& [k, v] : headers)
+        if (IEquals(k, name)) return v;
+    return {};
+}
+
+bool HttpResponse::HasHeader(const std::string& name) const {
+    for (auto& [k, v] : headers)
+        if (IEquals(k, name)) return true;
+    return false;
+}
+
+std::string HttpExchange::ErrorText() const {
+    if (!done) return {};
+    if (networkError) return response.error.empty() ? "network error" : response.error;
+    if (response.status >= 400) return "HTTP/1.1 " + std::to_string(response.status);
+    return {};
+}
+
+HttpHandle Http::Send(HttpRequest request) {
+    EnsureMulti();
+    EnsureHook();
+    auto ex = std::make_shared<HttpExchange>();
+    ex->request = std::move(request);
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        ex->done = true;
+        ex->networkError = true;
+        ex->response.error = "could not create a transfer";
+        return ex;
+    }
+    const HttpRequest& r = ex->request;
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, ex.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, ex.get());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs);
+    if (!r.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, r.caFile.c_str());
+    if (!r.verifyPeer) {
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (r.method == "POST" || r.method == "PUT" || r.method == "PATCH") {
+        if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(r.body.size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+    } else if (r.method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+    }
+    curl_slist* list = nullptr;
+    for (auto& [k, v] : r.headers) list = curl_slist_append(list, (k + ": " + v).c_str());
+    // libcurl adds "Expect: 100-continue" for large bodies; our peers do not need it.
+    list = curl_slist_append(list, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    ex->headerList = list;
+    ex->easy = easy;
+    S().running[easy] = ex;
+    S().sent++;
+    curl_multi_add_handle(S().multi, easy);
+    return ex;
+}
+
+HttpHandle Http::Get(const std::string& url) {
+    HttpRequest r;
+    r.url = url;
+    return Send(std::move(r));
+}
+
+HttpHandle Http::Post(const std::string& url, std::string body, std::string contentType) {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = url;
+    r.body = std::move(body);
+    r.headers.emplace_back("Content-Type", std::move(contentType));
+    return Send(std::move(r));
+}
+
+void Http::Poll() {
+    auto& s = S();
+    if (!s.multi || s.running.empty()) return;
+    int still = 0;
+    curl_multi_perform(s.multi, &still);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+        if (msg->msg == CURLMSG_DONE) Finish(msg->easy_handle, msg->data.result);
+    }
+}
+
+void Http::Cancel(const HttpHandle& h) {
+    if (!h || h->done || !h->easy) return;
+    auto* easy = static_cast<CURL*>(h->easy);
+    S().running.erase(easy);
+    curl_multi_remove_handle(S().multi, easy);
+    curl_easy_cleanup(easy);
+    if (h->headerList) curl_slist_free_all(static_cast<curl_slist*>(h->headerList));
+    h->easy = nullptr;
+    h->headerList = nullptr;
+    h->done = true;
+    h->networkError = true;
+    h->response.error = "cancelled";
+}
+
+int Http::InFlight() { return static_cast<int>(S().running.size()); }
+long long Http::SentCount() { return S().sent; }
+
+void Http::WaitAll(long timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!S().running.empty() && std::chrono::steady_clock::now() < end) {
+        int n = 0;
+        curl_multi_poll(S().multi, nullptr, 0, 10, &n);
+        Poll();
+    }
+}
+
+void WaitForHttp::await_suspend(Co::Handle h) const {
+    auto handle = this->handle;
+    WaitUntil(std::function<bool()>([handle] { return !handle || handle->done; })).await_suspend(h);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// HTTP(S) client on libcurl's multi interface. Requests run in the background and are polled once
+// per frame; nothing ever blocks a frame. A timed sequence waits for an exchange with
+//     auto ex = Http::Send(request);
+//     co_await WaitForHttp(ex);
+//     if (ex->ok()) ... ex->response.body ...
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Coroutine.h"
+
+namespace engine {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    long timeoutMs = 0;          // 0: no time-out
+    std::string caFile;          // extra trusted certificate (tests with a self-signed server)
+    bool verifyPeer = true;
+};
+
+struct HttpResponse {
+    long status = 0;             // HTTP status, 0 when no answer arrived
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
+    std::string error;           // transport error text; empty on success
+    int curlCode = 0;
+    // Value of the first header named `name` (case-insensitive); empty when missing.
+    std::string Header(const std::string& name) const;
+    bool HasHeader(const std::string& name) const;
+};
+
+class HttpExchange {
+public:
+    HttpRequest request;
+    HttpResponse response;
+    bool done = false;
+    bool networkError = false;   // no connection, time-out, TLS failure...
+    // Finished with a 2xx status and no transport error.
+    bool ok() const { return done && !networkError && response.status >= 200 && response.status < 300; }
+    bool httpError() const { return done && !networkError && response.status >= 400; }
+    // The error text of a failed exchange ("HTTP/1.1 404" for error statuses), else empty.
+    std::string ErrorText() const;
+
+    // Engine use: the transfer while it runs.
+    void* easy = nullptr;
+    void* headerList = nullptr;
+};
+using HttpHandle = std::shared_ptr<HttpExchange>;
+
+class Http {
+public:
+    static HttpHandle Send(HttpRequest request);
+    static HttpHandle Get(const std::string& url);
+    static HttpHandle Post(const std::string& url, std::string body, std::string contentType);
+    // Runs the transfers; the frame loop calls it once per frame.
+    static void Poll();
+    static void Cancel(const HttpHandle& h);
+    static int InFlight();
+    // Number of requests started since the process began (tests check that nothing was sent).
+    static long long SentCount();
+    // Blocks until all transfers finished or `timeoutMs` passed (tools and tests only).
+    static void WaitAll(long timeoutMs);
+};
+
+// Waits until the exchange has finished.
+struct WaitForHttp : WaitBase {
+    explicit WaitForHttp(HttpHandle h) : handle(std::move(h)) {}
+    HttpHandle handle;
+    void await_suspend(Co::Handle h) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// Pointer (mouse or primary touch) and keys. Positions are screen pixels with the origin at the
+// bottom left. The window layer and the test driver inject events between frames; each frame
+// sees the events that arrived since the previous one.
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+
+class Input {
+public:
+    static Vector3 mousePosition();
+    static bool GetMouseButtonDown(int button = 0);  // pressed in this frame
+    static bool GetMouseButton(int button = 0);      // held
+    static bool GetMouseButtonUp(int button = 0);    // released in this frame
+    static int touchCount();
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKey(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+    static bool anyPointerActivity();               // pointer pressed, released or moved this frame
+
+    // Event injection (window layer, test driver).
+    static void InjectPointerMove(Vector2 screen);
+    static void InjectPointerDown(Vector2 screen);
+    static void InjectPointerUp(Vector2 screen);
+    static void InjectKeyDown(KeyCode key);
+    static void InjectKeyUp(KeyCode key);
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/Prefabs.h"
+
+#include <map>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/WorldState.h"
+
+namespace engine {
+namespace {
+
+struct PrefabState {
+    std::map<std::string, Prefabs::Builder> builders;
+    std::map<std::string, Ptr<GameObject>> prototypes;
+    bool resetHooked = false;
+};
+
+PrefabState& P() {
+    static PrefabState s;
+    if (!s.resetHooked) {
+        s.resetHooked = true;
+        World::OnReset([] { P().prototypes.clear(); });
+    }
+    return s;
+}
+
+GameObject* Build(const std::string& name, const Prefabs::Builder& builder, Transform* parent) {
+    ConstructionScope scope;
+    GameObject* root = GameObject::Create(name);
+    root->SetPrefabName(name);
+    builder(root);
+    if (parent) root->transform()->SetParent(parent, false);
+    return root;
+}
+
+}  // namespace
+
+void Prefabs::Register(const std::string& name, Builder builder) {
+    P().builders[name] = std::move(builder);
+    P().prototypes.erase(name);
+}
+
+bool Prefabs::Has(const std::string& name) { return P().builders.count(name) > 0; }
+
+std::vector<std::string> Prefabs::Names() {
+    std::vector<std::string> out;
+    for (auto& [k, v] : P().builders) out.push_back(k);
+    return out;
+}
+
+GameObject* Prefabs::Instantiate(const std::string& name, Transform* parent) {
+    auto it = P().builders.find(name);
+    if (it == P().builders.end()) {
+        Log::Warning("no template named '" + name + "'");
+        return nullptr;
+    }
+    auto builder = it->second;  // the builder may register templates itself
+    return Build(name, builder, parent);
+}
+
+GameObject* Prefabs::Prototype(const std::string& name) {
+    auto& s = P();
+    auto cached = s.prototypes.find(name);
+    if (cached != s.prototypes.end() && cached->second) return cached->second.get();
+    auto it = s.builders.find(name);
+    if (it == s.builders.end()) return nullptr;
+    auto builder = it->second;
+    const int previous = detail::W().creationSceneOverride;
+    World::SetCreationScene(World::kAssetScene);
+    GameObject* root;
+    {
+        ConstructionScope scope;
+        root = GameObject::Create(name);
+        root->SetPrefabName(name);
+        root->SetActive(false);
+        builder(root);
+    }
+    World::SetCreationScene(previous);
+    s.prototypes[name] = Ptr<GameObject>(root);
+    return root;
+}
+
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+    if (!original) return nullptr;
+    GameObject* copy;
+    if (!original->prefabName().empty() && Prefabs::Has(original->prefabName())) {
+        copy = Prefabs::Instantiate(original->prefabName(), parent);
+    } else {
+        copy = GameObject::Create(original->name(), parent);
+    }
+    if (copy) copy->SetName(original->name() + "(Clone)");
+    return copy;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Sprites, materials and the renderers that draw them. The drawing backend reads these; game code
+// only sets them.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Tween.h"
+
+namespace engine {
+
+// A rectangle of a texture with a pivot and a scale to world units.
+class Sprite : public Object {
+public:
+    std::string texture;           // texture file, relative to the asset folder
+    Rect rect;                     // pixels within the texture (origin top left)
+    Vector2 pivot{0.5f, 0.5f};     // fraction of the rect
+    float pixelsPerUnit = 100;
+    float border[4] = {0, 0, 0, 0};  // 9-slice borders in texture pixels: left, bottom, right, top
+    Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    static std::shared_ptr<Sprite> Make(std::string name, std::string texture, Rect rect, float ppu = 100,
+                                        Vector2 pivot = {0.5f, 0.5f});
+};
+
+// How a renderer is drawn beyond its sprite: the shader name selects an effect of the backend
+// ("Sprites/Default", "Sprites/ColorScroll" for the moving rainbow), with float parameters.
+class Material : public Object {
+public:
+    std::string shader = "Sprites/Default";
+    std::map<std::string, float> floats;
+    float GetFloat(const std::string& key, float fallback = 0) const {
+        auto it = floats.find(key);
+        return it == floats.end() ? fallback : it->second;
+    }
+    static std::shared_ptr<Material> Make(std::string name, std::string shader = "Sprites/Default");
+};
+
+enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
+
+class Renderer : public Component {
+public:
+    int sortingOrder = 0;
+    int sortingLayer = 0;            // higher layers draw above lower ones
+    Ptr<Material> material;
+};
+
+class SpriteRenderer : public Renderer {
+public:
+    Ptr<Sprite> sprite;
+    Color color = Color::White();
+    bool flipX = false, flipY = false;
+    SpriteDrawMode drawMode = SpriteDrawMode::Simple;
+    Vector2 size{1, 1};              // world size for sliced and tiled drawing
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    // World size of what is drawn (before the transform's scale).
+    Vector2 LocalSize() const;
+};
+
+// Limits renderers with a mask interaction to (or outside) its sprite's area.
+class SpriteMask : public Renderer {
+public:
+    Ptr<Sprite> sprite;
+    Vector2 size{1, 1};              // used when there is no sprite
+};
+
+// Tweens of a renderer's colour.
+TweenPtr FadeTo(SpriteRenderer* r, float alpha, float duration);
+TweenPtr ColorTo(SpriteRenderer* r, Color color, float duration);
+
+}  // namespace engine

@@ -1,0 +1,299 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/WorldState.h"
+
+namespace engine {
+namespace detail {
+
+WorldState& W() {
+    static WorldState state;
+    return state;
+}
+
+}  // namespace detail
+
+using detail::W;
+using A = detail::Access;
+
+namespace {
+
+constexpr float kFixedStep = 0.02f;
+constexpr float kMaxDelta = 1.0f / 3.0f;
+
+void RunHooks(FramePhase phase) {
+    // Copy ids first: a hook may add or remove hooks.
+    std::vector<int> ids;
+    for (auto& h : W().hooks)
+        if (h.phase == phase) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it = std::find_if(W().hooks.begin(), W().hooks.end(), [id](const detail::Hook& h) { return h.id == id; });
+        if (it != W().hooks.end()) {
+            auto fn = it->fn;
+            fn();
+        }
+    }
+}
+
+template <class F>
+void ForEachComponent(std::uint32_t hook, F&& f) {
+    auto& list = W().components;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i].get();
+        if (!c->IsAlive() || !(A::Hooks(c) & hook)) continue;
+        if (!A::EnabledState(c) || !A::Started(c)) continue;
+        f(c);
+    }
+}
+
+void RunStarts() {
+    auto pending = std::move(W().pendingStart);
+    W().pendingStart.clear();
+    std::vector<std::shared_ptr<Component>> keep;
+    for (auto& sp : pending) {
+        Component* c = sp.get();
+        if (!c->IsAlive() || A::Started(c)) continue;
+        if (c->isActiveAndEnabled()) {
+            A::Started(c) = true;
+            c->Start();
+        } else {
+            keep.push_back(sp);
+        }
+    }
+    // Components queued while starting others wait for the next frame.
+    keep.insert(keep.end(), W().pendingStart.begin(), W().pendingStart.end());
+    W().pendingStart = std::move(keep);
+}
+
+void ProcessDestroys() {
+    auto& w = W();
+    for (size_t i = 0; i < w.delayedDestroy.size();) {
+        if (w.delayedDestroy[i].at <= w.time) {
+            auto obj = w.delayedDestroy[i].obj;
+            w.delayedDestroy.erase(w.delayedDestroy.begin() + static_cast<long>(i));
+            if (obj) Object::Destroy(obj.get());
+        } else {
+            ++i;
+        }
+    }
+    while (!w.destroyQueue.empty() || !w.destroyComponentQueue.empty()) {
+        auto comps = std::move(w.destroyComponentQueue);
+        w.destroyComponentQueue.clear();
+        for (auto& c : comps)
+            if (c.raw() && c.raw()->IsAlive()) Object::DestroyImmediate(c.raw());
+        auto gos = std::move(w.destroyQueue);
+        w.destroyQueue.clear();
+        for (auto& g : gos)
+            if (g.raw() && g.raw()->IsAlive()) Object::DestroyImmediate(g.raw());
+    }
+    if (w.objectsDirty) {
+        std::erase_if(w.objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
+        std::erase_if(w.components, [](const std::shared_ptr<Component>& c) { return !c->IsAlive(); });
+        std::erase_if(w.coroutines, [](const std::unique_ptr<CoState>& s) { return s->finished || s->stopped; });
+        w.objectsDirty = false;
+    }
+}
+
+}  // namespace
+
+void World::Frame(float dt) {
+    auto& w = W();
+    if (dt < 0) dt = 0;
+    w.frameCount++;
+    w.unscaledDeltaTime = dt;
+    w.unscaledTime += dt;
+    w.deltaTime = std::min(dt, kMaxDelta) * w.timeScale;
+    w.time += w.deltaTime;
+
+    RunHooks(FramePhase::BeginFrame);
+    detail::BeginInputFrame();
+    detail::DispatchPointer();
+
+    // Fixed steps follow game time.
+    int steps = 0;
+    while (w.fixedTime + kFixedStep <= w.time + 1e-7 && steps < 16) {
+        w.fixedTime += kFixedStep;
+        w.fixedCount++;
+        ++steps;
+        w.inFixed = true;
+        ForEachComponent(kHookFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+        detail::UpdateCoroutines(true);
+        w.inFixed = false;
+    }
+    if (steps == 16) w.fixedTime = w.time;
+
+    RunStarts();
+    ForEachComponent(kHookUpdate, [](Component* c) { c->Update(); });
+    detail::UpdateCoroutines(false);
+    detail::UpdateTweens();
+    RunHooks(FramePhase::AfterUpdate);
+    ForEachComponent(kHookLateUpdate, [](Component* c) { c->LateUpdate(); });
+
+    detail::ProcessSceneLoads();
+    ProcessDestroys();
+    RunHooks(FramePhase::EndFrame);
+    RunHooks(FramePhase::Render);
+}
+
+void World::Pause(bool paused) {
+    for (auto* go : AllObjects()) {
+        for (auto& c : go->components()) {
+            if (c->IsAlive() && c->awakened_) c->OnApplicationPause(paused);
+        }
+    }
+}
+
+void World::Quit() {
+    for (auto* go : AllObjects()) {
+        for (auto& c : go->components()) {
+            if (c->IsAlive() && c->awakened_) c->OnApplicationQuit();
+        }
+    }
+}
+
+bool World::quitRequested() { return W().quitRequested; }
+void World::RequestQuit() { W().quitRequested = true; }
+
+void World::Reset() {
+    auto& w = W();
+    // Stop sequences first so none resumes into a destroyed owner.
+    for (auto& s : w.coroutines) {
+        if (s->root && !s->running) s->root.destroy();
+        s->root = {};
+        s->stopped = true;
+    }
+    w.coroutines.clear();
+    detail::ResetTweens();
+    // Destroy every object, including surviving and asset objects.
+    auto objects = w.objects;
+    for (auto& g : objects)
+        if (g->IsAlive() && !g->transform()->parent()) Object::DestroyImmediate(g.get());
+    for (auto& g : objects)
+        if (g->IsAlive()) Object::DestroyImmediate(g.get());
+    w.objects.clear();
+    w.components.clear();
+    w.pendingStart.clear();
+    w.deferred.clear();
+    w.destroyQueue.clear();
+    w.destroyComponentQueue.clear();
+    w.delayedDestroy.clear();
+    w.constructionDepth = 0;
+    w.creationSceneOverride = 0;
+    w.objectsDirty = false;
+    w.time = w.unscaledTime = w.fixedTime = 0;
+    w.deltaTime = w.unscaledDeltaTime = 0;
+    w.timeScale = 1;
+    w.frameCount = 0;
+    w.fixedCount = 0;
+    w.loads.clear();
+    w.finishedLoads.clear();
+    w.activeSceneHandle = w.nextSceneHandle++;
+    w.activeSceneIndex = -1;
+    w.activeSceneName.clear();
+    w.sceneLoaded.Clear();
+    w.quitRequested = false;
+    detail::ResetInput();
+    auto resets = w.resets;
+    for (auto& fn : resets) fn();
+}
+
+void World::OnReset(std::function<void()> fn) { W().resets.push_back(std::move(fn)); }
+
+int World::AddHook(FramePhase phase, std::function<void()> fn) {
+    int id = W().nextHook++;
+    W().hooks.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::RemoveHook(int id) {
+    std::erase_if(W().hooks, [id](const detail::Hook& h) { return h.id == id; });
+}
+
+std::vector<GameObject*> World::AllObjects() {
+    std::vector<GameObject*> out;
+    out.reserve(W().objects.size());
+    for (auto& g : W().objects)
+        if (g->IsAlive() && g->scene() != kAssetScene) out.push_back(g.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects(int scene) {
+    std::vector<GameObject*> out;
+    for (auto& g : W().objects)
+        if (g->IsAlive() && g->scene() == scene && !g->transform()->parent()) out.push_back(g.get());
+    return out;
+}
+
+int World::activeScene() { return W().activeSceneHandle; }
+
+void World::Register(std::shared_ptr<GameObject> go) { W().objects.push_back(std::move(go)); }
+void World::RegisterComponent(std::shared_ptr<Component> c) { W().components.push_back(std::move(c)); }
+void World::QueueStart(Component* c) {
+    W().pendingStart.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
+}
+void World::QueueDeferred(std::shared_ptr<Component> c) { W().deferred.push_back(std::move(c)); }
+void World::QueueDestroy(GameObject* go) { W().destroyQueue.emplace_back(go); }
+void World::QueueDestroy(Component* c) { W().destroyComponentQueue.emplace_back(c); }
+bool World::constructing() { return W().constructionDepth > 0; }
+void World::BeginConstruction() { W().constructionDepth++; }
+
+void World::EndConstruction() {
+    auto& w = W();
+    if (w.constructionDepth == 0) return;
+    if (--w.constructionDepth > 0) return;
+    auto queue = std::move(w.deferred);
+    w.deferred.clear();
+    for (auto& sp : queue) {
+        Component* c = sp.get();
+        if (!c->IsAlive()) continue;
+        c->deferred_ = false;
+        GameObject* go = c->gameObject();
+        if (!go->activeInHierarchy()) continue;  // woken when first shown
+        if (!c->awakened_) {
+            c->awakened_ = true;
+            c->Awake();
+        }
+        if (c->IsAlive() && c->enabled() && !c->enabledState_ && go->activeInHierarchy()) {
+            c->enabledState_ = true;
+            if (!c->started_) QueueStart(c);
+            c->OnEnable();
+        }
+    }
+}
+
+void World::SetCreationScene(int scene) { W().creationSceneOverride = scene; }
+int World::creationScene() {
+    return W().creationSceneOverride != 0 ? W().creationSceneOverride : W().activeSceneHandle;
+}
+
+void Object::Destroy(Object* obj, float delaySeconds) {
+    if (!Exists(obj)) return;
+    if (delaySeconds <= 0) return Destroy(obj);
+    W().delayedDestroy.push_back({W().time + delaySeconds, Ptr<Object>(obj)});
+}
+
+// ---- Time ----
+
+float Time::time() { return static_cast<float>(W().time); }
+float Time::deltaTime() { return W().inFixed ? kFixedStep * (W().timeScale > 0 ? 1.0f : 0.0f) : W().deltaTime; }
+float Time::unscaledTime() { return static_cast<float>(W().unscaledTime); }
+float Time::unscaledDeltaTime() { return W().unscaledDeltaTime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(W().unscaledTime); }
+float Time::timeScale() { return W().timeScale; }
+void Time::SetTimeScale(float s) { W().timeScale = std::max(0.0f, s); }
+long long Time::frameCount() { return W().frameCount; }
+float Time::fixedDeltaTime() { return kFixedStep; }
+float Time::fixedTime() { return static_cast<float>(W().fixedTime); }
+bool Time::inFixedStep() { return W().inFixed; }
+float Time::maximumDeltaTime() { return kMaxDelta; }
+
+// ---- Construction scope ----
+
+ConstructionScope::ConstructionScope() { World::BeginConstruction(); }
+ConstructionScope::~ConstructionScope() { World::EndConstruction(); }
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// The world: every live scene object, the frame loop and the engine's per-frame services. Only
+// one world exists; tests reset it between cases.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Coroutine.h"
+#include "engine/GameObject.h"
+
+namespace engine {
+
+enum class FramePhase {
+    BeginFrame,   // before input dispatch: window events, plugin messages, HTTP polling
+    AfterUpdate,  // after Update, timed sequences and tweens, before LateUpdate
+    EndFrame,     // after LateUpdate and deferred destruction
+    Render,       // drawing
+};
+
+class World {
+public:
+    // Runs one frame with a real-time delta of `dt` seconds.
+    static void Frame(float dt);
+
+    // Tells every component that the application is paused (true) or resumed (false).
+    static void Pause(bool paused);
+    // Runs the quit notifications (and the saves hung on them). Does not end the process.
+    static void Quit();
+    static bool quitRequested();
+    static void RequestQuit();  // the game's own quit: the frame loop quits at the end of the frame
+
+    // Destroys every object, stops every sequence and tween, resets time and input, and runs the
+    // registered reset functions (singletons forget their instances). Scene registrations stay.
+    static void Reset();
+    // Registers a function that Reset calls (in registration order).
+    static void OnReset(std::function<void()> fn);
+
+    // Per-frame services hook in here; returns an id for RemoveHook.
+    static int AddHook(FramePhase phase, std::function<void()> fn);
+    static void RemoveHook(int id);
+
+    // All live scene objects of loaded scenes, in creation order.
+    static std::vector<GameObject*> AllObjects();
+    static std::vector<GameObject*> RootObjects(int scene);
+    template <class T>
+    static T* FindObjectOfType() {
+        for (auto* go : AllObjects())
+            if (go->activeInHierarchy())
+                if (auto* c = go->template GetComponent<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    static std::vector<T*> FindObjectsOfType() {
+        std::vector<T*> out;
+        for (auto* go : AllObjects())
+            if (go->activeInHierarchy())
+                for (auto* c : go->template GetComponents<T>()) out.push_back(c);
+        return out;
+    }
+
+    static constexpr int kDontDestroyScene = -1;
+    static constexpr int kAssetScene = -2;
+    static int activeScene();
+
+    // Internal entry points used by the engine's own classes.
+    static void Register(std::shared_ptr<GameObject> go);
+    static void RegisterComponent(std::shared_ptr<Component> c);
+    static void QueueStart(Component* c);
+    static void QueueDeferred(std::shared_ptr<Component> c);
+    static void QueueDestroy(GameObject* go);
+    static void QueueDestroy(Component* c);
+    static bool constructing();
+    static void BeginConstruction();
+    static void EndConstruction();
+    static void SetCreationScene(int scene);
+    static int creationScene();
+
+    // Coroutine scheduler.
+    static std::uint64_t StartCoroutine(Component* owner, Co::Handle root);
+    static void StopCoroutine(Component* owner, std::uint64_t id);
+    static void StopAllCoroutines(Component* owner);
+    static int CountCoroutines(const Component* owner);
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Coroutine.h"
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+using namespace engine;
+
+namespace {
+
+struct Runner : Component {
+    std::vector<std::string> log;
+    bool flag = false;
+
+    Co Child() {
+        log.push_back("child-begin");
+        co_await NextFrame();
+        log.push_back("child-end@" + std::to_string(Time::frameCount()));
+    }
+    Co Main() {
+        log.push_back("begin@" + std::to_string(Time::frameCount()));
+        co_await WaitForSeconds(0.5f);
+        log.push_back("half@" + std::to_string(Time::frameCount()));
+        co_await Child();
+        log.push_back("after-child@" + std::to_string(Time::frameCount()));
+        co_await WaitUntil([this] { return flag; });
+        log.push_back("flag@" + std::to_string(Time::frameCount()));
+    }
+    Co Realtime(float s) {
+        co_await WaitForSecondsRealtime(s);
+        log.push_back("real");
+    }
+    Co GameTime(float s) {
+        co_await WaitForSeconds(s);
+        log.push_back("game");
+    }
+    Co Loop() {
+        for (;;) {
+            log.push_back("tick");
+            co_await NextFrame();
+        }
+    }
+    Co StopsSelf() {
+        log.push_back("a");
+        gameObject()->SetActive(false);
+        co_await NextFrame();
+        log.push_back("never");
+    }
+};
+
+struct CoroutineTest : ::testing::Test {
+    Driver driver{DriverOptions{.dt = 0.1f}};
+    Runner* runner = GameObject::Create("runner")->AddComponent<Runner>();
+};
+
+TEST_F(CoroutineTest, RunsToFirstWaitAtOnceThenResumesOnWaits) {
+    runner->StartCoroutine(runner->Main());
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"begin@0"}));
+    driver.Frames(5);  // t = 0.5 at frame 5
+    EXPECT_EQ(runner->log.back(), "child-begin");
+    EXPECT_EQ(runner->log[1], "half@5");
+    driver.Frame();
+    EXPECT_EQ(runner->log[3], "child-end@6");
+    EXPECT_EQ(runner->log[4], "after-child@6");  // the parent continues in the same frame
+    driver.Frames(3);
+    EXPECT_EQ(runner->log.size(), 5u);
+    runner->flag = true;
+    driver.Frame();
+    EXPECT_EQ(runner->log.back(), "flag@10");
+    EXPECT_EQ(runner->RunningCoroutines(), 0);
+}
+
+TEST_F(CoroutineTest, RealTimeWaitRunsWhileGameTimeIsPaused) {
+    runner->StartCoroutine(runner->Realtime(0.3f));
+    runner->StartCoroutine(runner->GameTime(0.3f));
+    Time::SetTimeScale(0);
+    driver.Frames(5);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"real"}));
+    Time::SetTimeScale(1);
+    driver.Frames(3);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(CoroutineTest, HidingOrDestroyingTheOwnerStopsItsSequences) {
+    runner->StartCoroutine(runner->Loop());
+    runner->StartCoroutine(runner->Loop());
+    driver.Frames(2);
+    EXPECT_EQ(runner->RunningCoroutines(), 2);
+    runner->gameObject()->SetActive(false);
+    EXPECT_EQ(runner->RunningCoroutines(), 0);
+    const auto n = runner->log.size();
+    runner->gameObject()->SetActive(true);
+    driver.Frames(2);
+    EXPECT_EQ(runner->log.size(), n);  // not resumed by showing again
+
+    auto h = runner->StartCoroutine(runner->Loop());
+    runner->StartCoroutine(runner->Loop());
+    runner->StopCoroutine(h);
+    EXPECT_EQ(runner->RunningCoroutines(), 1);
+    Object::Destroy(runner->gameObject());
+    driver.Frame();
+    EXPECT_EQ(runner->RunningCoroutines(), 0);
+}
+
+TEST_F(CoroutineTest, ASequenceThatHidesItsOwnObjectEndsSafely) {
+    runner->StartCoroutine(runner->StopsSelf());
+    driver.Frames(3);
+    EXPECT_EQ(runner->log, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(runner->RunningCoroutines(), 0);
+}
+
+TEST_F(CoroutineTest, CannotStartOnHiddenObject) {
+    runner->gameObject()->SetActive(false);
+    EXPECT_EQ(runner->StartCoroutine(runner->Loop()), 0u);
+    EXPECT_TRUE(runner->log.empty());
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+struct Recorder : Component {
+    std::string tag = "r";
+    int value = 0;
+    void Awake() override { g_log->push_back(tag + ".Awake(" + std::to_string(value) + ")"); }
+    void OnEnable() override { g_log->push_back(tag + ".OnEnable"); }
+    void Start() override { g_log->push_back(tag + ".Start"); }
+    void Update() override { g_log->push_back(tag + ".Update"); }
+    void OnDisable() override { g_log->push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_log->push_back(tag + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log = &log; }
+    void TearDown() override { World::Reset(); g_log = nullptr; }
+    std::vector<std::string> log;
+    Driver driver;
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndHiddenObjectsGetNoUpdates) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(0)", "r.OnEnable"}));
+    driver.Frame();
+    driver.Frame();
+    go->SetActive(false);
+    driver.Frame();
+    go->SetActive(true);
+    driver.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(0)", "r.OnEnable", "r.Start", "r.Update", "r.Update",
+                                             "r.OnDisable", "r.OnEnable", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenFirstShown) {
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>();
+    driver.Frame();
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(0)", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndReadsAsAbsentAfter) {
+    auto* go = GameObject::Create("a");
+    auto* child = GameObject::Create("child", go->transform());
+    auto* rec = child->AddComponent<Recorder>();
+    Ptr<GameObject> ref(go);
+    Ptr<Recorder> recRef(rec);
+    Object::Destroy(go);
+    EXPECT_TRUE(ref);  // still there during the frame
+    driver.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(recRef);
+    EXPECT_EQ(GameObject::Find("a"), nullptr);
+    EXPECT_EQ(log.back(), "r.OnDestroy");
+    EXPECT_EQ(World::FindObjectOfType<Recorder>(), nullptr);
+}
+
+TEST_F(LifecycleTest, ConstructionScopeWakesAfterFieldsAreSet) {
+    {
+        ConstructionScope scope;
+        auto* go = GameObject::Create("a");
+        auto* r = go->AddComponent<Recorder>();
+        r->value = 42;
+        EXPECT_TRUE(log.empty());
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(42)", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, TemplatesAreBuiltWithFieldsBeforeAwakeAndPrototypesStayHidden) {
+    Prefabs::Register("Thing", [](GameObject* root) {
+        auto* r = root->AddComponent<Recorder>();
+        r->value = 7;
+        GameObject::Create("Child", root->transform());
+    });
+    auto* proto = Prefabs::Prototype("Thing");
+    ASSERT_NE(proto, nullptr);
+    EXPECT_EQ(proto->GetComponent<Recorder>()->value, 7);
+    EXPECT_TRUE(log.empty());                 // prototypes never wake
+    EXPECT_EQ(GameObject::Find("Thing"), nullptr);
+    auto* copy = Instantiate(proto);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "Thing(Clone)");
+    EXPECT_NE(copy->transform()->Find("Child"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(7)", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndReportsProgress) {
+    SceneManager::RegisterScene(0, "A", [] { GameObject::Create("fromA"); });
+    SceneManager::RegisterScene(1, "B", [] { GameObject::Create("fromB"); });
+    SceneManager::LoadScene(0);
+    driver.Frame();
+    ASSERT_NE(GameObject::Find("fromA"), nullptr);
+    auto* keeper = GameObject::Create("keeper");
+    SceneManager::DontDestroyOnLoad(keeper);
+    int loaded = 0;
+    SceneManager::sceneLoaded() += Delegate<void(Scene, LoadSceneMode)>::Lambda(
+        [&](Scene s, LoadSceneMode) { loaded = s.buildIndex; });
+    auto op = SceneManager::LoadSceneAsync("B");
+    op->allowSceneActivation = false;
+    driver.Frames(3);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+    EXPECT_FALSE(op->isDone());
+    op->allowSceneActivation = true;
+    driver.Frame();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(GameObject::Find("fromA"), nullptr);
+    EXPECT_NE(GameObject::Find("fromB"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "B");
+}
+
+TEST_F(LifecycleTest, TransformKeepsWorldPositionWhenReparented) {
+    auto* a = GameObject::Create("a");
+    a->transform()->SetLocalPosition({1, 2, 0});
+    a->transform()->SetLocalScale({2, 2, 1});
+    auto* b = GameObject::Create("b");
+    b->transform()->SetPosition({5, 6, 0});
+    b->transform()->SetParent(a->transform(), true);
+    EXPECT_NEAR(b->transform()->position().x, 5, 1e-5);
+    EXPECT_NEAR(b->transform()->position().y, 6, 1e-5);
+    EXPECT_NEAR(b->transform()->localPosition().x, 2, 1e-5);
+    EXPECT_NEAR(b->transform()->localScale().x, 0.5f, 1e-5);
+    auto* c = GameObject::Create("c");
+    c->transform()->SetLocalPosition({1, 1, 0});
+    c->transform()->SetParent(a->transform(), false);
+    EXPECT_NEAR(c->transform()->position().x, 3, 1e-5);
+    EXPECT_EQ(c->transform()->GetSiblingIndex(), 1);
+    c->transform()->SetAsFirstSibling();
+    EXPECT_EQ(a->transform()->GetChild(0), c->transform());
+    // A zero z scale (as board cells have) does not break world positions.
+    a->transform()->SetLocalScale({1, 1, 0});
+    c->transform()->SetPosition({0, 0, 0});
+    EXPECT_NEAR(c->transform()->localPosition().x, -1, 1e-5);
+}
+
+TEST_F(LifecycleTest, TimeScaleZeroPausesGameTimeButNotRealTime) {
+    driver.Frames(60);
+    const float t = Time::time();
+    Time::SetTimeScale(0);
+    driver.Frames(60);
+    EXPECT_FLOAT_EQ(Time::time(), t);
+    EXPECT_NEAR(Time::unscaledTime(), 2.0f, 1e-3);
+    EXPECT_EQ(Time::frameCount(), 120);
+}
+
+}  // namespace

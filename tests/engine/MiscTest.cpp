@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <set>
+#include <thread>
+
+#include "engine/AnimationCurve.h"
+#include "engine/Camera.h"
+#include "engine/Driver.h"
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Http.h"
+#include "engine/Random.h"
+#include "engine/TypeName.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+    Random::InitState(99);
+    std::vector<int> a;
+    for (int i = 0; i < 100; ++i) a.push_back(Random::Range(0, 3));
+    Random::InitState(99);
+    std::set<int> seen;
+    for (int i = 0; i < 100; ++i) {
+        const int v = Random::Range(0, 3);
+        EXPECT_EQ(v, a[static_cast<size_t>(i)]);
+        seen.insert(v);
+    }
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    for (int i = 0; i < 1000; ++i) {
+        const float f = Random::Range(-1.0f, 1.0f);
+        EXPECT_GE(f, -1.0f);
+        EXPECT_LE(f, 1.0f);
+    }
+}
+
+TEST(AnimationCurveTest, ClampsOutsideAndInterpolatesThroughKeys) {
+    auto c = AnimationCurve::Linear(0, 0, 1, 2);
+    EXPECT_FLOAT_EQ(c.Evaluate(-1), 0);
+    EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 1);
+    EXPECT_FLOAT_EQ(c.Evaluate(3), 2);
+    EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(0.3f), 0);
+    auto e = AnimationCurve::EaseOut();
+    EXPECT_GT(e.Evaluate(0.5f), 0.5f);  // ahead of linear halfway
+    EXPECT_FLOAT_EQ(e.Evaluate(1), 1);
+}
+
+struct Target {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+
+TEST(EventTest, RemovesTheLastEqualHandlerAndIgnoresUnknownOnes) {
+    Event<> ev;
+    Target a, b;
+    ev += Delegate<void()>::Bind(&a, &Target::Hit);
+    ev += Delegate<void()>::Bind(&a, &Target::Hit);
+    ev += Delegate<void()>::Bind(&b, &Target::Hit);
+    ev.Invoke();
+    EXPECT_EQ(a.hits, 2);
+    ev -= Delegate<void()>::Bind(&a, &Target::Hit);
+    ev -= Delegate<void()>::Bind(&a, &Target::Hit);
+    ev -= Delegate<void()>::Bind(&a, &Target::Hit);  // not registered any more: nothing happens
+    ev.Invoke();
+    EXPECT_EQ(a.hits, 2);
+    EXPECT_EQ(b.hits, 2);
+    EXPECT_EQ(ev.Count(), 2u);  // the do-nothing handler and b
+}
+
+namespace ns { struct Inner {}; template <class T> struct Tmpl {}; }
+TEST(TypeNameTest, ShortNamesDropNamespacesAndArguments) {
+    EXPECT_EQ(ShortTypeName<ns::Inner>(), "Inner");
+    EXPECT_EQ(ShortTypeName<ns::Tmpl<int>>(), "Tmpl");
+}
+
+struct Clicker : Component {
+    int down = 0, drag = 0, up = 0, asButton = 0;
+    void OnMouseDown() override { ++down; }
+    void OnMouseDrag() override { ++drag; }
+    void OnMouseUp() override { ++up; }
+    void OnMouseUpAsButton() override { ++asButton; }
+};
+
+TEST(PointerTest, PressDragAndReleaseReachTheColliderUnderThePointer) {
+    Driver d;
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 6.4f;
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* box = GameObject::Create("box");
+    box->transform()->SetPosition({1, 1, 0});
+    box->AddComponent<BoxCollider2D>();
+    auto* c = box->AddComponent<Clicker>();
+    d.PressWorld({1.2f, 0.8f, 0});
+    d.Frame();
+    d.MoveWorld({3, 3, 0});
+    d.Frames(3);
+    d.ReleaseWorld({3, 3, 0});
+    d.Frame();
+    EXPECT_EQ(c->down, 1);
+    EXPECT_EQ(c->drag, 3);
+    EXPECT_EQ(c->up, 1);
+    EXPECT_EQ(c->asButton, 0);  // released away from the object
+    d.TapWorld({5, 5, 0});       // a miss
+    EXPECT_EQ(c->down, 1);
+    d.TapWorld({1, 1, 0});
+    EXPECT_EQ(c->asButton, 1);
+    // Screen and world agree through the camera.
+    const auto s = cam->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(s.x, 540, 1e-3);
+    EXPECT_NEAR(s.y, 960, 1e-3);
+}
+
+TEST(HttpTest, GetPostHeadersErrorsAndTimeout) {
+    httplib::Server server;
+    server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
+        res.set_content("hi " + req.get_header_value("X-Who"), "text/plain");
+    });
+    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.body, "application/json");
+    });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        res.set_content("late", "text/plain");
+    });
+    server.set_keep_alive_max_count(1);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+
+    Driver d;
+    HttpRequest get;
+    get.url = base + "/hello";
+    get.headers = {{"X-Who", "me"}};
+    auto a = Http::Send(get);
+    auto b = Http::Post(base + "/echo", R"({"a":1})", "application/json");
+    auto c = Http::Get(base + "/missing");
+    HttpRequest slow;
+    slow.url = base + "/slow";
+    slow.timeoutMs = 100;
+    auto e = Http::Send(slow);
+    auto refused = Http::Get("http://127.0.0.1:1/nothing");
+    ASSERT_TRUE(d.RunUntil([&] { return a->done && b->done && c->done && e->done && refused->done; }, 100000));
+    EXPECT_TRUE(a->ok());
+    EXPECT_EQ(a->response.body, "hi me");
+    EXPECT_EQ(a->response.Header("date"), "Sun, 06 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(b->response.body, R"({"a":1})");
+    EXPECT_TRUE(c->httpError());
+    EXPECT_EQ(c->ErrorText(), "HTTP/1.1 404");
+    EXPECT_TRUE(e->networkError);
+    EXPECT_EQ(e->response.curlCode, 28);
+    EXPECT_TRUE(refused->networkError);
+    server.stop();
+    th.join();
+}
+
+}  // namespace
