@@ -170,4 +170,17 @@ public:
     ConstructionScope& operator=(const ConstructionScope&) = delete;
 };
 
+// Inside an ImmediateScope components added wake at once even while a construction scope is
+// open (singletons created on first use rely on it).
+class ImmediateScope {
+public:
+    ImmediateScope();
+    ~ImmediateScope();
+    ImmediateScope(const ImmediateScope&) = delete;
+    ImmediateScope& operator=(const ImmediateScope&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace engine

@@ -24,11 +24,12 @@ PrefabState& P() {
     return s;
 }
 
-GameObject* Build(const std::string& name, const Prefabs::Builder& builder, Transform* parent) {
+GameObject* Build(const std::string& name, const Prefabs::Builder& builder, Transform* parent, bool active) {
     ConstructionScope scope;
     GameObject* root = GameObject::Create(name);
     root->SetPrefabName(name);
     builder(root);
+    if (!active) root->SetActive(false);
     if (parent) root->transform()->SetParent(parent, false);
     return root;
 }
@@ -48,14 +49,14 @@ std::vector<std::string> Prefabs::Names() {
     return out;
 }
 
-GameObject* Prefabs::Instantiate(const std::string& name, Transform* parent) {
+GameObject* Prefabs::Instantiate(const std::string& name, Transform* parent, bool active) {
     auto it = P().builders.find(name);
     if (it == P().builders.end()) {
         Log::Warning("no template named '" + name + "'");
         return nullptr;
     }
     auto builder = it->second;  // the builder may register templates itself
-    return Build(name, builder, parent);
+    return Build(name, builder, parent, active);
 }
 
 GameObject* Prefabs::Prototype(const std::string& name) {
@@ -80,13 +81,14 @@ GameObject* Prefabs::Prototype(const std::string& name) {
     return root;
 }
 
-GameObject* Instantiate(GameObject* original, Transform* parent) {
+GameObject* Instantiate(GameObject* original, Transform* parent, bool active) {
     if (!original) return nullptr;
     GameObject* copy;
     if (!original->prefabName().empty() && Prefabs::Has(original->prefabName())) {
-        copy = Prefabs::Instantiate(original->prefabName(), parent);
+        copy = Prefabs::Instantiate(original->prefabName(), parent, active);
     } else {
         copy = GameObject::Create(original->name(), parent);
+        if (!active) copy->SetActive(false);
     }
     if (copy) copy->SetName(original->name() + "(Clone)");
     return copy;

@@ -20,14 +20,15 @@ public:
     static std::vector<std::string> Names();
 
     // A new object built from the template, named like the template; under `parent` when given.
-    static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+    // With active false the copy is made hidden: none of its components wakes until it is shown.
+    static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr, bool active = true);
     // The template's hidden prototype, or none when no such template is registered.
     static GameObject* Prototype(const std::string& name);
 };
 
 // A copy of `original`: objects made from a template are rebuilt from it (named "<name>(Clone)");
 // any other object gives an empty object of the same name.
-GameObject* Instantiate(GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(GameObject* original, Transform* parent = nullptr, bool active = true);
 
 // A copy of the object holding `original`, returning the copy's component of the same type.
 template <class T>

@@ -296,4 +296,7 @@ float Time::maximumDeltaTime() { return kMaxDelta; }
 ConstructionScope::ConstructionScope() { World::BeginConstruction(); }
 ConstructionScope::~ConstructionScope() { World::EndConstruction(); }
 
+ImmediateScope::ImmediateScope() : saved_(W().constructionDepth) { W().constructionDepth = 0; }
+ImmediateScope::~ImmediateScope() { W().constructionDepth = saved_; }
+
 }  // namespace engine
