@@ -62,7 +62,10 @@ Transform* PoolManager::GroupUnder(Transform* root, const std::string& group) {
 
 GameObject* PoolManager::CreateObject(const std::string& objName, bool active, Transform* parent,
                                       const std::string& poolName) {
-    if (!_originals.count(objName)) {
+    // Looked up once per name; looked up again when the stored template went away with its scene
+    // (an empty stand-in template lives in the scene that was current when it was made).
+    auto found = _originals.find(objName);
+    if (found == _originals.end() || !found->second) {
         PoolObject* tmpl = ResManager::Instance()->Load<PoolObject>(objName);
         if (!tmpl) tmpl = GameObject::Create(objName)->AddComponent<PoolObject>();
         _originals[objName] = tmpl;
