@@ -33,7 +33,8 @@ public:
     Component();
     ~Component() override;
 
-    GameObject* gameObject() const { return go_.get(); }
+    // None once the object itself is gone (a component may outlive it through a Ptr).
+    GameObject* gameObject() const { return go_.expired() ? nullptr : goRaw_; }
     Transform* transform() const;
     const std::string& name() const;
     void SetName(std::string name) override;
@@ -83,7 +84,9 @@ private:
     friend class GameObject;
     friend class World;
     friend struct detail::Access;
-    std::shared_ptr<GameObject> go_;
+    // Weak: the object owns its components, not the other way round.
+    std::weak_ptr<GameObject> go_;
+    GameObject* goRaw_ = nullptr;
     bool enabled_ = true;
     bool awakened_ = false;
     bool enabledState_ = false;  // OnEnable called and OnDisable not since

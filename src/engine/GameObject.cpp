@@ -39,6 +39,7 @@ GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent,
     go->name_ = std::move(name);
     go->scene_ = World::creationScene();
     t->go_ = go;
+    t->goRaw_ = go.get();
     t->awakened_ = true;
     t->started_ = true;
     go->transform_ = t.get();
@@ -60,6 +61,7 @@ void GameObject::SetName(std::string name) { name_ = std::move(name); }
 void GameObject::AttachComponent(std::shared_ptr<Component> c, std::uint32_t hooks) {
     Component* raw = c.get();
     raw->go_ = std::static_pointer_cast<GameObject>(shared_from_this());
+    raw->goRaw_ = this;
     raw->hooks_ = hooks;
     components_.push_back(c);
     World::RegisterComponent(c);
@@ -166,19 +168,19 @@ void GameObject::DestroyNow() {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return go_ ? go_->transform() : nullptr; }
+Transform* Component::transform() const { return gameObject() ? gameObject()->transform() : nullptr; }
 const std::string& Component::name() const {
     static const std::string empty;
-    return go_ ? go_->name() : empty;
+    return gameObject() ? gameObject()->name() : empty;
 }
 void Component::SetName(std::string name) {
-    if (go_) go_->SetName(std::move(name));
+    if (gameObject()) gameObject()->SetName(std::move(name));
 }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on || destroyed_) return;
     enabled_ = on;
-    if (!go_ || !go_->activeInHierarchy() || !awakened_ || deferred_) return;
+    if (!gameObject() || !gameObject()->activeInHierarchy() || !awakened_ || deferred_) return;
     if (on && !enabledState_) {
         enabledState_ = true;
         if (!started_) World::QueueStart(this);
@@ -190,14 +192,14 @@ void Component::SetEnabled(bool on) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return !destroyed_ && enabled_ && go_ && go_->activeInHierarchy() && awakened_;
+    return !destroyed_ && enabled_ && gameObject() && gameObject()->activeInHierarchy() && awakened_;
 }
 
 bool Component::OnMessage(const std::string&, const std::string&) { return false; }
 
 void Component::RequestDestroy() {
     if (pendingDestroy_) return;
-    if (go_ && static_cast<Component*>(go_->transform()) == this) {
+    if (gameObject() && static_cast<Component*>(gameObject()->transform()) == this) {
         Log::Warning("a Transform cannot be destroyed on its own; destroy its object");
         return;
     }
@@ -207,7 +209,7 @@ void Component::RequestDestroy() {
 
 void Component::DestroyNow() {
     if (destroyed_) return;
-    if (go_ && static_cast<Component*>(go_->transform()) == this) return;
+    if (gameObject() && static_cast<Component*>(gameObject()->transform()) == this) return;
     auto self = shared_from_this();
     if (enabledState_) {
         enabledState_ = false;
@@ -216,14 +218,14 @@ void Component::DestroyNow() {
     World::StopAllCoroutines(this);
     if (awakened_) OnDestroy();
     destroyed_ = true;
-    if (go_) {
-        std::erase_if(go_->components_, [this](const std::shared_ptr<Component>& c) { return c.get() == this; });
+    if (gameObject()) {
+        std::erase_if(gameObject()->components_, [this](const std::shared_ptr<Component>& c) { return c.get() == this; });
     }
     detail::W().objectsDirty = true;
 }
 
 CoroutineHandle Component::StartCoroutine(Co co) {
-    if (destroyed_ || !go_ || !go_->activeInHierarchy()) {
+    if (destroyed_ || !gameObject() || !gameObject()->activeInHierarchy()) {
         Log::Warning("a timed sequence cannot start on the hidden or destroyed object '" + name() + "'");
         return 0;
     }

@@ -101,9 +101,11 @@ TEST_F(CoroutineTest, HidingOrDestroyingTheOwnerStopsItsSequences) {
     runner->StartCoroutine(runner->Loop());
     runner->StopCoroutine(h);
     EXPECT_EQ(runner->RunningCoroutines(), 1);
+    Ptr<Runner> kept(runner);  // keeps the destroyed component readable
     Object::Destroy(runner->gameObject());
     driver.Frame();
-    EXPECT_EQ(runner->RunningCoroutines(), 0);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.raw()->RunningCoroutines(), 0);
 }
 
 TEST_F(CoroutineTest, ASequenceThatHidesItsOwnObjectEndsSafely) {
