@@ -1,0 +1,89 @@
+#include "app_ui/Launcher.h"
+
+#include "app_ui/AppInit.h"
+#include "app_ui/SceneIndex.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "game_ui/GameArt.h"
+#include "game_ui/Lang.h"
+
+#if __has_include("record/GameSetting.h")
+#include "record/GameSetting.h"
+#define TS_HAS_GAMESETTING 1
+#endif
+#if __has_include("platform/PlatformManager.h")
+#include "platform/PlatformManager.h"
+#define TS_HAS_PLATFORM 1
+#endif
+
+namespace {
+int ReleasePlatformNow() {
+#ifdef TS_HAS_GAMESETTING
+    return static_cast<int>(GameSetting::Instance()->platform);
+#else
+    return 1;  // Google
+#endif
+}
+}  // namespace
+
+const char* Launcher::LanguageForPlatform(int releasePlatform) {
+    return releasePlatform == 0 ? "Chinese" : "English";
+}
+
+void Launcher::Start() {
+    AppInit::InitApp();
+#ifdef TS_HAS_PLATFORM
+    PlatformManager::Instance()->HideLoadingView();
+#endif
+    GameLang::Set(LanguageForPlatform(ReleasePlatformNow()));
+    if (launchBg) launchBg->sprite = GameLang::IsEnglish() ? loadingBg_EN : loadingBg_CN;
+    StartCoroutine(DoLoadingNextScene());
+}
+
+engine::Co Launcher::DoLoadingNextScene() {
+    auto op = engine::SceneManager::LoadSceneAsync(static_cast<int>(SceneIndex::Game));
+    op->allowSceneActivation = false;
+    progress_ = 0;
+    for (;;) {
+        if (progress_ >= 100) {
+            op->allowSceneActivation = true;
+            co_await engine::WaitUntil([op] { return op->isDone(); });
+            co_return;
+        }
+        const int target = op->progress() >= 0.9f ? 100 : static_cast<int>(op->progress() * 100);
+        if (progress_ < target) ++progress_;
+        co_await engine::NextFrame();
+    }
+}
+
+void RegisterLoginScene() {
+    engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Login), "Login", [] {
+        auto* camGo = engine::GameObject::Create("Main Camera");
+        camGo->SetTag("MainCamera");
+        auto* cam = camGo->AddComponent<engine::Camera>();
+        cam->orthographicSize = 6.4f;
+        cam->backgroundColor = engine::Color::FromBytes(255, 214, 120);
+        camGo->transform()->SetLocalPosition({0, 0, -10});
+
+        auto* root = engine::GameObject::Create("Launcher");
+        auto* bgGo = engine::GameObject::Create("launchBg", root->transform());
+        auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
+        auto* launcher = root->AddComponent<Launcher>();
+        launcher->loadingBg_EN = GameArt::Sprite("launch_bg");
+        launcher->loadingBg_CN = GameArt::Sprite("launch_bg");
+        launcher->launchBg = bg;
+        auto* logoGo = engine::GameObject::Create("logo", root->transform());
+        logoGo->transform()->SetLocalPosition({0, 2.6f, 0});
+        auto* logo = logoGo->AddComponent<engine::SpriteRenderer>();
+        logo->sprite = GameArt::Sprite("logo_title");
+        logo->sortingOrder = 1;
+        launcher->logo = logoGo;
+        launcher->tips = engine::GameObject::Create("tips", root->transform());
+    });
+}
+
+namespace {
+const bool kLoginRegistered = (RegisterLoginScene(), true);
+}
