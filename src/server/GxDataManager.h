@@ -1,0 +1,67 @@
+#pragma once
+// The server player model: the stored GxUserData record plus the lists and maps rebuilt from each
+// answer (withdrawal tiers and records, rankings, ranking rewards), and the eligibility queries.
+#include <cstdint>
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "framework/core/Singleton.h"
+#include "server/GxDataTypes.h"
+#include "server/GxUserData.h"
+
+namespace Gxtech {
+
+class GxDataManager : public VektaFramework::SceneSingleton<GxDataManager> {
+public:
+    using Json = nlohmann::ordered_json;
+
+    GxUserData data;
+
+    std::vector<GxWithdrawConfig> withdrawConfigs;
+    std::vector<GxWithdrawRecord> withdrawRecords;
+    std::map<std::string, GxRankData> myRankDatas;
+    std::map<std::string, std::vector<GxRankData>> rankDatas;
+    std::map<std::string, std::vector<GxRankWithdrawConfig>> rankWithdrawConfigs;
+    std::vector<GxRankWithdrawRecord> rankWithdrawRecords;
+    std::vector<GxRankRewardData> myRewards;
+
+    inline static engine::Event<> onWithdrawConfigs;
+    inline static engine::Event<> onWithdrawRecords;
+    inline static engine::Event<> onRankWithdrawConfigs;
+    inline static engine::Event<> onRankWithdrawRecords;
+    inline static engine::Event<> onGetMyRankReward;
+    inline static engine::Event<bool> onGetRankData;  // only me
+
+    GxUserData Default() const { return GxUserData{}; }
+    // The login chain: login, "getLate", "getAdId" and the game configuration, sent at once.
+    void Init() override;
+
+    void OnWithdrawConfig(const Json& obj);
+    void OnWithdrawRecord(const Json& arr);
+    void OnGetRankData(const Json& obj, const std::string& rankName, bool onlyMe);
+    void OnRankWithdrawConfig(const Json& obj);
+    void OnRankWithdrawRecord(const Json& arr);
+    void OnGetRankRewardData(const Json& arr);
+    void OnGetCustomData(const Json& obj);
+    // The device data changed: upload a new nickname or picture.
+    void OnSetCustomData();
+
+    bool IsWithdrawn(std::int32_t index) const;
+    std::int32_t GetWithdrawVideoLimit(std::int32_t id) const;
+    // -1: no such tier or its video limit not met; 0: withdrawn; 1: ready.
+    std::int32_t GetWithdrawStatus(std::int32_t index) const;
+    // The first tier not withdrawn yet; none when every tier is.
+    std::optional<GxWithdrawConfig> GetCurWithdrawConfig() const;
+    // Some tier is open and its login-day, video and level (`limit`) requirements are met.
+    bool AnyValidWithdraw(std::int32_t limit) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace Gxtech

@@ -1,0 +1,262 @@
+#include "server/GxServerManager.h"
+
+#include <openssl/evp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/Coroutine.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "framework/util/Debugger.h"
+#include "server/GxHttpResponse.h"
+#include "server/GxJson.h"
+
+namespace Gxtech {
+
+using json::Json;
+using VektaFramework::Debugger;
+
+std::optional<GxServer> GxServerManager::server;
+engine::Event<const std::string&> GxServerManager::requestCallback;
+long GxServerManager::timeoutMs = GxServerManager::kDefaultTimeoutMs;
+
+namespace {
+
+std::string& UrlOverride() {
+    static std::string url;
+    return url;
+}
+
+[[maybe_unused]] const bool kResetHooked = (engine::World::OnReset([] {
+                                                GxServerManager::server.reset();
+                                                GxServerManager::requestCallback.Clear();
+                                                GxServerManager::timeoutMs = GxServerManager::kDefaultTimeoutMs;
+                                            }),
+                                            true);
+
+// The request's "action" member as JSON text, for the report lines.
+std::string ActionText(const Json& request) {
+    const Json* a = json::Member(request, "action");
+    return a ? json::Compact(*a) : "null";
+}
+
+// The chosen server, choosing it first when needed; nullptr when there is none.
+const GxServer* ChosenServer() {
+    if (!GxServerManager::server) GxServerManager::ChooseServer();
+    return GxServerManager::server ? &*GxServerManager::server : nullptr;
+}
+
+std::string BodyOf(const Json& request) {
+    auto bytes = GxServerManager::Encrypt(json::Compact(request), false);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The "ec" verdict of an answer object.
+enum class Verdict { Success, Failure, NoEnvelope };
+
+Verdict ReadEnvelope(const Json& answer, std::string& message) {
+    const Json* ec = json::Member(answer, "ec");
+    if (!ec || ec->is_null()) return Verdict::NoEnvelope;
+    bool isZero = false;
+    if (auto v = json::ToInt(*ec)) {
+        isZero = *v == 0;
+    } else if (ec->is_number()) {
+        isZero = false;  // a number outside the integers the client reads: not a success
+    } else {
+        engine::Log::Warning("game server: the answer's \"ec\" is not a number; the answer is ignored");
+        return Verdict::NoEnvelope;
+    }
+    if (isZero) return Verdict::Success;
+    const Json* status = json::Member(answer, "status");
+    if (status && !status->is_null()) {
+        auto t = json::ToText(*status);
+        message = t ? *t : json::Compact(*status);
+    } else {
+        message = ec->is_string() ? ec->get<std::string>() : json::Compact(*ec);
+    }
+    return Verdict::Failure;
+}
+
+engine::Co ResponseFormSequence(Json request, std::shared_ptr<GxHttpResponse> response) {
+    const GxServer* srv = ChosenServer();
+    const std::string body = BodyOf(request);
+    Debugger::Log("网络请求:" + body);
+    const std::string action = ActionText(request);
+    if (!srv) {
+        GxServerManager::requestCallback("请求失败 action:" + action + " \n errorMsg:" + GxServerManager::kNoServerError);
+        if (response) response->OnFailed(GxServerManager::kNoServerError);
+        co_return;
+    }
+    auto ex = engine::Http::Send(GxServerManager::BuildHttpRequest(body));
+    co_await engine::WaitForHttp(ex);
+    if (!ex->ok()) {
+        std::string error = ex->ErrorText();
+        if (error.empty()) error = "HTTP/1.1 " + std::to_string(ex->response.status);
+        GxServerManager::requestCallback("请求失败 action:" + action + " \n errorMsg:" + error);
+        if (response) response->OnFailed(error);
+        co_return;
+    }
+    auto answer = json::Parse(GxServerManager::Decrypt(ex->response.body, false));
+    if (!answer || !answer->is_object()) {
+        engine::Log::Warning("game server: the answer to " + action + " is not a JSON object (" +
+                             std::to_string(ex->response.body.size()) + " bytes); ignored");
+        co_return;
+    }
+    GxServerManager::requestCallback("请求成功 action:" + action + " \n " + json::Pretty(*answer, 1));
+    std::string message;
+    switch (ReadEnvelope(*answer, message)) {
+        case Verdict::Success:
+            if (response) response->OnSuccess(*answer);
+            break;
+        case Verdict::Failure:
+            if (response) response->OnFailed(message);
+            break;
+        case Verdict::NoEnvelope:
+            break;
+    }
+}
+
+engine::Co CallbackFormSequence(Json request, std::function<void(const Json&)> responseCallback,
+                                std::function<void(const std::string&)> failCallback) {
+    const GxServer* srv = ChosenServer();
+    const std::string action = ActionText(request);
+    if (!srv) {
+        Debugger::Log("action:" + action + ", errorMsg:" + GxServerManager::kNoServerError);
+        if (failCallback) failCallback(GxServerManager::kNoServerError);
+        co_return;
+    }
+    auto ex = engine::Http::Send(GxServerManager::BuildHttpRequest(BodyOf(request)));
+    co_await engine::WaitForHttp(ex);
+    if (!ex->ok()) {
+        std::string error = ex->ErrorText();
+        if (error.empty()) error = "HTTP/1.1 " + std::to_string(ex->response.status);
+        Debugger::Log("action:" + action + ", errorMsg:" + error);
+        if (failCallback) failCallback(error);
+        co_return;
+    }
+    const std::string text = GxServerManager::Decrypt(ex->response.body, false);
+    Debugger::Log("action:" + action + ", data:" + text);
+    auto answer = json::Parse(text);
+    if (answer && answer->is_object() && responseCallback) responseCallback(*answer);
+}
+
+}  // namespace
+
+void GxServerManager::ChooseServer() {
+    const auto& servers = GxServerSetting::Instance()->servers;
+    server.reset();
+    for (const auto& s : servers) {
+        if (s.package == engine::Application::identifier()) {
+            server = s;
+            break;
+        }
+    }
+    if (!server && !servers.empty()) server = servers.front();
+    const std::string& url = UrlOverride();
+    if (!url.empty()) {
+        if (!server) server = GxServer{engine::Application::identifier(), url, 0, 0};
+        server->url = url;
+    }
+    if (!server) engine::Log::Warning("game server: GxServerSetting lists no server; requests fail without sending");
+}
+
+void GxServerManager::SetServerUrlOverride(std::string url) {
+    UrlOverride() = std::move(url);
+    if (server && !UrlOverride().empty()) server->url = UrlOverride();
+}
+
+const std::string& GxServerManager::ServerUrlOverride() { return UrlOverride(); }
+
+void GxServerManager::Request(const Json& requestData, std::shared_ptr<GxHttpResponse> response) {
+    if (requestData.is_null()) {
+        if (response) response->OnFailed("requestData is null!");
+        return;
+    }
+    StartCoroutine(ResponseFormSequence(requestData, std::move(response)));
+}
+
+void GxServerManager::Request(const Json& requestData, std::function<void(const Json&)> responseCallback,
+                              std::function<void(const std::string&)> failCallback) {
+    StartCoroutine(CallbackFormSequence(requestData, std::move(responseCallback), std::move(failCallback)));
+}
+
+engine::HttpRequest GxServerManager::BuildHttpRequest(const std::string& body) {
+    engine::HttpRequest r;
+    r.method = "POST";
+    r.url = server ? server->url : std::string();
+    r.headers = {{"Content-Type", "application/json;charset=utf-8"}};
+    r.body = body;
+    r.timeoutMs = timeoutMs;
+    return r;
+}
+
+std::vector<std::uint8_t> GxServerManager::Encrypt(const std::string& jsonStr, bool isEncrypt) {
+    std::vector<std::uint8_t> bytes(jsonStr.begin(), jsonStr.end());
+    if (!isEncrypt) return bytes;
+    const GxServer* srv = ChosenServer();
+    const std::uint32_t key = srv ? static_cast<std::uint32_t>(srv->encryptKey) : 0u;
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    for (std::uint32_t i = 0; i < n; ++i) bytes[i] ^= static_cast<std::uint8_t>((n + key + i) & 0xFFu);
+    return bytes;
+}
+
+std::string GxServerManager::Decrypt(const std::string& str, bool isDecrypt) {
+    if (!isDecrypt) return str;
+    auto arr = json::Parse(str);
+    if (!arr || !arr->is_array()) {
+        engine::Log::Error("game server: an encrypted answer is not a list of numbers");
+        return {};
+    }
+    const GxServer* srv = ChosenServer();
+    const std::uint32_t key = srv ? static_cast<std::uint32_t>(srv->decryptKey) : 0u;
+    std::string out;
+    out.reserve(arr->size());
+    std::uint32_t j = 0;
+    for (const auto& v : *arr) {
+        std::int64_t n = 0;
+        if (v.is_number_integer()) n = v.get<std::int64_t>();
+        else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) < 9e18)
+            n = static_cast<std::int64_t>(v.get<double>());
+        else {
+            engine::Log::Error("game server: an encrypted answer holds something other than numbers");
+            return {};
+        }
+        const auto b = static_cast<std::uint8_t>(static_cast<std::uint64_t>(n) & 0xFFu);
+        out.push_back(static_cast<char>(b ^ static_cast<std::uint8_t>((key + j) & 0xFFu)));
+        ++j;
+    }
+    return out;
+}
+
+std::string GxServerManager::MD5Encrypt(const std::string& strText) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(strText.data(), strText.size(), digest, &len, EVP_md5(), nullptr) != 1) {
+        engine::Log::Error("MD5Encrypt: the digest failed");
+        return {};
+    }
+    std::string out;
+    char hex[3];
+    for (unsigned int i = 0; i < len; ++i) {
+        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
+        out += hex;
+    }
+    return out;
+}
+
+std::string GxServerManager::CreateGetData(const std::string& url,
+                                           const std::vector<std::pair<std::string, std::string>>& form) {
+    std::string out = url;
+    out += url.find('?') == std::string::npos ? "?" : "&";
+    for (size_t i = 0; i < form.size(); ++i) {
+        if (i) out += "&";
+        out += form[i].first + "=" + form[i].second;
+    }
+    return out;
+}
+
+}  // namespace Gxtech
