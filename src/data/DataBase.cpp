@@ -1,0 +1,34 @@
+#include "data/DataBase.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+namespace VektaFramework {
+
+std::string DataBase::ToJsonText() const {
+    nlohmann::ordered_json j;
+    ToJson(j);
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool DataBase::FromJsonText(const std::string& text, std::string& error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = "the text is not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "the text is not a JSON object";
+        return false;
+    }
+    auto copy = Clone();
+    if (!copy->FromJson(j, error)) return false;
+    return FromJson(j, error);
+}
+
+bool DataBase::HasField(const std::string& name) const {
+    auto names = FieldNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace VektaFramework

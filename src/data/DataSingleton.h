@@ -1,0 +1,118 @@
+#pragma once
+// The manager of one persistent record. T is the manager class, D its record (a DataBase).
+//
+//   class GameDataManager : public DataSingleton<GameDataManager, GameData> {
+//   public:
+//       std::shared_ptr<GameData> Default() override { return std::make_shared<GameData>(); }
+//   };
+//   GameDataManager::Instance()->data->score = 10;
+//   GameDataManager::Instance()->Save();
+//
+// The record is stored in the save-file store under the short class name of D. It is loaded when
+// the manager is first used (a damaged file is moved aside and the last good copy, else
+// Default(), is used; `data` is never empty), and written when the application is paused or quits.
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "data/DataBase.h"
+#include "data/DataRoot.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Storage.h"
+#include "engine/TypeName.h"
+#include "engine/World.h"
+#include "framework/core/Singleton.h"
+
+namespace VektaFramework {
+
+namespace datastore {
+// Stores `record` under `key`; false (logged) when it could not be written.
+bool Save(const std::string& key, const DataBase& record);
+// Loads the record stored under `key` into a fresh record made by `make`; none when nothing
+// usable is stored.
+std::shared_ptr<DataBase> Load(const std::string& key, const std::function<std::shared_ptr<DataBase>()>& make);
+}  // namespace datastore
+
+template <class T, class D>
+class DataSingleton : public engine::Component {
+public:
+    // The live record.
+    std::shared_ptr<D> data;
+
+    static const std::string& DataName() { return engine::ShortTypeName<D>(); }
+
+    // The manager, created (and its record loaded) on first use.
+    static T* Instance() {
+        detail::HookReset<DataSingleton<T, D>>(&ResetStatics);
+        if (!inst) {
+            engine::ImmediateScope immediate;  // the awake step (load) runs at once
+            engine::GameObject* go = engine::GameObject::Create(engine::ShortTypeName<T>());
+            inst = go->AddComponent<T>();
+        }
+        return inst.get();
+    }
+    static bool HasInstance() { return static_cast<bool>(inst); }
+
+    // From now on the automatic save of this manager type deletes the stored record.
+    static void ClearAll() { isClearAll = true; }
+    static bool IsClearAll() { return isClearAll; }
+
+    // Runs OnPreSave(), then stores `data`, replacing what was stored.
+    bool Save() {
+        OnPreSave();
+        if (!data) return false;
+        return datastore::Save(DataName(), *data);
+    }
+    // Deletes the stored record; `data` in memory is unchanged.
+    void Clear() { engine::Storage::Delete(DataName()); }
+    // Replaces `data` with Default(); nothing is written.
+    void ResetData() { data = Default(); }
+    // Replaces the live record (ignored when `record` is empty).
+    void SetData(std::shared_ptr<D> record) {
+        if (record) data = std::move(record);
+    }
+
+    virtual void Init() {}
+    virtual std::shared_ptr<D> Default() = 0;
+
+protected:
+    virtual void OnAwake() {}
+    virtual void OnStart() {}
+    virtual void OnPreSave() {}
+    virtual bool IsAutoSave() { return true; }
+
+    void Awake() final {
+        detail::HookReset<DataSingleton<T, D>>(&ResetStatics);
+        if (!data) LoadOrDefault();
+        DataRoot::Instance()->AddData(gameObject());
+        OnAwake();
+    }
+    void Start() final { OnStart(); }
+    void OnApplicationPause(bool paused) final {
+        if (paused) AutoSave();
+    }
+    void OnApplicationQuit() final { AutoSave(); }
+
+    inline static engine::Ptr<T> inst;
+    inline static bool isClearAll = false;
+
+private:
+    void LoadOrDefault() {
+        auto loaded = datastore::Load(DataName(), [this]() -> std::shared_ptr<DataBase> { return Default(); });
+        data = std::dynamic_pointer_cast<D>(loaded);
+        if (!data) data = Default();
+    }
+    void AutoSave() {
+        if (!IsAutoSave()) return;
+        if (isClearAll) Clear();
+        else Save();
+    }
+    static void ResetStatics() {
+        inst.reset();
+        isClearAll = false;
+    }
+};
+
+}  // namespace VektaFramework

@@ -1,0 +1,73 @@
+#include "record/GameData.h"
+
+#include "data/DataFields.h"
+#include "engine/Log.h"
+
+TS_DATA_RECORD_IMPL(GameData)
+
+void GameDataLinks::Reset() {
+    diamondTotal = nullptr;
+    diamond = nullptr;
+    isRemoveAd = nullptr;
+    isPurchaseValid = nullptr;
+    showShopPopup = nullptr;
+    showFreeDiamondPopup = nullptr;
+}
+
+void GameData::SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor) {
+    MapBlockInfo info;
+    info.row = row;
+    info.col = col;
+    info.blockColor = blockColor;
+    info.secondColor = secondColor;
+    mapBlockList.push_back(info);
+}
+
+void GameData::SaveBlockGroupInfo(int touchFieldIndex, int id, std::vector<ColorType> colors) {
+    BlockGroupInfo info;
+    info.touchFieldIndex = touchFieldIndex;
+    info.id = id;
+    info.colors = std::move(colors);
+    blockGroupList.push_back(std::move(info));
+}
+
+void GameData::SetRefreshTimes(int value) {
+    refreshTimes = value;
+    DataChanged();
+}
+
+void GameData::SetDiamond(int value) {
+    if (value > diamond && GameDataLinks::diamondTotal) GameDataLinks::diamondTotal(value - diamond);
+    diamond = value;
+    DataChanged();
+    if (GameDataLinks::diamond) GameDataLinks::diamond(diamond);
+}
+
+void GameData::SetIsNoAd(bool value) {
+    isNoAd = value;
+    if (value && GameDataLinks::isRemoveAd) GameDataLinks::isRemoveAd(true);
+}
+
+bool GameData::PurchasingDiamond(int cost) {
+    if (diamond < cost) {
+        const bool purchasable = !GameDataLinks::isPurchaseValid || GameDataLinks::isPurchaseValid();
+        if (purchasable) {
+            if (GameDataLinks::showShopPopup) GameDataLinks::showShopPopup();
+        } else if (GameDataLinks::showFreeDiamondPopup) {
+            GameDataLinks::showFreeDiamondPopup();
+        }
+        return false;
+    }
+    SetDiamond(diamond - cost);
+    return true;
+}
+
+engine::DateTime GameData::ReadDate(const std::string& text, const char* field) {
+    engine::DateTime d;
+    if (engine::DateTime::TryParse(text, d)) return d;
+    engine::Log::Error(std::string("GameData.") + field + " holds the unreadable date \"" + text +
+                       "\"; treating it as long ago");
+    return engine::DateTime::MinValue();
+}
+
+bool GameData::operator==(const GameData& o) const { return ToJsonText() == o.ToJsonText(); }

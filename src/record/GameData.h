@@ -1,0 +1,182 @@
+#pragma once
+// The player's persistent record: best score, diamonds and props, daily counters, settings flags,
+// tutorial progress, and the whole unfinished game (board cells, offered pieces, score and the
+// game's statistics), so that a game interrupted at any step resumes exactly where it stopped.
+// Stored under the key "GameData" by GameDataManager.
+//
+// Dates are kept as text ("yyyy/MM/dd HH:mm:ss"; "0001/01/01 00:00:00" means long ago) and read
+// and written through the Last* properties.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/ColorType.h"
+#include "data/DataBase.h"
+#include "engine/DateTime.h"
+
+// Stored colours are checked when a record is read: a number outside the enumeration is a
+// damaged record.
+inline bool EnumFromInt(long long value, ColorType& out) { return ColorTypeFromInt(value, out); }
+
+// One saved board cell.
+struct MapBlockInfo {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    ColorType blockColor = ColorType::None;
+    ColorType secondColor = ColorType::None;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("row", row);
+        v("col", col);
+        v("blockColor", blockColor);
+        v("secondColor", secondColor);
+    }
+    bool operator==(const MapBlockInfo&) const = default;
+};
+
+// One saved offered piece. A first colour of Colour marks a rainbow piece; `id` is then the index
+// in the rainbow catalogue, otherwise the catalogue id of the ordinary piece.
+struct BlockGroupInfo {
+    std::int32_t touchFieldIndex = 0;
+    std::int32_t id = 0;
+    std::vector<ColorType> colors;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("touchFieldIndex", touchFieldIndex);
+        v("id", id);
+        v("colors", colors);
+    }
+    bool operator==(const BlockGroupInfo&) const = default;
+    bool IsRainbow() const { return !colors.empty() && colors.front() == ColorType::Colour; }
+};
+
+// Hooks the record calls into services built elsewhere (analytics, popups, device data). Each is
+// optional; an unset hook does nothing (IsPurchaseValid unset counts as true).
+struct GameDataLinks {
+    static inline std::function<void(int increase)> diamondTotal;  // TrackHelper.DiamondTotal
+    static inline std::function<void(int total)> diamond;          // TrackHelper.Diamond
+    static inline std::function<void(bool removed)> isRemoveAd;    // TrackHelper.IsRemoveAd
+    static inline std::function<bool()> isPurchaseValid;           // PlatformDataHelper.IsPurchaseValid
+    static inline std::function<void()> showShopPopup;             // PopupManager.Show<ShopPopup>
+    static inline std::function<void()> showFreeDiamondPopup;      // PopupManager.Show<FreeDiamondPopup>
+    static void Reset();
+};
+
+class GameData : public VektaFramework::DataBase {
+    TS_DATA_RECORD(GameData)
+public:
+    static constexpr const char* kLongAgo = "0001/01/01 00:00:00";
+
+    std::int32_t score = 0;
+    std::int32_t bestScore = 0;
+    // 1..5 guided placements, 6 = the next new line is the tutorial line, 7+ = finished.
+    std::int32_t tutorialStep = 1;
+    std::int32_t refreshTimes = 0;
+    std::int32_t nowRefreshTimes = 0;
+    bool isEvaluate = false;
+    std::int32_t round = 0;
+    std::string lastShowEvaluate = kLongAgo;
+    bool isOpenShake = true;
+    std::int32_t todayVideoTimes = 0;
+    std::string lastPlayTime = kLongAgo;
+    std::int64_t totalSocre = 0;
+    std::int32_t diamond = 0;
+    std::string lastOpenShopDate = kLongAgo;
+    bool isNoAd = false;
+    bool isBuyStarterPack = false;
+    std::int32_t dayFreeTimes = 0;
+    std::string lastRewardFreeTime = kLongAgo;
+    std::vector<std::int32_t> rewardDiamondList;
+    std::vector<MapBlockInfo> mapBlockList;
+    std::vector<BlockGroupInfo> blockGroupList;
+    std::int32_t colorIndex = 0;
+    std::int32_t lastColorProgress = 0;
+    std::string lastStartTime = kLongAgo;
+    std::int32_t maxCombo = 0;
+    std::int32_t maxDestoryBlocks = 0;
+    std::int32_t useRefreshTimes = 0;
+    std::int32_t useColourTimes = 0;
+    std::int32_t totalStep = 0;
+    bool isRevival = false;
+    bool isShowBestAnim = false;
+    std::int32_t ScoreADindex = 0;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("score", score);
+        v("bestScore", bestScore);
+        v("tutorialStep", tutorialStep);
+        v("refreshTimes", refreshTimes);
+        v("nowRefreshTimes", nowRefreshTimes);
+        v("isEvaluate", isEvaluate);
+        v("round", round);
+        v("lastShowEvaluate", lastShowEvaluate);
+        v("isOpenShake", isOpenShake);
+        v("todayVideoTimes", todayVideoTimes);
+        v("lastPlayTime", lastPlayTime);
+        v("totalSocre", totalSocre);
+        v("diamond", diamond);
+        v("lastOpenShopDate", lastOpenShopDate);
+        v("isNoAd", isNoAd);
+        v("isBuyStarterPack", isBuyStarterPack);
+        v("dayFreeTimes", dayFreeTimes);
+        v("lastRewardFreeTime", lastRewardFreeTime);
+        v("rewardDiamondList", rewardDiamondList);
+        v("mapBlockList", mapBlockList);
+        v("blockGroupList", blockGroupList);
+        v("colorIndex", colorIndex);
+        v("lastColorProgress", lastColorProgress);
+        v("lastStartTime", lastStartTime);
+        v("maxCombo", maxCombo);
+        v("maxDestoryBlocks", maxDestoryBlocks);
+        v("useRefreshTimes", useRefreshTimes);
+        v("useColourTimes", useColourTimes);
+        v("totalStep", totalStep);
+        v("isRevival", isRevival);
+        v("isShowBestAnim", isShowBestAnim);
+        v("ScoreADindex", ScoreADindex);
+    }
+
+    // Appends a saved board cell.
+    void SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor);
+    // Appends a saved offered piece.
+    void SaveBlockGroupInfo(int touchFieldIndex, int id, std::vector<ColorType> colors);
+
+    int RefreshTimes() const { return refreshTimes; }
+    // Sets refreshTimes and raises DataChanged().
+    void SetRefreshTimes(int value);
+    int Diamond() const { return diamond; }
+    // Reports an increase (diamondTotal) when the value grows, sets diamond, raises DataChanged()
+    // and reports the new total (diamond).
+    void SetDiamond(int value);
+    bool IsNoAd() const { return isNoAd; }
+    void SetIsNoAd(bool value);
+    // Spends `cost` diamonds; when they do not suffice opens the shop (or the free-diamond popup
+    // where purchases are unavailable) and returns false.
+    bool PurchasingDiamond(int cost);
+
+    // Date properties over the text fields. A text that does not parse reads as MinValue (long
+    // ago), with an error in the log.
+    engine::DateTime LastShowEvaluate() const { return ReadDate(lastShowEvaluate, "lastShowEvaluate"); }
+    void SetLastShowEvaluate(const engine::DateTime& d) { lastShowEvaluate = d.ToString(); }
+    engine::DateTime LastPlayTime() const { return ReadDate(lastPlayTime, "lastPlayTime"); }
+    void SetLastPlayTime(const engine::DateTime& d) { lastPlayTime = d.ToString(); }
+    engine::DateTime LastOpenShopDate() const { return ReadDate(lastOpenShopDate, "lastOpenShopDate"); }
+    void SetLastOpenShopDate(const engine::DateTime& d) { lastOpenShopDate = d.ToString(); }
+    engine::DateTime LastRewardFreeTime() const { return ReadDate(lastRewardFreeTime, "lastRewardFreeTime"); }
+    void SetLastRewardFreeTime(const engine::DateTime& d) { lastRewardFreeTime = d.ToString(); }
+    engine::DateTime LastStartTime() const { return ReadDate(lastStartTime, "lastStartTime"); }
+    void SetLastStartTime(const engine::DateTime& d) { lastStartTime = d.ToString(); }
+
+    // No unfinished game to resume: nothing on the board and nothing offered, or the tutorial has
+    // not reached its new line.
+    bool HasNoGameToResume() const { return (mapBlockList.empty() && blockGroupList.empty()) || tutorialStep < 6; }
+
+    bool operator==(const GameData& o) const;
+
+private:
+    static engine::DateTime ReadDate(const std::string& text, const char* field);
+};

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Driver.h"
+#include "engine/Log.h"
+#include "engine/Storage.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Reports {
+    std::vector<int> increases, totals;
+    std::vector<bool> removeAd;
+    int shop = 0, freeDiamond = 0;
+    bool purchasable = true;
+    Reports() {
+        GameDataLinks::diamondTotal = [this](int n) { increases.push_back(n); };
+        GameDataLinks::diamond = [this](int n) { totals.push_back(n); };
+        GameDataLinks::isRemoveAd = [this](bool b) { removeAd.push_back(b); };
+        GameDataLinks::isPurchaseValid = [this] { return purchasable; };
+        GameDataLinks::showShopPopup = [this] { ++shop; };
+        GameDataLinks::showFreeDiamondPopup = [this] { ++freeDiamond; };
+    }
+    ~Reports() { GameDataLinks::Reset(); }
+};
+
+TEST(GameDataTest, AFreshRecordHasTheInitialValues) {
+    engine::Driver d;
+    auto& g = *GameDataManager::Instance()->data;
+    EXPECT_EQ(g.tutorialStep, 1);
+    EXPECT_TRUE(g.isOpenShake);
+    for (const std::string* date :
+         {&g.lastShowEvaluate, &g.lastPlayTime, &g.lastOpenShopDate, &g.lastRewardFreeTime, &g.lastStartTime})
+        EXPECT_EQ(*date, "0001/01/01 00:00:00");
+    EXPECT_TRUE(g.mapBlockList.empty() && g.blockGroupList.empty() && g.rewardDiamondList.empty());
+    EXPECT_EQ(g.score + g.bestScore + g.refreshTimes + g.nowRefreshTimes + g.round + g.todayVideoTimes + g.diamond +
+                  g.dayFreeTimes + g.colorIndex + g.lastColorProgress + g.maxCombo + g.maxDestoryBlocks +
+                  g.useRefreshTimes + g.useColourTimes + g.totalStep + g.ScoreADindex,
+              0);
+    EXPECT_EQ(g.totalSocre, 0);
+    EXPECT_FALSE(g.isEvaluate || g.isNoAd || g.isBuyStarterPack || g.isRevival || g.isShowBestAnim);
+    EXPECT_EQ(g.LastPlayTime(), engine::DateTime::MinValue());
+    EXPECT_TRUE(g.HasNoGameToResume());
+    EXPECT_FALSE(engine::Storage::Exists("GameData"));
+}
+
+TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
+    engine::DriverOptions o;
+    o.dataDir = (fs::temp_directory_path() / ("ts-gamedata-" + std::to_string(::getpid()))).string();
+    fs::remove_all(o.dataDir);
+    std::string saved;
+    {
+        engine::Driver d(o);
+        auto& g = *GameDataManager::Instance()->data;
+        g.score = 1234;
+        g.bestScore = 5000;
+        g.tutorialStep = 7;
+        g.totalSocre = 12'345'678'901LL;
+        g.rewardDiamondList = {0, 2};
+        g.SaveMapBlockInfo(10, 1, ColorType::Red, ColorType::None);
+        g.SaveMapBlockInfo(9, 9, ColorType::Colour, ColorType::Blue);
+        g.SaveBlockGroupInfo(0, 17, {ColorType::Green, ColorType::Green});
+        g.SaveBlockGroupInfo(2, 1, {ColorType::Colour, ColorType::Yellow});
+        g.SetLastStartTime(engine::DateTime(2026, 6, 15, 12, 30, 5));
+        g.isRevival = true;
+        saved = g.ToJsonText();
+        d.Pause();
+    }
+    {
+        engine::Driver d(o);
+        auto& g = *GameDataManager::Instance()->data;
+        EXPECT_EQ(g.ToJsonText(), saved);
+        ASSERT_EQ(g.mapBlockList.size(), 2u);
+        EXPECT_EQ(g.mapBlockList[1].blockColor, ColorType::Colour);
+        EXPECT_EQ(g.mapBlockList[1].secondColor, ColorType::Blue);
+        ASSERT_EQ(g.blockGroupList.size(), 2u);
+        EXPECT_TRUE(g.blockGroupList[1].IsRainbow());
+        EXPECT_FALSE(g.blockGroupList[0].IsRainbow());
+        EXPECT_EQ(g.LastStartTime(), engine::DateTime(2026, 6, 15, 12, 30, 5));
+        EXPECT_EQ(g.lastStartTime, "2026/06/15 12:30:05");
+        EXPECT_FALSE(g.HasNoGameToResume());
+    }
+    fs::remove_all(o.dataDir);
+}
+
+TEST(GameDataTest, ColoursAreStoredAsNumbersAndUnknownNumbersAreRejected) {
+    GameData g;
+    g.SaveMapBlockInfo(1, 2, ColorType::Purple, ColorType::None);
+    EXPECT_NE(g.ToJsonText().find(R"({"row":1,"col":2,"blockColor":2,"secondColor":6})"), std::string::npos);
+    std::string error;
+    GameData h;
+    EXPECT_FALSE(h.FromJsonText(R"({"mapBlockList":[{"row":1,"col":1,"blockColor":9,"secondColor":6}]})", error));
+    EXPECT_NE(error.find("blockColor"), std::string::npos);
+    MapBlockInfo fresh;
+    EXPECT_EQ(fresh.blockColor, ColorType::None);
+    EXPECT_EQ(fresh.secondColor, ColorType::None);
+}
+
+TEST(GameDataTest, DiamondReportsTheIncreaseAndTheTotal) {
+    Reports r;
+    GameData g;
+    g.diamond = 5;
+    g.SetDiamond(8);
+    g.SetDiamond(5);
+    EXPECT_EQ(r.increases, (std::vector<int>{3}));
+    EXPECT_EQ(r.totals, (std::vector<int>{8, 5}));
+    g.SetIsNoAd(false);
+    g.SetIsNoAd(true);
+    EXPECT_EQ(r.removeAd, (std::vector<bool>{true}));
+    EXPECT_TRUE(g.IsNoAd());
+}
+
+TEST(GameDataTest, PurchasingDiamondSpendsOrOpensTheRightPopup) {
+    struct Case {
+        int held, cost;
+        bool purchasable, result;
+        int left, shop, freeDiamond;
+    } cases[] = {
+        {1, 2, true, false, 1, 1, 0},
+        {1, 2, false, false, 1, 0, 1},
+        {2, 2, true, true, 0, 0, 0},
+        {40, 2, true, true, 38, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Reports r;
+        r.purchasable = c.purchasable;
+        GameData g;
+        g.diamond = c.held;
+        EXPECT_EQ(g.PurchasingDiamond(c.cost), c.result);
+        EXPECT_EQ(g.diamond, c.left);
+        EXPECT_EQ(r.shop, c.shop);
+        EXPECT_EQ(r.freeDiamond, c.freeDiamond);
+        if (c.result) {
+            EXPECT_TRUE(r.increases.empty());
+            EXPECT_EQ(r.totals, (std::vector<int>{c.left}));
+        } else {
+            EXPECT_TRUE(r.totals.empty());
+        }
+    }
+}
+
+TEST(GameDataTest, RefreshTimesRaisesTheChangeNotification) {
+    GameData g;
+    int raised = 0;
+    VektaFramework::DataBase* who = nullptr;
+    auto h = engine::Delegate<void(VektaFramework::DataBase*)>(&raised, 1, [&](VektaFramework::DataBase* db) {
+        ++raised;
+        who = db;
+    });
+    VektaFramework::DataBase::DataChangedEvent += h;
+    g.SetRefreshTimes(4);
+    VektaFramework::DataBase::DataChangedEvent -= h;
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(who, &g);
+    EXPECT_EQ(g.RefreshTimes(), 4);
+}
+
+TEST(GameDataTest, DeleteUserDataStartsThePlayerOver) {
+    engine::Driver d;
+    Reports r;
+    auto* m = GameDataManager::Instance();
+    m->data->diamond = 40;
+    m->data->tutorialStep = 9;
+    m->data->bestScore = 777;
+    m->DeleteUserData();
+    EXPECT_EQ(m->data->diamond, 0);
+    EXPECT_EQ(m->data->tutorialStep, 1);
+    EXPECT_EQ(m->data->bestScore, 0);
+    EXPECT_EQ(r.totals, (std::vector<int>{0}));
+    EXPECT_TRUE(r.increases.empty());
+}
+
+TEST(GameDataTest, PlayerDataFromTheHostReplacesTheRecordOnlyWhenItFits) {
+    engine::Driver d;
+    engine::Log::SetConsole(false);
+    auto* m = GameDataManager::Instance();
+    m->data->score = 3;
+    auto before = m->data;
+    EXPECT_FALSE(m->OnGetPlayerData("AudioDB", R"({"score":9})"));
+    EXPECT_FALSE(m->OnGetPlayerData("GameData", "{broken"));
+    EXPECT_FALSE(m->OnGetPlayerData("GameData", R"({"score":"nine"})"));
+    EXPECT_EQ(m->data, before);
+    EXPECT_EQ(m->data->score, 3);
+    EXPECT_TRUE(m->OnGetPlayerData("GameData", R"({"score":9,"diamond":4})"));
+    EXPECT_EQ(m->data->score, 9);
+    EXPECT_EQ(m->data->diamond, 4);
+    EXPECT_EQ(m->data->tutorialStep, 1);  // missing members: initial values
+    engine::Log::SetConsole(true);
+}
+
+TEST(GameDataTest, DatePropertiesReadBackWhatTheyWrite) {
+    GameData g;
+    const engine::DateTime t(2027, 2, 28, 23, 59, 58);
+    g.SetLastRewardFreeTime(t);
+    EXPECT_EQ(g.lastRewardFreeTime, "2027/02/28 23:59:58");
+    EXPECT_EQ(g.LastRewardFreeTime(), t);
+    engine::Log::SetConsole(false);
+    g.lastPlayTime = "yesterday-ish";
+    EXPECT_EQ(g.LastPlayTime(), engine::DateTime::MinValue());  // unreadable: long ago
+    engine::Log::SetConsole(true);
+}
+
+TEST(GameSettingTest, WithoutAnAssetEveryReaderSeesTheDefaults) {
+    engine::Driver d;
+    GameSetting s;  // constructor defaults
+    EXPECT_EQ(s.initialRefreshTimes, 2);
+    EXPECT_EQ(s.RefreshTimes, 2);
+    EXPECT_EQ(s.useRefreshTimes, 2);
+    EXPECT_EQ(s.ReviveTimes, 2);
+    EXPECT_EQ(s.Evaluate, 3);
+    EXPECT_EQ(s.dayVideoTimes, 3);
+    EXPECT_EQ(s.RevivalDiamond, 2);
+    EXPECT_EQ(s.RefreshDiamond, 2);
+    EXPECT_EQ(s.FreeDiamond, 10);
+}
+
+TEST(GameSettingTest, TheShippedAssetIsAShortEaseOutForGoogle) {
+    engine::Driver d;
+    auto* s = GameSetting::Instance();
+    EXPECT_EQ(s->name(), "GameSetting");
+    EXPECT_EQ(s->platform, ReleasePlatform::Google);
+    // Ease-out: ahead of linear halfway, ends at 1.
+    EXPECT_GT(s->blockMoveCurve.Evaluate(0.5f), 0.55f);
+    EXPECT_FLOAT_EQ(s->blockMoveCurve.Evaluate(1.0f), 1.0f);
+    // A piece rising the whole board (10 rows) and a float-up stay within a few tenths of a second.
+    EXPECT_LT(s->blockMoveA * 10 + s->blockMoveB, 0.5f);
+    EXPECT_LT(s->moveDelayTime + s->addNewLineDelay, 0.5f);
+    EXPECT_GT(s->blockMoveA, 0.0f);
+}
+
+TEST(GameSettingTest, ThePlatformMayBeANumberOrANameAndBadValuesKeepTheDefault) {
+    engine::Log::SetConsole(false);
+    struct Case {
+        const char* json;
+        ReleasePlatform expected;
+    } cases[] = {
+        {R"({"platform":0})", ReleasePlatform::China},
+        {R"({"platform":"Facebook"})", ReleasePlatform::Facebook},
+        {R"({"platform":7})", ReleasePlatform::Google},
+        {R"({"platform":"Mars"})", ReleasePlatform::Google},
+        {R"({"ReviveTimes":"x"})", ReleasePlatform::Google},
+    };
+    for (const auto& c : cases) {
+        auto s = engine::ScriptableObject::FromText("GameSetting", c.json, "GameSetting");
+        auto* gs = dynamic_cast<GameSetting*>(s.get());
+        ASSERT_NE(gs, nullptr);
+        EXPECT_EQ(gs->platform, c.expected) << c.json;
+        EXPECT_EQ(gs->ReviveTimes, 2) << c.json;
+    }
+    engine::Log::SetConsole(true);
+}
+
+}  // namespace
