@@ -66,7 +66,7 @@ void AppInit::InitApp() {
     started.push_back("GxHttpRequest");
 #endif
 #ifdef TS_HAS_RECORD
-    VektaFramework::GameDataManager::Instance()->Init();
+    ::GameDataManager::Instance()->Init();
     started.push_back("GameDataManager");
 #endif
 }
