@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -39,7 +41,8 @@ protected:
         std::ofstream(dir / rel) << text;
     }
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / ("catalogue_" + std::to_string(++n));
+        dir = std::filesystem::path(testing::TempDir()) /
+              ("catalogue_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
         std::filesystem::remove_all(dir);
         Application::SetAssetPath(dir.string());
         Prefabs::Register("MarkA", [](GameObject* r) { r->AddComponent<Marker>()->which = 1; });

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -23,7 +25,7 @@ struct Label : Component {};
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / "pool_assets";
+        dir = std::filesystem::path(testing::TempDir()) / ("pool_assets_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Resources");
         std::ofstream(dir / "Resources" / "ResManager.json")
             << R"({"dic":[{"key":"GameObject","values":["Cell","Spark"]}]})";
