@@ -3,26 +3,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 
-#if __has_include("platform/PlatformManager.h")
-#include "platform/PlatformManager.h"
-#define TS_HAS_PLATFORM 1
-#endif
-#if __has_include("platform/AdManager.h")
-#include "platform/AdManager.h"
-#define TS_HAS_ADS 1
-#endif
-#if __has_include("platform/TrackManager.h")
-#include "platform/TrackManager.h"
-#define TS_HAS_TRACK 1
-#endif
-#if __has_include("server/GxHttpRequest.h")
-#include "server/GxHttpRequest.h"
-#define TS_HAS_SERVER 1
-#endif
-#if __has_include("record/GameDataManager.h")
-#include "record/GameDataManager.h"
-#define TS_HAS_RECORD 1
-#endif
+// Services of later layers join InitApp here as they arrive in the build.
 
 namespace {
 std::vector<std::string>& Started() {

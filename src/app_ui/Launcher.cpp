@@ -9,15 +9,6 @@
 #include "game_ui/GameArt.h"
 #include "game_ui/Lang.h"
 
-#if __has_include("record/GameSetting.h")
-#include "record/GameSetting.h"
-#define TS_HAS_GAMESETTING 1
-#endif
-#if __has_include("platform/PlatformManager.h")
-#include "platform/PlatformManager.h"
-#define TS_HAS_PLATFORM 1
-#endif
-
 namespace {
 int ReleasePlatformNow() {
 #ifdef TS_HAS_GAMESETTING
