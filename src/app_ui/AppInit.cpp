@@ -3,6 +3,9 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 
+#include "record/GameDataManager.h"
+#include "server/GxHttpRequest.h"
+
 // Services of later layers join InitApp here as they arrive in the build.
 
 namespace {
@@ -42,14 +45,10 @@ void AppInit::InitApp() {
     TrackManager::Instance()->Init();
     started.push_back("TrackManager");
 #endif
-#ifdef TS_HAS_SERVER
     Gxtech::GxHttpRequest::Init();
     started.push_back("GxHttpRequest");
-#endif
-#ifdef TS_HAS_RECORD
-    ::GameDataManager::Instance()->Init();
+    GameDataManager::Instance()->Init();
     started.push_back("GameDataManager");
-#endif
 }
 
 void AppInit::Update() {

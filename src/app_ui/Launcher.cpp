@@ -8,14 +8,11 @@
 #include "engine/Transform.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/Lang.h"
+#include "record/GameSetting.h"
 
 namespace {
 int ReleasePlatformNow() {
-#ifdef TS_HAS_GAMESETTING
     return static_cast<int>(GameSetting::Instance()->platform);
-#else
-    return 1;  // Google
-#endif
 }
 }  // namespace
 

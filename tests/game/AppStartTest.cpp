@@ -36,6 +36,7 @@ TEST_F(AppStartTest, LaunchWaitsForTheCounterThenOpensTheGameScene) {
     driver.Frame();
     ASSERT_FALSE(AppInit::initialised().empty());
     EXPECT_EQ(AppInit::initialised().front(), "AppInit");
+    EXPECT_EQ(AppInit::initialised().back(), "GameDataManager");
     int frames = 0;
     while (SceneManager::GetActiveScene().name == "Login" && frames < 300) {
         driver.Frame();
