@@ -75,6 +75,21 @@ void DrawCellShape(Canvas& c) {
     c.Fill(Intersect(Translate(CellShape(), {0, -CellOpts().lip}), Offset(CellShape(), -1.5f)), kWhite);
 }
 
+// Landing ghost: a translucent white cell with a bright rim, tinted by the game with the cell's
+// colour (or drawn over a faded cell sprite).
+void DrawGhost(Canvas& c) {
+    const Sdf face = CellShape();
+    c.Fill(face, Vertical(kCellY0, kCellY1, WithAlpha(kWhite, 0.42f), WithAlpha(kWhite, 0.28f)));
+    Canvas rim(c.W(), c.H());
+    rim.Fill(face, kWhite);
+    FillOpts atop;
+    atop.blend = Blend::Erase;
+    atop.soft = 7;
+    rim.Fill(Offset(face, -6), kWhite, atop);
+    c.Draw(rim, 0, 0, 0.55f);
+    c.Fill(Shell(Offset(face, -3.5f), 3.0f), WithAlpha(kWhite, 0.95f));
+}
+
 // A small round gem in a white setting, drawn over a cell to show its second colour.
 void DrawMarker(Canvas& c, const Swatch& sw) {
     const V2 m{30, 29};
@@ -256,6 +271,9 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
                        "second-colour marker, colour index " + std::to_string(i) + ", drawn centred on a cell (about 40% of the cell)",
                        [s = sw[i]](Canvas& c) { DrawMarker(c, s); }});
     }
+    out.push_back({"cell_ghost", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
+                   "landing ghost cell: white, translucent with a bright rim; tint it with the piece colour",
+                   DrawGhost});
     out.push_back({"board_frame", kBoardW, kBoardH, true, 0.5f, 0.5f, {}, "board",
                    "board background: 9 x 10 cell slots of 148 px with a 24 px frame; the pivot is the centre of the grid",
                    DrawBoard});
@@ -269,9 +287,10 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
                    [](Canvas& c) { DrawOfferSlot(c, true); }});
     out.push_back({"offer_tray", 1440, 420, false, 0.5f, 0.5f, {80, 80, 80, 80}, "board",
                    "translucent band behind the three offer slots", DrawOfferTray});
-    out.push_back({"game_bg", 1440, 2560, false, 0.5f, 0.5f, {}, "board",
-                   "game screen background (720 x 1280 design px); scale to cover taller screens",
+    out.push_back({"game_bg", 720, 1280, false, 0.5f, 0.5f, {}, "board",
+                   "game screen background, a soft picture at 1 px per design px (720 x 1280 design px): draw it at twice its size; scale to cover taller screens",
                    [](Canvas& c) { DrawGameBackground(c, 7, false); }});
+    out.back().density = 1.0f;
 }
 
 // Shared with the launch pictures.

@@ -64,17 +64,18 @@ void LogoSprite(Canvas& c) { Logo(c, static_cast<float>(c.W()) * 0.5f, static_ca
 // A tumbling tower of cells at the bottom of the launch picture.
 void Tower(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
-    const float size = 230;
+    const float k = W / 1440.0f;  // drawn for a 1440 px wide picture, scaled to this one
+    const float size = 230 * k, base = 150 * k;
     const float s = size / 148.0f;
     const int rows[4] = {5, 4, 3, 2};
     const float jitter[4][5] = {{0, 0, 0, 0, 0}, {-6, 4, -3, 8, 0}, {10, -8, 5, 0, 0}, {-14, 12, 0, 0, 0}};
-    c.Fill(Ellipse({W * 0.5f, H - 150 + 10}, {size * 2.9f, size * 0.22f}), WithAlpha(Hex(0x2A1C6E), 0.35f), FillOpts{2, 18});
+    c.Fill(Ellipse({W * 0.5f, H - base + 10 * k}, {size * 2.9f, size * 0.22f}), WithAlpha(Hex(0x2A1C6E), 0.35f), FillOpts{2, 18 * k});
     const int colours[4][5] = {{3, 0, 4, 1, 2}, {1, 2, 3, 0, 0}, {4, 5, 2, 0, 0}, {0, 3, 0, 0, 0}};
     Canvas cell(static_cast<int>(size), static_cast<int>(size));
     for (int r = 0; r < 4; ++r) {
         for (int i = 0; i < rows[r]; ++i) {
-            const float x = W * 0.5f + (static_cast<float>(i) - static_cast<float>(rows[r] - 1) * 0.5f) * size * 0.98f + jitter[r][i];
-            const float y = H - 150 - size * 0.5f - static_cast<float>(r) * size * 0.96f;
+            const float x = W * 0.5f + (static_cast<float>(i) - static_cast<float>(rows[r] - 1) * 0.5f) * size * 0.98f + jitter[r][i] * k;
+            const float y = H - base - size * 0.5f - static_cast<float>(r) * size * 0.96f;
             cell.Clear();
             DrawCellScaled(cell, colours[r][i], s);
             c.Draw(cell, static_cast<int>(std::lround(x - size * 0.5f)), static_cast<int>(std::lround(y - size * 0.5f)));
@@ -84,7 +85,7 @@ void Tower(Canvas& c) {
     const struct {
         float x, y;
         int colour;
-    } falling[2] = {{W * 0.5f + size * 0.75f, H - 150 - size * 4.9f, 1}, {W * 0.5f - size * 1.85f, H - 150 - size * 5.6f, 2}};
+    } falling[2] = {{W * 0.5f + size * 0.75f, H - base - size * 4.9f, 1}, {W * 0.5f - size * 1.85f, H - base - size * 5.6f, 2}};
     for (const auto& f : falling) {
         cell.Clear();
         DrawCellScaled(cell, f.colour, s);
@@ -93,7 +94,7 @@ void Tower(Canvas& c) {
     Rng rng(5);
     for (int i = 0; i < 14; ++i) {
         const V2 m{rng.Uniform(W * 0.1f, W * 0.9f), rng.Uniform(H * 0.42f, H * 0.8f)};
-        const float rr = rng.Uniform(14, 34);
+        const float rr = rng.Uniform(14, 34) * k;
         c.Fill(Union(Polygon({{m.x, m.y - rr}, {m.x + rr * 0.2f, m.y}, {m.x, m.y + rr}, {m.x - rr * 0.2f, m.y}}),
                      Polygon({{m.x - rr, m.y}, {m.x, m.y - rr * 0.2f}, {m.x + rr, m.y}, {m.x, m.y + rr * 0.2f}})),
                WithAlpha(kWhite, rng.Uniform(0.5f, 0.9f)));
@@ -144,10 +145,12 @@ void AppIcon(Canvas& c) {
 
 void AddLaunchSprites(std::vector<SpriteDef>& out) {
     out.push_back({"logo_title", 1280, 420, false, 0.5f, 0.5f, {}, "launch", "title \"Tumblestack\" on a transparent background", LogoSprite});
-    out.push_back({"launch", 1440, 2560, false, 0.5f, 0.5f, {}, "launch",
+    out.push_back({"launch", 1080, 1920, false, 0.5f, 0.5f, {}, "launch",
                    "loading picture with the title (use for both loadingBg_EN and loadingBg_CN); scale to cover the screen", Launch});
-    out.push_back({"launch_bg", 1440, 2560, false, 0.5f, 0.5f, {}, "launch",
+    out.push_back({"launch_bg", 1080, 1920, false, 0.5f, 0.5f, {}, "launch",
                    "loading picture without the title, to compose with logo_title", LaunchBg});
+    out[out.size() - 2].density = 1.5f;
+    out.back().density = 1.5f;
     out.push_back({"app_icon", 512, 512, false, 0.5f, 0.5f, {}, "launch", "application icon (store size)", AppIcon});
     out.push_back({"app_icon_192", 192, 192, false, 0.5f, 0.5f, {}, "launch", "application icon (launcher size)", AppIcon});
 }

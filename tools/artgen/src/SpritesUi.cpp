@@ -251,6 +251,16 @@ void DrawSliderHandle(Canvas& c) {
     c.Fill(Shell(Circle(m, r), 0.8f), WithAlpha(Hex(0x7D88A3), 0.8f));
 }
 
+std::string Role(const std::string& colour) {
+    if (colour == "green") return "; the primary button (continue, claim, OK)";
+    if (colour == "orange") return "; buying (diamond prices, shop)";
+    if (colour == "blue") return "; the secondary button (cancel, later, restart)";
+    if (colour == "grey") return "; a disabled button";
+    if (colour == "purple") return "; rewarded-video actions";
+    if (colour == "red") return "; destructive actions (delete data)";
+    return "";
+}
+
 }  // namespace
 
 void AddUiSprites(std::vector<SpriteDef>& out) {
@@ -260,7 +270,7 @@ void AddUiSprites(std::vector<SpriteDef>& out) {
     } buttons[] = {{"green", &kGreen}, {"orange", &kOrange}, {"blue", &kBlue}, {"grey", &kGrey}, {"red", &kRed}, {"purple", &kPurple}};
     for (const auto& b : buttons) {
         out.push_back({std::string("btn_") + b.name, 320, 176, false, 0.5f, 0.5f, {72, 64, 72, 84}, "buttons",
-                       std::string("rounded ") + b.name + " button, 9-slice (label is drawn by the game)",
+                       std::string("rounded ") + b.name + " button, 9-slice (label is drawn by the game)" + Role(b.name),
                        [sw = *b.sw](Canvas& c) { DrawButton(c, sw); }});
     }
     for (const auto& b : buttons) {

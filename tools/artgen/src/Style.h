@@ -89,6 +89,7 @@ struct SpriteDef {
     std::string group;
     std::string note;
     std::function<void(Canvas&)> draw;
+    float density = 2.0f;  // ui sprites: texture px per design px (world sprites: always 200 px per unit)
 };
 
 void AddBoardSprites(std::vector<SpriteDef>& out);

@@ -1,7 +1,7 @@
-// artgen: draws every sprite of the game, writes them as PNG files with a sprites.json catalogue,
-// and optionally a contact sheet of all of them.
+// artgen: draws every sprite of the game, writes them as PNG files with a sprites.json catalogue
+// and a README.md that lists them, and optionally a contact sheet of all of them.
 //
-//   artgen --out assets/sprites [--sheet docs/art-sheet.png] [--only name1,name2]
+//   artgen --out assets/art [--sheet /tmp/art-sheet.png] [--only name1,name2]
 //   artgen --out /tmp/x --only name1,name2 --inspect /tmp/look.png [--scale 3] [--bg 808080]
 //     (sprites side by side, enlarged, for looking at details)
 //   artgen --out /tmp/x --mock /tmp/mock.png   (the game screen mock-up alone)
@@ -59,7 +59,7 @@ nlohmann::ordered_json Catalogue(const std::vector<SpriteDef>& defs) {
     j["conventions"] = {
         {"space", "\"world\" sprites are drawn in the board's world space; \"ui\" sprites on the UI canvas"},
         {"pixelsPerUnit", "world sprites: 200 texture px per world unit (100 design px = 1 unit, rendered at 2x); "
-                          "ui sprites: 2 texture px per design px"},
+                          "ui sprites: texture px per design px, 2 unless the sprite says otherwise"},
         {"pivot", "[x, y] as fractions of the image size, measured from the left and from the top edge"},
         {"border", "9-slice borders in texture px: the corners keep their size, the edges and the centre stretch"},
         {"colourIndex", "cells and markers follow the colour index Blue 0, Green 1, Purple 2, Red 3, Yellow 4, rainbow 5"},
@@ -72,7 +72,7 @@ nlohmann::ordered_json Catalogue(const std::vector<SpriteDef>& defs) {
         s["width"] = d.w;
         s["height"] = d.h;
         s["space"] = d.world ? "world" : "ui";
-        s["pixelsPerUnit"] = d.world ? 200 : 2;
+        s["pixelsPerUnit"] = d.world ? 200.0f : d.density;
         s["pivot"] = {d.pivotX, d.pivotY};
         if (d.border[0] || d.border[1] || d.border[2] || d.border[3]) {
             s["border"] = {{"left", d.border[0]}, {"top", d.border[1]}, {"right", d.border[2]}, {"bottom", d.border[3]}};
@@ -83,6 +83,48 @@ nlohmann::ordered_json Catalogue(const std::vector<SpriteDef>& defs) {
     }
     j["sprites"] = list;
     return j;
+}
+
+std::string Fmt(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+    return buf;
+}
+
+// The human-readable list of the sprites, next to the images.
+std::string Readme(const std::vector<SpriteDef>& defs) {
+    std::ostringstream o;
+    o << "# Sprites\n\n"
+         "Drawn by `tools/artgen` (our own anti-aliased rasteriser); do not edit the PNG files by hand, "
+         "change the generator and run\n\n"
+         "    cmake --build build --target artgen && build/bin/artgen --out assets/art\n\n"
+         "Every image is straight-alpha RGBA, drawn at twice the 720 x 1280 design resolution. "
+         "`sprites.json` holds the same list for loaders.\n\n"
+         "Conventions:\n\n"
+         "- **world** sprites live in the board's world space at **200 px per unit** "
+         "(the board pitch of 0.74 units is 148 px); **ui** sprites are drawn on the UI canvas at "
+         "**2 px per design px** unless its px/unit column says otherwise (a 192 px icon is 96 design px).\n"
+         "- **pivot** is (x, y) as fractions of the image, from the left and from the top edge.\n"
+         "- **9-slice** borders are left, top, right, bottom in texture px: corners keep their size, "
+         "edges and centre stretch.\n"
+         "- Cells and markers follow the colour index Blue 0, Green 1, Purple 2, Red 3, Yellow 4, rainbow 5.\n"
+         "- Sprites described as white are meant to be tinted.\n\n";
+    std::string group;
+    for (const auto& d : defs) {
+        if (d.group != group) {
+            group = d.group;
+            o << "\n## " << group << "\n\n| name | size (px) | space | px/unit | pivot | 9-slice | use |\n"
+                 "|---|---|---|---|---|---|---|\n";
+        }
+        o << "| `" << d.name << "` | " << d.w << " x " << d.h << " | " << (d.world ? "world" : "ui") << " | "
+          << (d.world ? std::string("200") : Fmt(d.density)) << " | " << Fmt(d.pivotX) << ", " << Fmt(d.pivotY) << " | ";
+        if (d.border[0] || d.border[1] || d.border[2] || d.border[3])
+            o << d.border[0] << ", " << d.border[1] << ", " << d.border[2] << ", " << d.border[3];
+        else
+            o << "-";
+        o << " | " << d.note << " |\n";
+    }
+    return o.str();
 }
 
 }  // namespace
@@ -144,6 +186,9 @@ int main(int argc, char** argv) {
         std::ofstream f(outDir / "sprites.json", std::ios::binary);
         f << Catalogue(defs).dump(2) << "\n";
         ok = ok && static_cast<bool>(f);
+        std::ofstream r(outDir / "README.md", std::ios::binary);
+        r << Readme(defs);
+        ok = ok && static_cast<bool>(r);
     }
     if (!sheetPath.empty()) {
         if (!sheetPath.parent_path().empty()) fs::create_directories(sheetPath.parent_path(), ec);
