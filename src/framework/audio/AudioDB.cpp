@@ -1,0 +1,7 @@
+#include "framework/audio/AudioDB.h"
+
+#include "data/DataFields.h"
+
+namespace VektaFramework {
+TS_DATA_RECORD_IMPL(AudioDB)
+}  // namespace VektaFramework

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/Storage.h"
+#include "framework/audio/AudioClipSetting.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/audio/AudioPlayer.h"
+
+using namespace VektaFramework;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioClip>>& clips) {
+    std::vector<std::string> out;
+    for (auto& c : clips) out.push_back(c->name());
+    return out;
+}
+
+TEST(AudioTest, EverySoundKeyOfTheGameHasAClipFile) {
+    engine::Driver d;
+    std::vector<std::string> keys = {"catch_block", "putdown_block", "crush_colour", "time_down", "revive",
+                                     "prop_refresh", "prop_colour_use", "prop_colour_full", "num_appear",
+                                     "num_add_long", "new_record", "bgm"};
+    for (int i = 1; i <= 6; ++i) keys.push_back("crush0" + std::to_string(i));
+    for (int i = 0; i <= 4; ++i) keys.push_back("grade_" + std::to_string(i));
+    for (const char* g : {"good", "great", "perfect", "amazing"}) keys.push_back(std::string("encourage_") + g);
+    const auto& table = AudioClipSetting::Instance()->audioClips;
+    for (const auto& k : keys) {
+        auto clip = table.Find(k);
+        ASSERT_NE(clip, nullptr) << k;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(engine::Application::assetPath()) / clip->file)) << k;
+    }
+    EXPECT_EQ(table.Find("Catch_block"), nullptr);  // exact keys only
+}
+
+TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesARestart) {
+    engine::DriverOptions o;
+    o.dataDir = (fs::temp_directory_path() / ("ts-audio-" + std::to_string(::getpid()))).string();
+    fs::remove_all(o.dataDir);
+    {
+        engine::Driver d(o);
+        auto* a = AudioManager::Instance();
+        d.Frame();
+        EXPECT_TRUE(a->IsMusicOn());
+        EXPECT_TRUE(a->IsSoundOn());
+        EXPECT_EQ(a->MusicVolume(), 1.0f);
+        EXPECT_EQ(a->SoundVolume(), 1.0f);
+        ASSERT_NE(a->musicSource(), nullptr);
+        EXPECT_TRUE(a->musicSource()->loop);
+        EXPECT_FALSE(a->soundSource()->loop);
+        EXPECT_FALSE(a->musicSource()->mute());
+        a->SetIsMusicOn(false);
+        EXPECT_TRUE(a->musicSource()->mute());
+        EXPECT_FALSE(a->soundSource()->mute());
+        a->SetSoundVolume(0.25f);
+        EXPECT_EQ(a->soundSource()->volume(), 0.25f);
+        EXPECT_FALSE(engine::Storage::Exists("AudioDB"));  // setters do not save
+        d.Pause();
+    }
+    {
+        engine::Driver d(o);
+        auto* a = AudioManager::Instance();
+        d.Frame();
+        EXPECT_FALSE(a->IsMusicOn());
+        EXPECT_TRUE(a->musicSource()->mute());
+        EXPECT_EQ(a->soundSource()->volume(), 0.25f);
+    }
+    fs::remove_all(o.dataDir);
+}
+
+TEST(AudioTest, TheCurrentTrackIsNotRestartedAndAnotherTrackStartsFromItsBeginning) {
+    engine::Driver d;
+    auto& table = AudioClipSetting::Instance()->audioClips;
+    table.dic.push_back({"calm", AudioClip::Make("calm", "sounds/bgm.wav")});
+    auto* a = AudioManager::Instance();
+    d.Frame();
+    a->PlayMusic("bgm");
+    auto* music = a->musicSource();
+    EXPECT_EQ(music->clip()->name(), "bgm");
+    EXPECT_EQ(music->playCount(), 1);
+    a->PlayMusic("bgm");
+    EXPECT_EQ(music->playCount(), 1);
+    a->PlayMusic("calm");
+    EXPECT_EQ(music->clip()->name(), "calm");
+    EXPECT_EQ(music->playCount(), 2);
+    a->PlayMusic("no such track");  // the current track continues
+    EXPECT_EQ(music->clip()->name(), "calm");
+    EXPECT_TRUE(music->isPlaying());
+}
+
+TEST(AudioTest, SoundsStartOneFrameLaterOverlappedEvenWhenMuted) {
+    engine::Driver d;
+    auto* a = AudioManager::Instance();
+    d.Frame();
+    a->PlaySound("catch_block");
+    a->PlaySound("putdown_block");
+    a->PlaySound("not a sound");
+    EXPECT_TRUE(a->soundSource()->oneShots().empty());
+    d.Frame();
+    EXPECT_EQ(Names(a->soundSource()->oneShots()), (std::vector<std::string>{"catch_block", "putdown_block"}));
+    d.Frames(3);
+    EXPECT_EQ(a->soundSource()->oneShots().size(), 2u);
+
+    a->SetIsSoundOn(false);
+    a->PlaySound("revive");
+    d.Frame();
+    EXPECT_EQ(a->soundSource()->oneShots().size(), 3u);  // started, but silent
+    EXPECT_TRUE(a->soundSource()->mute());
+    EXPECT_FALSE(a->IsSoundOn());
+}
+
+TEST(AudioTest, ADelayedPlayerPlaysAfterItsDelayEachTimeItIsShown) {
+    engine::Driver d;
+    auto* a = AudioManager::Instance();
+    d.Frame();
+    auto* go = engine::GameObject::Create("jingle");
+    go->SetActive(false);
+    auto* p = go->AddComponent<AudioPlayer>();
+    p->playOnAwake = true;
+    p->delay = true;
+    p->delayTime = 0.5f;
+    p->audioName = "new_record";
+    go->SetActive(true);
+    d.Seconds(0.4f);
+    EXPECT_TRUE(a->soundSource()->oneShots().empty());
+    d.Seconds(0.2f);
+    EXPECT_EQ(a->soundSource()->oneShots().size(), 1u);
+
+    go->SetActive(false);
+    go->SetActive(true);
+    d.Seconds(0.3f);
+    go->SetActive(false);  // hidden before the delay is over: nothing plays
+    d.Seconds(1.0f);
+    EXPECT_EQ(a->soundSource()->oneShots().size(), 1u);
+
+    auto* musicGo = engine::GameObject::Create("music");
+    musicGo->SetActive(false);
+    auto* m = musicGo->AddComponent<AudioPlayer>();
+    m->type = AudioType::Music;
+    m->audioName = "bgm";
+    m->delay = true;  // ignored for music
+    m->delayTime = 5.0f;
+    m->playOnAwake = true;
+    musicGo->SetActive(true);
+    EXPECT_EQ(a->musicSource()->clip()->name(), "bgm");
+}
+
+struct RecordingOutput : AudioOutput {
+    std::vector<std::string> calls;
+    void Play(AudioSource& s) override { calls.push_back("play " + s.clip()->name()); }
+    void Stop(AudioSource&) override { calls.push_back("stop"); }
+    void PlayOneShot(AudioSource&, const AudioClip& c) override { calls.push_back("shot " + c.name()); }
+    void Changed(AudioSource& s) override { calls.push_back(s.mute() ? "muted" : "changed"); }
+    void Released(AudioSource&) override { calls.push_back("released"); }
+};
+
+TEST(AudioTest, TheOutputHearsEveryChange) {
+    RecordingOutput out;
+    AudioOutput::SetCurrent(&out);
+    {
+        engine::Driver d;
+        auto* a = AudioManager::Instance();
+        d.Frame();
+        a->PlayMusic("bgm");
+        a->SetIsMusicOn(false);
+        a->PlaySound("revive");
+        d.Frame();
+    }
+    AudioOutput::SetCurrent(nullptr);
+    std::vector<std::string> expected = {"play bgm", "muted", "shot revive"};
+    std::vector<std::string> got;
+    for (auto& c : out.calls)
+        if (c != "released") got.push_back(c);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::count(out.calls.begin(), out.calls.end(), "released"), 2);
+}
+
+}  // namespace
