@@ -25,7 +25,7 @@ TEST(AudioTest, EverySoundKeyOfTheGameHasAClipFile) {
     engine::Driver d;
     std::vector<std::string> keys = {"catch_block", "putdown_block", "crush_colour", "time_down", "revive",
                                      "prop_refresh", "prop_colour_use", "prop_colour_full", "num_appear",
-                                     "num_add_long", "new_record", "bgm"};
+                                     "num_add_long", "new_record", "music_main"};
     for (int i = 1; i <= 6; ++i) keys.push_back("crush0" + std::to_string(i));
     for (int i = 0; i <= 4; ++i) keys.push_back("grade_" + std::to_string(i));
     for (const char* g : {"good", "great", "perfect", "amazing"}) keys.push_back(std::string("encourage_") + g);
@@ -76,14 +76,14 @@ TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesARestart) {
 TEST(AudioTest, TheCurrentTrackIsNotRestartedAndAnotherTrackStartsFromItsBeginning) {
     engine::Driver d;
     auto& table = AudioClipSetting::Instance()->audioClips;
-    table.dic.push_back({"calm", AudioClip::Make("calm", "sounds/bgm.wav")});
+    table.dic.push_back({"calm", AudioClip::Make("calm", "sound/music_main.wav")});
     auto* a = AudioManager::Instance();
     d.Frame();
-    a->PlayMusic("bgm");
+    a->PlayMusic("music_main");
     auto* music = a->musicSource();
-    EXPECT_EQ(music->clip()->name(), "bgm");
+    EXPECT_EQ(music->clip()->name(), "music_main");
     EXPECT_EQ(music->playCount(), 1);
-    a->PlayMusic("bgm");
+    a->PlayMusic("music_main");
     EXPECT_EQ(music->playCount(), 1);
     a->PlayMusic("calm");
     EXPECT_EQ(music->clip()->name(), "calm");
@@ -142,12 +142,12 @@ TEST(AudioTest, ADelayedPlayerPlaysAfterItsDelayEachTimeItIsShown) {
     musicGo->SetActive(false);
     auto* m = musicGo->AddComponent<AudioPlayer>();
     m->type = AudioType::Music;
-    m->audioName = "bgm";
+    m->audioName = "music_main";
     m->delay = true;  // ignored for music
     m->delayTime = 5.0f;
     m->playOnAwake = true;
     musicGo->SetActive(true);
-    EXPECT_EQ(a->musicSource()->clip()->name(), "bgm");
+    EXPECT_EQ(a->musicSource()->clip()->name(), "music_main");
 }
 
 struct RecordingOutput : AudioOutput {
@@ -166,13 +166,13 @@ TEST(AudioTest, TheOutputHearsEveryChange) {
         engine::Driver d;
         auto* a = AudioManager::Instance();
         d.Frame();
-        a->PlayMusic("bgm");
+        a->PlayMusic("music_main");
         a->SetIsMusicOn(false);
         a->PlaySound("revive");
         d.Frame();
     }
     AudioOutput::SetCurrent(nullptr);
-    std::vector<std::string> expected = {"play bgm", "muted", "shot revive"};
+    std::vector<std::string> expected = {"play music_main", "muted", "shot revive"};
     std::vector<std::string> got;
     for (auto& c : out.calls)
         if (c != "released") got.push_back(c);
