@@ -1,0 +1,82 @@
+#pragma once
+// The game's single door to the Android plugin for login, store billing, device data, store pages
+// and small device services. A helper installed by Init makes the plugin calls; results arrive
+// later as plugin reports and are turned into PlatformEvent events.
+//
+//   PlatformManager::Instance()->Init();                          // at launch
+//   PlatformManager::Instance()->DoBilling("diamond_1",
+//       [](const std::string& id) { /* grant */ }, [](const std::string&) { /* nothing */ });
+//   auto channel = PlatformDataHelper::GetChannel();
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "framework/core/Singleton.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformHelperBase.h"
+
+namespace VektaFramework {
+
+class PlatformManager : public SceneSingleton<PlatformManager> {
+public:
+    using BillingCall = std::function<void(const std::string&)>;
+
+    static bool IsMobile();
+    static bool IsEditor();
+    static bool IsFbIg() { return false; }
+
+    PlatformManager();
+    ~PlatformManager() override;
+
+    void Init() override;
+    void Init(std::shared_ptr<PlatformHelperBase> helper);
+    PlatformHelperBase* GetHelper() const { return _helper.get(); }
+
+    void Login(LoginType type);
+    void Logout(LoginType type);
+    // Starts a purchase; successCall or failCall runs with the product id when the plugin answers.
+    // The callbacks belong to this purchase: a newer DoBilling replaces them, and they run at most
+    // once, for a report about this product.
+    void DoBilling(const std::string& iapId, BillingCall successCall, BillingCall failCall);
+    // Member `key` of the device data (cached; `reload` asks the plugin again), or none.
+    std::optional<nlohmann::ordered_json> GetData(const std::string& key, bool reload = false);
+    void SetData(const std::string& key, std::int32_t val);
+    void SetData(const std::string& key, const std::string& val);
+    void ShowUserAgreement();
+    void ShowPrivacyPolicy();
+    void OnBackPressed();
+    void GoGameCenter();
+    void GoGameComment();
+    void HideLoadingView();
+    void ShowToast(const std::string& msg);
+
+    // Plugin reports.
+    void OnLogin(const std::string& msg);
+    void OnUpdateData(const std::string& jsonStr);
+    void OnLaunchFromGameCenter(const std::string& msg);
+    void OnWithdrawSuccess(const std::string& msg);
+    void OnBillingSuccess(const std::string& iapId);
+    void OnBillingFailed(const std::string& iapId);
+
+    bool OnMessage(const std::string& method, const std::string& argument) override;
+
+    // The cached device data (a JSON object), none before the first successful read.
+    const nlohmann::ordered_json* CachedData() const { return _data.get(); }
+
+private:
+    // Sets _data from a device-data text; false (and no change) when the text is not JSON.
+    bool TakeData(const std::string& text);
+
+    std::shared_ptr<PlatformHelperBase> _helper;
+    std::unique_ptr<nlohmann::ordered_json> _data;
+    struct Purchase {
+        std::string iapId;
+        BillingCall success;
+        BillingCall fail;
+    };
+    std::optional<Purchase> _purchase;
+};
+
+}  // namespace VektaFramework

@@ -1,0 +1,81 @@
+#include "platform/fbig/FbIgManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/PlatformManager.h"
+#include "platform/PlatformText.h"
+#include "platform/UDataKey.h"
+
+namespace FbIg {
+
+engine::Event<std::string> FbIgManager::onGetLeaderboard;
+engine::Event<std::string, std::string> FbIgManager::onGetPlayerData;
+engine::Event<> FbIgManager::onPause;
+
+namespace {
+[[maybe_unused]] const bool kResetHooked = [] {
+    engine::World::OnReset([] {
+        FbIgManager::onGetLeaderboard.Clear();
+        FbIgManager::onGetPlayerData.Clear();
+        FbIgManager::onPause.Clear();
+    });
+    return true;
+}();
+}  // namespace
+
+std::shared_ptr<const std::vector<PurchaseCatalog>> FbIgManager::GetPurchaseCatalogs() {
+    auto data = VektaFramework::PlatformManager::Instance()->GetData(VektaFramework::UDataKey::kPurchaseCatalog, true);
+    if (!data || !data->is_array()) {
+        auto setting = FbIgSetting::InstanceShared();
+        return std::shared_ptr<const std::vector<PurchaseCatalog>>(setting, &setting->catalogs);
+    }
+    auto list = std::make_shared<std::vector<PurchaseCatalog>>();
+    for (const auto& e : *data) list->push_back(ReadPurchaseCatalog(e, "kPurchaseCatalog"));
+    return list;
+}
+
+bool FbIgManager::CheckBoard(const char* op, int idx) const {
+    const auto& names = FbIgSetting::Instance()->leaderboardNames;
+    if (idx < 0 || static_cast<size_t>(idx) >= names.size()) {
+        engine::Log::Error(std::string("FbIgManager.") + op + ": no leaderboard " + std::to_string(idx));
+        return false;
+    }
+    return true;
+}
+
+// There is no Instant Games host in this build: nothing is sent.
+void FbIgManager::UploadScore(long long, int idx) { CheckBoard("UploadScore", idx); }
+void FbIgManager::GetLeaderboard(int idx) { CheckBoard("GetLeaderboard", idx); }
+void FbIgManager::SetPlayerData(const std::string&, const std::string&) {}
+void FbIgManager::GetPlayerData(const std::string&) {}
+void FbIgManager::Share() {}
+
+void FbIgManager::OnGetLeaderboard(const std::string& data) { onGetLeaderboard(data); }
+
+void FbIgManager::OnGetPlayerData(const std::string& jsonStr) {
+    auto node = nlohmann::ordered_json::parse(jsonStr, nullptr, false);
+    if (node.is_discarded()) {
+        engine::Log::Error("FbIgManager: player data is not JSON; ignored");
+        return;
+    }
+    if (!node.is_object()) return;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+        if (it->is_null()) continue;
+        const std::string value = it->is_string() ? it->get<std::string>() : VektaFramework::PlatformText::Dump(*it);
+        onGetPlayerData(it.key(), value);
+    }
+}
+
+void FbIgManager::OnPause() { onPause(); }
+
+bool FbIgManager::OnMessage(const std::string& method, const std::string& argument) {
+    if (method == "OnGetLeaderboard") OnGetLeaderboard(argument);
+    else if (method == "OnGetPlayerData") OnGetPlayerData(argument);
+    else if (method == "OnPause") OnPause();
+    else return false;
+    return true;
+}
+
+}  // namespace FbIg
