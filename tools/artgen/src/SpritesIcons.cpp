@@ -261,15 +261,19 @@ void Gift(Canvas& c) {
 }
 
 void NoAds(Canvas& c) {
-    const Sdf plate = BoxRect(U(18), U(30), U(82), U(70), U(10));
-    Sticker(c, {Fill(plate, kOrangeI, 30, 70)}, Opts(kOrangeI));
-    Canvas t = TextMask(BoldFont(), static_cast<int>(U(30)), "AD", 0, 0);
+    const Sdf plate = BoxRect(U(20), U(31), U(80), U(69), U(9));
+    Sticker(c, {Fill(plate, kOrangeI, 31, 69)}, Opts(kOrangeI));
+    // "AD" with a dark rim so that it stays readable under the slash.
+    const int pt = static_cast<int>(U(31)), rim = std::max(2, static_cast<int>(U(2.2f)));
+    const Canvas t = TextMask(BoldFont(), pt, "AD", 0, rim);
+    const Canvas tr = TextMask(BoldFont(), pt, "AD", rim, rim);
     const int dx = static_cast<int>(std::lround(U(50) - static_cast<float>(t.W()) * 0.5f));
     const int dy = static_cast<int>(std::lround(U(50) - static_cast<float>(t.H()) * 0.5f));
-    c.FillMask(t, dx, dy, Solid(kWhite));
+    c.FillMask(tr, dx, dy, Solid(kOrangeI.deep));
+    c.FillMask(t, dx, dy, Vertical(U(36), U(64), kWhite, Hex(0xFFF1D6)));
     const V2 m = P(50, 50);
-    const Sdf no = Union(Ring(m, U(36), U(5)), Rotate(BoxRect(U(14), U(45.5f), U(86), U(54.5f), U(2)), m, 45));
-    Sticker(c, {Fill(Intersect(no, Circle(m, U(41))), kRedI, 10, 90)}, Opts(kRedI));
+    const Sdf no = Union(Ring(m, U(37), U(4.6f)), Rotate(BoxRect(U(15), U(46.2f), U(85), U(53.8f), U(2)), m, 45));
+    Sticker(c, {Fill(Intersect(no, Circle(m, U(41.6f))), kRedI, 10, 90)}, Opts(kRedI));
 }
 
 void Play(Canvas& c) {

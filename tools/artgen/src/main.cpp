@@ -12,6 +12,7 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -54,12 +55,14 @@ std::set<std::string> SplitList(const std::string& s) {
 
 nlohmann::ordered_json Catalogue(const std::vector<SpriteDef>& defs) {
     nlohmann::ordered_json j;
-    j["about"] = "Sprites of Tumblestack, drawn by tools/artgen. Every image is rendered at twice the "
-                 "720 x 1280 design resolution.";
+    j["about"] = "Sprites of Tumblestack, drawn by tools/artgen. Most images are rendered at twice the "
+                 "720 x 1280 design resolution (pxPerDesignPx 2).";
     j["conventions"] = {
         {"space", "\"world\" sprites are drawn in the board's world space; \"ui\" sprites on the UI canvas"},
-        {"pixelsPerUnit", "world sprites: 200 texture px per world unit (100 design px = 1 unit, rendered at 2x); "
-                          "ui sprites: texture px per design px, 2 unless the sprite says otherwise"},
+        {"pixelsPerUnit", "texture px per world unit, where 1 unit = 100 design px (the 720 x 1280 design is "
+                          "7.2 x 12.8 units); a sprite drawn at this value has its intended size"},
+        {"pxPerDesignPx", "texture px per design px (pixelsPerUnit / 100): divide the image size by it for the "
+                          "size of a UI element in design px"},
         {"pivot", "[x, y] as fractions of the image size, measured from the left and from the top edge"},
         {"border", "9-slice borders in texture px: the corners keep their size, the edges and the centre stretch"},
         {"colourIndex", "cells and markers follow the colour index Blue 0, Green 1, Purple 2, Red 3, Yellow 4, rainbow 5"},
@@ -72,7 +75,8 @@ nlohmann::ordered_json Catalogue(const std::vector<SpriteDef>& defs) {
         s["width"] = d.w;
         s["height"] = d.h;
         s["space"] = d.world ? "world" : "ui";
-        s["pixelsPerUnit"] = d.world ? 200.0f : d.density;
+        s["pixelsPerUnit"] = d.density * 100.0f;
+        s["pxPerDesignPx"] = d.density;
         s["pivot"] = {d.pivotX, d.pivotY};
         if (d.border[0] || d.border[1] || d.border[2] || d.border[3]) {
             s["border"] = {{"left", d.border[0]}, {"top", d.border[1]}, {"right", d.border[2]}, {"bottom", d.border[3]}};
@@ -98,12 +102,14 @@ std::string Readme(const std::vector<SpriteDef>& defs) {
          "Drawn by `tools/artgen` (our own anti-aliased rasteriser); do not edit the PNG files by hand, "
          "change the generator and run\n\n"
          "    cmake --build build --target artgen && build/bin/artgen --out assets/art\n\n"
-         "Every image is straight-alpha RGBA, drawn at twice the 720 x 1280 design resolution. "
-         "`sprites.json` holds the same list for loaders.\n\n"
+         "Every image is straight-alpha RGBA. `sprites.json` holds the same list for loaders.\n\n"
          "Conventions:\n\n"
-         "- **world** sprites live in the board's world space at **200 px per unit** "
-         "(the board pitch of 0.74 units is 148 px); **ui** sprites are drawn on the UI canvas at "
-         "**2 px per design px** unless its px/unit column says otherwise (a 192 px icon is 96 design px).\n"
+         "- **px/unit** is the pixels-per-unit to make the sprite with, where one world unit is 100 design px "
+         "(the 720 x 1280 design is 7.2 x 12.8 units). Nearly everything is drawn at twice the design "
+         "resolution, **200 px per unit** = 2 px per design px: a 148 px cell is one board pitch of 0.74 units, "
+         "a 192 px icon is 96 design px on the UI canvas. The big backgrounds are smaller to keep the files "
+         "light (`game_bg` 100, `launch` and `launch_bg` 150).\n"
+         "- **space**: *world* sprites belong to the board's world space, *ui* sprites to the UI canvas.\n"
          "- **pivot** is (x, y) as fractions of the image, from the left and from the top edge.\n"
          "- **9-slice** borders are left, top, right, bottom in texture px: corners keep their size, "
          "edges and centre stretch.\n"
@@ -117,7 +123,7 @@ std::string Readme(const std::vector<SpriteDef>& defs) {
                  "|---|---|---|---|---|---|---|\n";
         }
         o << "| `" << d.name << "` | " << d.w << " x " << d.h << " | " << (d.world ? "world" : "ui") << " | "
-          << (d.world ? std::string("200") : Fmt(d.density)) << " | " << Fmt(d.pivotX) << ", " << Fmt(d.pivotY) << " | ";
+          << static_cast<int>(std::lround(d.density * 100.0f)) << " | " << Fmt(d.pivotX) << ", " << Fmt(d.pivotY) << " | ";
         if (d.border[0] || d.border[1] || d.border[2] || d.border[3])
             o << d.border[0] << ", " << d.border[1] << ", " << d.border[2] << ", " << d.border[3];
         else
