@@ -3,10 +3,11 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 
+#include "platform/AdManager.h"
+#include "platform/PlatformManager.h"
+#include "platform/TrackManager.h"
 #include "record/GameDataManager.h"
 #include "server/GxHttpRequest.h"
-
-// Services of later layers join InitApp here as they arrive in the build.
 
 namespace {
 std::vector<std::string>& Started() {
@@ -19,11 +20,7 @@ const std::vector<std::string>& AppInit::initialised() { return Started(); }
 
 std::function<void()>& AppInit::backPressedHandler() {
     static std::function<void()> handler = [] {
-#ifdef TS_HAS_PLATFORM
-        PlatformManager::Instance()->OnBackPressed();
-#else
-        engine::Log::Info("back key");
-#endif
+        VektaFramework::PlatformManager::Instance()->OnBackPressed();
     };
     return handler;
 }
@@ -33,18 +30,12 @@ void AppInit::InitApp() {
     started.clear();
     AppInit::Instance()->Init();
     started.push_back("AppInit");
-#ifdef TS_HAS_PLATFORM
-    PlatformManager::Instance()->Init();
+    VektaFramework::PlatformManager::Instance()->Init();
     started.push_back("PlatformManager");
-#endif
-#ifdef TS_HAS_ADS
-    AdManager::Instance()->Init();
+    VektaFramework::AdManager::Instance()->Init();
     started.push_back("AdManager");
-#endif
-#ifdef TS_HAS_TRACK
-    TrackManager::Instance()->Init();
+    VektaFramework::TrackManager::Instance()->Init();
     started.push_back("TrackManager");
-#endif
     Gxtech::GxHttpRequest::Init();
     started.push_back("GxHttpRequest");
     GameDataManager::Instance()->Init();

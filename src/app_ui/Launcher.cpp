@@ -8,6 +8,7 @@
 #include "engine/Transform.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/Lang.h"
+#include "platform/PlatformManager.h"
 #include "record/GameSetting.h"
 
 namespace {
@@ -22,9 +23,7 @@ const char* Launcher::LanguageForPlatform(int releasePlatform) {
 
 void Launcher::Start() {
     AppInit::InitApp();
-#ifdef TS_HAS_PLATFORM
-    PlatformManager::Instance()->HideLoadingView();
-#endif
+    VektaFramework::PlatformManager::Instance()->HideLoadingView();
     GameLang::Set(LanguageForPlatform(ReleasePlatformNow()));
     if (launchBg) launchBg->sprite = GameLang::IsEnglish() ? loadingBg_EN : loadingBg_CN;
     StartCoroutine(DoLoadingNextScene());

@@ -1,0 +1,44 @@
+#include "game_ui/GameServices.h"
+
+#include "engine/JavaBridge.h"
+#include "framework/audio/AudioManager.h"
+#include "platform/AdManager.h"
+#include "platform/AndroidHelper.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformManager.h"
+
+void GameServices::Reset() {
+    playSound = {};
+    showVideo = {};
+    isVideoReady = {};
+    showInterstitial = {};
+    isShowNative = {};
+    showBanner = {};
+    isPurchaseValid = {};
+    doBilling = {};
+    startVibrator = {};
+    openPopup = {};
+    showReward = {};
+}
+
+void GameServices::Wire() {
+    using namespace VektaFramework;
+    playSound = [](const std::string& key) { AudioManager::Instance()->PlaySound(key); };
+    showVideo = [](const std::string& situation, std::function<void()> done) {
+        AdManager::Instance()->ShowVideo(situation, std::move(done));
+    };
+    isVideoReady = [] { return AdManager::Instance()->IsVideoReady(); };
+    showInterstitial = [] { AdManager::Instance()->ShowOptimizedInter(""); };
+    isShowNative = [] { return AdManager::Instance()->isShowNative; };
+    showBanner = [](bool top) { AdManager::Instance()->ShowBanner(top); };
+    isPurchaseValid = [] { return PlatformDataHelper::IsPurchaseValid(); };
+    doBilling = [](const std::string& id, std::function<void()> success, std::function<void()> fail) {
+        PlatformManager::Instance()->DoBilling(
+            id, [success](const std::string&) { if (success) success(); },
+            [fail](const std::string&) { if (fail) fail(); });
+    };
+    startVibrator = [](long long ms) {
+        AndroidHelper::CallActivityMethod("StartVibrator",
+                                          engine::JavaArgs{std::vector<std::int64_t>{0, ms}, std::int32_t{-1}});
+    };
+}

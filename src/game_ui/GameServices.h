@@ -1,0 +1,51 @@
+#pragma once
+// The game screens' calls into services that live in other layers (sound, adverts, popups of
+// the shop and settings, the phone's vibrator). The game scene wires each to its service
+// once; an unset entry does nothing (and a query answers its default). Tests set their own to
+// observe the screens.
+#include <functional>
+#include <string>
+#include <vector>
+
+struct GameServices {
+    // AudioManager.PlaySound(key).
+    static inline std::function<void(const std::string& key)> playSound;
+    // AdManager.ShowVideo(situation, callback): `done` runs only when the video was watched.
+    static inline std::function<void(const std::string& situation, std::function<void()> done)> showVideo;
+    // AdManager.IsVideoReady (false when unset).
+    static inline std::function<bool()> isVideoReady;
+    // AdManager.ShowOptimizedInter("").
+    static inline std::function<void()> showInterstitial;
+    // AdManager.isShowNative (false when unset).
+    static inline std::function<bool()> isShowNative;
+    // AdManager.ShowBanner(top).
+    static inline std::function<void(bool top)> showBanner;
+    // PlatformDataHelper.IsPurchaseValid (true when unset).
+    static inline std::function<bool()> isPurchaseValid;
+    // PlatformManager.DoBilling(productId, success, fail).
+    static inline std::function<void(const std::string& productId, std::function<void()> success,
+                                      std::function<void()> fail)>
+        doBilling;
+    // The "StartVibrator" call of the game activity with pattern (0, ms) and no repeat.
+    static inline std::function<void(long long milliseconds)> startVibrator;
+    // Opens a popup of the shop, settings or rating screens by class name ("ShopPopup",
+    // "FreeDiamondPopup", "BuyItemPopup", "SettingPopup", "CommentPopup", "RewardPopup").
+    // `revivalClosed` is given to the shop popups opened by the revival popup: run it when they
+    // close. Returns false when no such popup exists in this build.
+    static inline std::function<bool(const std::string& popup, std::function<void()> revivalClosed)> openPopup;
+    // RewardPopup.ShowReward(icon key, text).
+    static inline std::function<void(const std::string& icon, const std::string& text)> showReward;
+    static void Reset();
+    // Every entry to the real service of this build (adverts, billing, sound, vibrator).
+    static void Wire();
+
+    // Helpers that tolerate unset entries.
+    static void PlaySound(const std::string& key) {
+        if (playSound) playSound(key);
+    }
+    static bool IsVideoReady() { return isVideoReady ? isVideoReady() : false; }
+    static bool IsPurchaseValid() { return isPurchaseValid ? isPurchaseValid() : true; }
+    static bool OpenPopup(const std::string& popup, std::function<void()> revivalClosed = {}) {
+        return openPopup ? openPopup(popup, std::move(revivalClosed)) : false;
+    }
+};
