@@ -97,6 +97,7 @@ void AddUiSprites(std::vector<SpriteDef>& out);
 void AddIconSprites(std::vector<SpriteDef>& out);
 void AddFxSprites(std::vector<SpriteDef>& out);
 void AddLaunchSprites(std::vector<SpriteDef>& out);
+void AddExtraSprites(std::vector<SpriteDef>& out);
 
 // Draws a finished sprite of the registry by name into c (for composed pictures); false if unknown.
 bool DrawNamed(const std::vector<SpriteDef>& defs, const std::string& name, Canvas& c);

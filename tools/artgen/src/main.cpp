@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
     art::AddUiSprites(defs);
     art::AddIconSprites(defs);
     art::AddFxSprites(defs);
+    art::AddExtraSprites(defs);
     art::AddLaunchSprites(defs);
 
     std::error_code ec;

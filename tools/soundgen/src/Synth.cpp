@@ -125,7 +125,9 @@ void Bell(Buffer& b, double start, double freq, double decay, double gain, doubl
 }
 
 void Mallet(Buffer& b, double start, double freq, double decay, double gain) {
-    Fm(b, start, std::min(decay * 7.0, 4.0), freq, 4.0, [](double t) { return 2.2 * std::exp(-t / 0.018); },
+    // High notes get a smaller modulation index so that their sidebands stay below Nyquist.
+    const double index = 2.2 * std::clamp(1500.0 / freq, 0.25, 1.0);
+    Fm(b, start, std::min(decay * 7.0, 4.0), freq, 4.0, [index](double t) { return index * std::exp(-t / 0.018); },
        [gain, decay](double t) { return gain * Env(t, 0.001, decay); });
     // A soft second partial gives the wooden body.
     Tone(b, start, std::min(decay * 4.0, 3.0), [freq](double) { return freq * 3.93; },
