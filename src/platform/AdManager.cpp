@@ -7,10 +7,10 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "framework/util/Utils.h"
 #include "platform/AdMask.h"
 #include "platform/PlatformManager.h"
-#include "platform/PlatformPrefs.h"
 
 namespace VektaFramework {
 
@@ -180,13 +180,14 @@ bool AdManager::OnMessage(const std::string& method, const std::string& argument
 void AdManager::OnApplicationPause(bool paused) {
     const auto now = engine::Clock::Now();
     if (paused) {
-        PlatformPrefs::SetString(kPauseTime, LocalText(now));
+        engine::Prefs::SetString(kPauseTime, LocalText(now));
         return;
     }
     engine::Clock::time_point pausedAt = now;
-    if (auto stored = PlatformPrefs::GetString(kPauseTime)) {
-        if (!ParseLocalText(*stored, pausedAt)) {
-            engine::Log::Error("AdManager: stored pause time \"" + *stored + "\" cannot be read; no hot splash");
+    if (engine::Prefs::HasKey(kPauseTime)) {
+        const std::string stored = engine::Prefs::GetString(kPauseTime);
+        if (!ParseLocalText(stored, pausedAt)) {
+            engine::Log::Error("AdManager: stored pause time \"" + stored + "\" cannot be read; no hot splash");
             pausedAt = now;
         }
     }

@@ -3,11 +3,11 @@
 #include "FakeBridge.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "platform/ADSetting.h"
 #include "platform/AdManager.h"
 #include "platform/AdMask.h"
-#include "platform/PlatformPrefs.h"
 
 using namespace VektaFramework;
 using platform_test::FakeBridge;
@@ -177,17 +177,17 @@ TEST_F(AdFixture, HotSplashNeedsAValidFlagAndTenSecondsAway) {
 TEST_F(AdFixture, TheStoredPauseTimeIsLocalTextToTheSecond) {
     d.SetClock(engine::Clock::time_point(std::chrono::milliseconds(1781496000750LL)));
     d.Pause();
-    auto stored = PlatformPrefs::GetString(AdManager::kPauseTime);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->size(), 19u);  // yyyy/MM/dd HH:mm:ss
-    EXPECT_EQ((*stored)[4], '/');
-    EXPECT_EQ((*stored)[13], ':');
+    ASSERT_TRUE(engine::Prefs::HasKey(AdManager::kPauseTime));
+    const std::string stored = engine::Prefs::GetString(AdManager::kPauseTime);
+    EXPECT_EQ(stored.size(), 19u);  // yyyy/MM/dd HH:mm:ss
+    EXPECT_EQ(stored[4], '/');
+    EXPECT_EQ(stored[13], ':');
 }
 
 TEST_F(AdFixture, AnUnreadableStoredPauseTimeShowsNoSplash) {
     ads->isHotSplashValid = true;
     d.Pause();
-    PlatformPrefs::SetString(AdManager::kPauseTime, "yesterday-ish");
+    engine::Prefs::SetString(AdManager::kPauseTime, "yesterday-ish");
     d.AdvanceClock(std::chrono::seconds(30));
     d.Resume();
     EXPECT_EQ(bridge->Count("showHotSplash"), 0);
