@@ -1,0 +1,406 @@
+#include "platform/desktop/PluginSimulator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "platform/PlatformText.h"
+
+namespace VektaFramework {
+
+using nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kAdClass = "com.vekta.plugin.mgr.AdManager";
+constexpr const char* kPlatformClass = "com.vekta.plugin.mgr.PlatformManager";
+constexpr const char* kTrackClass = "com.vekta.plugin.mgr.TrackManager";
+
+std::string Dotted(std::string name) {
+    std::replace(name.begin(), name.end(), '/', '.');
+    return name;
+}
+
+[[noreturn]] void NoSuchMethod(const std::string& cls, const std::string& method, const std::string& sig) {
+    throw engine::JavaException("java.lang.NoSuchMethodError", cls + "." + method + sig);
+}
+
+const std::string& Text(const engine::JavaArgs& args, size_t i) { return std::get<std::string>(args.at(i)); }
+
+// Writes `text` to `path` through a temporary file and a rename, so a crash leaves the old file.
+bool WriteAtomically(const fs::path& path, const std::string& text) {
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const fs::path tmp = path.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.flush();
+        if (!out) return false;
+    }
+    fs::rename(tmp, path, ec);
+    return !ec;
+}
+
+std::string ReadFile(const fs::path& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    if (!ok) return {};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+PluginSimulator::PluginSimulator(PluginSimOptions options) : options_(options) {
+    if (options_.readOptionsFile) {
+        const fs::path path = fs::path(engine::Application::persistentDataPath()) / "plugin_sim.json";
+        bool ok = false;
+        const std::string text = ReadFile(path, ok);
+        if (ok) {
+            auto j = ordered_json::parse(text, nullptr, false);
+            if (!j.is_object()) {
+                engine::Log::Error("plugin simulator: " + path.string() + " is not a JSON object; using defaults");
+            } else {
+                auto num = [&](const char* key, float& out) {
+                    if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<float>();
+                };
+                auto flag = [&](const char* key, bool& out) {
+                    if (auto it = j.find(key); it != j.end() && it->is_boolean()) out = it->get<bool>();
+                };
+                flag("videoReady", options_.videoReady);
+                flag("bannerReady", options_.bannerReady);
+                num("videoSeconds", options_.videoSeconds);
+                num("advertSeconds", options_.advertSeconds);
+                num("splashSeconds", options_.splashSeconds);
+            }
+        }
+    }
+    LoadDeviceData();
+    hook_ = engine::World::AddHook(engine::FramePhase::AfterUpdate, [this] {
+        if (engine::Input::GetMouseButtonDown(0)) {
+            const auto m = engine::Input::mousePosition();
+            PressAt({m.x, m.y});
+        }
+        Tick(engine::Time::unscaledDeltaTime());
+    });
+}
+
+PluginSimulator::~PluginSimulator() {
+    if (hook_ >= 0) engine::World::RemoveHook(hook_);
+}
+
+std::shared_ptr<PluginSimulator> PluginSimulator::Install(PluginSimOptions options) {
+    auto sim = std::make_shared<PluginSimulator>(options);
+    engine::JavaBridge::Install(sim);
+    return sim;
+}
+
+std::string PluginSimulator::DeviceDataPath() const {
+    return (fs::path(engine::Application::persistentDataPath()) / "plugin_data.json").string();
+}
+
+std::string PluginSimulator::AnalyticsPath() const {
+    return (fs::path(engine::Application::persistentDataPath()) / "analytics.jsonl").string();
+}
+
+void PluginSimulator::LoadDeviceData() {
+    // Defaults of a desktop "device": purchases work, a channel and a player id.
+    data_ = std::make_unique<ordered_json>(ordered_json::object());
+    auto& d = *data_;
+    d["kPid"] = "desktop-" + engine::Application::deviceUniqueIdentifier().substr(0, 8);
+    d["kChannel"] = "desktop";
+    d["kNickname"] = "Player";
+    d["kAvatarUrl"] = "";
+    d["kCurrencyCode"] = "USD";
+    d["kIsRedVersion"] = false;
+    d["kIsShowPrivacy"] = false;
+    d["kIsNeedIdentity"] = false;
+    d["kAdLevel"] = 1;
+    d["kIsDebug"] = true;
+    d["kPurchaseValid"] = true;
+    bool ok = false;
+    const std::string text = ReadFile(DeviceDataPath(), ok);
+    if (!ok) return;
+    auto j = ordered_json::parse(text, nullptr, false);
+    if (!j.is_object()) {
+        engine::Log::Error("plugin simulator: " + DeviceDataPath() + " is not a JSON object; using defaults");
+        return;
+    }
+    // The file's members win over the defaults; members it does not name keep theirs.
+    for (auto it = j.begin(); it != j.end(); ++it) d[it.key()] = it.value();
+}
+
+void PluginSimulator::SaveDeviceData() {
+    if (!WriteAtomically(DeviceDataPath(), data_->dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n"))
+        engine::Log::Error("plugin simulator: cannot write " + DeviceDataPath());
+}
+
+std::string PluginSimulator::DeviceDataText() const { return PlatformText::Dump(*data_); }
+
+void PluginSimulator::AppendAnalytics(const std::string& call, const std::string& text) {
+    ordered_json line = ordered_json::object();
+    line["call"] = call;
+    line["time"] = engine::Clock::NowMillis();
+    auto parsed = ordered_json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) line["text"] = text;
+    else line["data"] = std::move(parsed);
+    std::error_code ec;
+    fs::create_directories(fs::path(AnalyticsPath()).parent_path(), ec);
+    std::ofstream out(AnalyticsPath(), std::ios::binary | std::ios::app);
+    out << PlatformText::Dump(line) << '\n';
+    if (!out) engine::Log::Error("plugin simulator: cannot append to " + AnalyticsPath());
+}
+
+void PluginSimulator::Report(const char* object, const char* method, const std::string& argument) {
+    engine::PluginMessages::Post(object, method, argument);
+}
+
+void PluginSimulator::Toast(const std::string& text) {
+    screen_.toasts.push_back(text);
+    toastAges_.push_back(0);
+    toastLog_.push_back(text);
+}
+
+engine::JavaResult PluginSimulator::CallStatic(const std::string& className, const std::string& method,
+                                               const engine::JavaArgs& args, engine::JavaReturn ret) {
+    const std::string cls = Dotted(className);
+    const std::string sig = engine::JavaSignature(args, ret);
+    if (cls == kAdClass) return AdCall(method, args, sig);
+    if (cls == kPlatformClass) return PlatformCall(method, args, sig);
+    if (cls == kTrackClass) return TrackCall(method, args, sig);
+    throw engine::JavaException("java.lang.NoClassDefFoundError", cls);
+}
+
+void PluginSimulator::OpenAdvert(const std::string& type, const std::string& situation, float seconds,
+                                 bool closeAtOnce) {
+    screen_.sheet = Sheet::Advert;
+    screen_.advertType = type;
+    screen_.situation = situation;
+    screen_.remaining = std::max(0.0f, seconds);
+    screen_.finished = false;
+    screen_.canClose = closeAtOnce;
+    screen_.productId.clear();
+    Report("AdManager", "OnAdShow", type);
+}
+
+void PluginSimulator::CloseAdvert() {
+    const std::string type = screen_.advertType;
+    screen_.sheet = Sheet::None;
+    screen_.advertType.clear();
+    screen_.situation.clear();
+    screen_.remaining = 0;
+    screen_.canClose = false;
+    screen_.finished = false;
+    Report("AdManager", "OnAdClose", type);
+}
+
+engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engine::JavaArgs& args,
+                                           const std::string& sig) {
+    engine::JavaResult r;
+    const bool busy = screen_.sheet != Sheet::None;
+    auto fullScreen = [&](const char* type, const std::string& situation, float seconds, bool closeAtOnce) {
+        if (busy) {
+            // One full-screen advert at a time: a second one fails to load.
+            Report("AdManager", "OnAdLoadFailed", type);
+            return;
+        }
+        OpenAdvert(type, situation, seconds, closeAtOnce);
+    };
+    if (method == "isBannerReady" && sig == "()Z") r.boolean = options_.bannerReady;
+    else if (method == "isVideoReady" && sig == "()Z") r.boolean = options_.videoReady;
+    else if (method == "showSplash" && sig == "()V") fullScreen("Splash", "cold", options_.splashSeconds, true);
+    else if (method == "showHotSplash" && sig == "()V") fullScreen("Splash", "hot", options_.splashSeconds, true);
+    else if (method == "showBanner" && sig == "(I)V") {
+        if (!options_.bannerReady) {
+            Report("AdManager", "OnAdLoadFailed", "Banner");
+        } else if (!screen_.bannerShown) {
+            screen_.bannerShown = true;
+            Report("AdManager", "OnAdShow", "Banner");
+        }
+    } else if (method == "hideBanner" && sig == "()V") {
+        screen_.bannerShown = false;
+    } else if (method == "showVideo" && sig == "(Ljava/lang/String;)V") {
+        if (!options_.videoReady) Report("AdManager", "OnAdLoadFailed", "Video");
+        else fullScreen("Video", Text(args, 0), options_.videoSeconds, true);  // closable early, unpaid
+    } else if ((method == "showInterstitial" || method == "showOptimizedInter") && sig == "(Ljava/lang/String;)V") {
+        fullScreen("Interstitial", Text(args, 0), options_.advertSeconds, false);
+    } else if (method == "showVideoInterstitial" && sig == "()V") {
+        fullScreen("VideoInterstitial", "", options_.advertSeconds, false);
+    } else if (method == "showNative" && sig == "(Ljava/lang/String;)V") {
+        fullScreen("Native", Text(args, 0), options_.advertSeconds, true);
+    } else {
+        NoSuchMethod(kAdClass, method, sig);
+    }
+    return r;
+}
+
+engine::JavaResult PluginSimulator::PlatformCall(const std::string& method, const engine::JavaArgs& args,
+                                                 const std::string& sig) {
+    engine::JavaResult r;
+    if (method == "login" && sig == "(I)V") {
+        ordered_json msg = ordered_json::object();
+        msg["type"] = std::get<std::int32_t>(args[0]);
+        msg["id"] = (*data_)["kPid"].is_string() ? (*data_)["kPid"].get<std::string>() : std::string("desktop");
+        Report("PlatformManager", "OnLogin", PlatformText::Dump(msg));
+    } else if (method == "logout" && sig == "()V") {
+    } else if (method == "doBilling" && sig == "(Ljava/lang/String;)V") {
+        if (screen_.sheet != Sheet::None) {
+            Report("PlatformManager", "OnBillingFailed", Text(args, 0));
+        } else {
+            screen_.sheet = Sheet::Store;
+            screen_.productId = Text(args, 0);
+        }
+    } else if (method == "getData" && sig == "()Ljava/lang/String;") {
+        r.text = DeviceDataText();
+    } else if (method == "setData" && sig == "(Ljava/lang/String;I)V") {
+        (*data_)[Text(args, 0)] = std::get<std::int32_t>(args[1]);
+        SaveDeviceData();
+    } else if (method == "setData" && sig == "(Ljava/lang/String;Ljava/lang/String;)V") {
+        (*data_)[Text(args, 0)] = Text(args, 1);
+        SaveDeviceData();
+    } else if (method == "showToast" && sig == "(Ljava/lang/String;)V") {
+        Toast(Text(args, 0));
+    } else if ((method == "goGameCenter" || method == "goComment" || method == "showUserAgreement" ||
+                method == "showPrivacyPolicy") && sig == "()V") {
+        pages_.push_back(method);
+        engine::Log::Info("plugin simulator: " + method + " (a page of the store or the maker would open here)");
+    } else if (method == "onBackPressed" && sig == "()V") {
+        pages_.push_back(method);
+    } else if (method == "hideLoadingView" && sig == "()V") {
+    } else {
+        NoSuchMethod(kPlatformClass, method, sig);
+    }
+    return r;
+}
+
+engine::JavaResult PluginSimulator::TrackCall(const std::string& method, const engine::JavaArgs& args,
+                                              const std::string& sig) {
+    if ((method == "track" || method == "userSet" || method == "userAdd") && sig == "(Ljava/lang/String;)V")
+        AppendAnalytics(method, Text(args, 0));
+    else
+        NoSuchMethod(kTrackClass, method, sig);
+    return {};
+}
+
+bool PluginSimulator::CallActivity(const std::string& method, const engine::JavaArgs& args) {
+    const std::string sig = engine::JavaSignature(args, engine::JavaReturn::Void);
+    if (method != "StartVibrator" || sig != "([JI)V") NoSuchMethod("activity", method, sig);
+    const auto& pattern = std::get<std::vector<std::int64_t>>(args[0]);
+    long long ms = 0;
+    for (size_t i = 1; i < pattern.size(); i += 2) ms += std::max<std::int64_t>(0, pattern[i]);
+    ++vibrations_;
+    pulseLeft_ = std::max(options_.pulseSeconds, static_cast<float>(ms) / 1000.0f);
+    screen_.pulsing = true;
+    return true;
+}
+
+engine::JavaObjectRef PluginSimulator::NewHashMap(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    struct SimMap : engine::JavaObject {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        std::string ClassName() const override { return "java.util.HashMap"; }
+    };
+    auto m = std::make_shared<SimMap>();
+    m->pairs = pairs;
+    return m;
+}
+
+void PluginSimulator::Tick(float dt) {
+    if (dt < 0) dt = 0;
+    for (auto& a : toastAges_) a += dt;
+    while (!toastAges_.empty() && toastAges_.front() >= options_.toastSeconds) {
+        toastAges_.erase(toastAges_.begin());
+        screen_.toasts.erase(screen_.toasts.begin());
+    }
+    if (pulseLeft_ > 0) {
+        pulseLeft_ -= dt;
+        if (pulseLeft_ <= 0) {
+            pulseLeft_ = 0;
+            screen_.pulsing = false;
+        }
+    }
+    if (screen_.sheet != Sheet::Advert || screen_.finished) return;
+    screen_.remaining -= dt;
+    if (screen_.remaining > 0) return;
+    screen_.remaining = 0;
+    screen_.finished = true;
+    screen_.canClose = true;
+    const std::string type = screen_.advertType;
+    if (type == "Video" || type == "VideoInterstitial") Report("AdManager", "OnAdShowEnd", type);
+    if (type == "Splash") CloseAdvert();
+}
+
+void PluginSimulator::PressClose() {
+    if (screen_.sheet != Sheet::Advert || !screen_.canClose) return;
+    CloseAdvert();
+}
+
+void PluginSimulator::PressAdvert() {
+    if (screen_.sheet != Sheet::Advert) return;
+    Report("AdManager", "OnAdClick", screen_.advertType);
+}
+
+void PluginSimulator::PressBuy() {
+    if (screen_.sheet != Sheet::Store) return;
+    const std::string id = screen_.productId;
+    screen_.sheet = Sheet::None;
+    screen_.productId.clear();
+    Report("PlatformManager", "OnBillingSuccess", id);
+}
+
+void PluginSimulator::PressCancel() {
+    if (screen_.sheet != Sheet::Store) return;
+    const std::string id = screen_.productId;
+    screen_.sheet = Sheet::None;
+    screen_.productId.clear();
+    Report("PlatformManager", "OnBillingFailed", id);
+}
+
+engine::Rect PluginSimulator::CloseButtonRect(int w, int h) {
+    const float size = static_cast<float>(std::min(w, h)) * 0.12f;
+    return {static_cast<float>(w) - size * 1.3f, static_cast<float>(h) - size * 1.3f, size, size};
+}
+
+engine::Rect PluginSimulator::BuyButtonRect(int w, int h) {
+    const float bw = static_cast<float>(w) * 0.36f, bh = static_cast<float>(h) * 0.06f;
+    return {static_cast<float>(w) * 0.53f, static_cast<float>(h) * 0.12f, bw, bh};
+}
+
+engine::Rect PluginSimulator::CancelButtonRect(int w, int h) {
+    const float bw = static_cast<float>(w) * 0.36f, bh = static_cast<float>(h) * 0.06f;
+    return {static_cast<float>(w) * 0.11f, static_cast<float>(h) * 0.12f, bw, bh};
+}
+
+engine::Rect PluginSimulator::BannerRect(int w, int h) {
+    return {0, 0, static_cast<float>(w), std::max(50.0f, static_cast<float>(h) * 0.07f)};
+}
+
+bool PluginSimulator::PressAt(engine::Vector2 p) {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (screen_.sheet == Sheet::Advert) {
+        if (CloseButtonRect(w, h).Contains(p)) PressClose();
+        else PressAdvert();
+        return true;
+    }
+    if (screen_.sheet == Sheet::Store) {
+        if (BuyButtonRect(w, h).Contains(p)) PressBuy();
+        else if (CancelButtonRect(w, h).Contains(p)) PressCancel();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace VektaFramework
