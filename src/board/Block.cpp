@@ -1,0 +1,93 @@
+#include "board/Block.h"
+
+#include "engine/Prefabs.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "framework/pool/PoolObject.h"
+#include "framework/resources/ResManager.h"
+
+namespace {
+
+engine::Ptr<engine::Sprite> SpriteNamed(const std::string& name) {
+    return engine::Ptr<engine::Sprite>(VektaFramework::ResManager::Instance()->Load<engine::Sprite>(name));
+}
+
+const bool kRegistered = [] {
+    engine::Prefabs::Register(Block::kTemplate, &Block::BuildTemplate);
+    return true;
+}();
+
+}  // namespace
+
+void Block::BuildTemplate(engine::GameObject* root) {
+    (void)kRegistered;
+    root->AddComponent<VektaFramework::PoolObject>();
+    auto* sr = root->AddComponent<engine::SpriteRenderer>();
+    sr->sortingOrder = 1;
+    auto* block = root->AddComponent<Block>();
+    block->spRenderer = sr;
+    static const char* kCell[] = {"cell_blue", "cell_green", "cell_purple", "cell_red", "cell_yellow", "cell_rainbow"};
+    static const char* kMarker[] = {"marker_blue", "marker_green", "marker_purple", "marker_red", "marker_yellow"};
+    for (const char* n : kCell) block->colorList.push_back(SpriteNamed(n));
+    for (const char* n : kMarker) block->smallColorList.push_back(SpriteNamed(n));
+    block->normalMaterial = engine::Material::Make("SpriteDefault");
+    block->colorScroll = engine::Material::Make("ColorScroll", "Sprites/ColorScroll");
+    sr->material = block->normalMaterial;
+
+    engine::GameObject* second = engine::GameObject::Create("second", root->transform());
+    second->transform()->SetLocalPosition({0.22f, -0.22f, 0});
+    auto* ssr = second->AddComponent<engine::SpriteRenderer>();
+    ssr->sortingOrder = 2;
+    block->secondRenderer = ssr;
+    second->SetActive(false);
+
+    engine::GameObject* maskGo = engine::GameObject::Create("mask", root->transform());
+    auto* msr = maskGo->AddComponent<engine::SpriteRenderer>();
+    msr->sprite = SpriteNamed("cell_rainbow_mask");
+    msr->sortingOrder = 2;
+    block->mask = maskGo;
+    maskGo->SetActive(false);
+}
+
+void Block::SetColor(ColorType colorType) {
+    blockColor = colorType;
+    if (spRenderer) spRenderer->material = normalMaterial;
+    if (mask) mask->SetActive(false);
+    const int v = ToInt(colorType);
+    if (v >= 0 && v <= 4) {
+        if (spRenderer && static_cast<size_t>(v) < colorList.size()) spRenderer->sprite = colorList[static_cast<size_t>(v)];
+    } else if (colorType == ColorType::Colour) {
+        if (spRenderer) {
+            if (colorList.size() > 5) spRenderer->sprite = colorList[5];
+            spRenderer->material = colorScroll;
+        }
+        if (mask) mask->SetActive(true);
+    }
+}
+
+void Block::SetSecondColor(ColorType colorType) {
+    secondColor = colorType;
+    const int v = ToInt(colorType);
+    if (v >= 0 && v <= 4 && secondRenderer && static_cast<size_t>(v) < smallColorList.size())
+        secondRenderer->sprite = smallColorList[static_cast<size_t>(v)];
+}
+
+void Block::DestroySecondColor() {
+    SetColor(secondColor);
+    secondColor = ColorType::None;
+    ShowSecondMarker(false);
+    transform()->SetLocalScale({0.5f, 0.5f, 1});
+    engine::Tweens::Scale(transform(), 1.0f, 0.4f)->SetEase(secondColorOut);
+}
+
+void Block::SetOrder(bool isTop) {
+    if (spRenderer) spRenderer->sortingOrder = isTop ? 10 : 1;
+}
+
+void Block::ShowSecondMarker(bool on) {
+    if (secondRenderer) secondRenderer->gameObject()->SetActive(on);
+}
+
+void Block::SetTint(engine::Color c) {
+    if (spRenderer) spRenderer->color = c;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// One cell: a board cell, a cell of an offered piece or a ghost cell of the landing preview. A
+// pooled scene object made from the "Block" template: the main sprite on the root, a small
+// second-colour marker and the rainbow overlay as children.
+#include <string>
+#include <vector>
+
+#include "board/BoardPos.h"
+#include "board/ColorType.h"
+#include "engine/AnimationCurve.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/SpriteRenderer.h"
+
+class Block : public engine::Component {
+public:
+    static constexpr const char* kTemplate = "Block";
+
+    engine::Ptr<engine::SpriteRenderer> spRenderer;
+    engine::Ptr<engine::SpriteRenderer> secondRenderer;
+    std::vector<engine::Ptr<engine::Sprite>> colorList;       // by ColorType 0..5
+    std::vector<engine::Ptr<engine::Sprite>> smallColorList;  // by ColorType 0..4
+    engine::Ptr<engine::Material> colorScroll;
+    engine::Ptr<engine::Material> normalMaterial;
+    engine::AnimationCurve secondColorOut = engine::AnimationCurve::EaseOut();
+    BoardPos blockLocation;
+    ColorType blockColor = ColorType::Blue;
+    ColorType secondColor = ColorType::None;
+    engine::Ptr<engine::GameObject> mask;
+    engine::Vector3 SmallPos;
+    engine::Vector3 LargePos;
+
+    void SetColor(ColorType colorType);
+    void SetSecondColor(ColorType colorType);
+    // The second colour takes over: the cell pops from half size back to full size.
+    void DestroySecondColor();
+    void SetPosition(engine::Vector3 p1, engine::Vector3 p2) {
+        SmallPos = p1;
+        LargePos = p2;
+    }
+    engine::Vector3 GetSmallPosition() const { return SmallPos; }
+    engine::Vector3 GetLargePosition() const { return LargePos; }
+    void SetOrder(bool isTop);
+
+    // Shows or hides the second-colour marker object.
+    void ShowSecondMarker(bool on);
+    bool IsRainbow() const { return blockColor == ColorType::Colour; }
+    void SetTint(engine::Color c);
+
+    // Match-pass bookkeeping (how often the cell stands in the current removal list).
+    int claimPass = -1;
+    int claimCount = 0;
+
+    // Builds the cell template on `root` (registered as "Block").
+    static void BuildTemplate(engine::GameObject* root);
+};

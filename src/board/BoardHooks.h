@@ -1,0 +1,48 @@
+#pragma once
+// The board's calls to the world around it: the main screen, sounds, popups, effects, analytics,
+// the tutorial and the input guards. Each hook may be left empty; the board then uses the
+// smallest stand-in (noted per hook). The game screen fills these in when it is built; tests and
+// the simulator set their own to observe the board.
+#include <functional>
+#include <string>
+
+#include "board/ColorType.h"
+
+class Block;
+class BlockGroup;
+
+struct BoardHooks {
+    // Sound effect by key ("putdown_block", "crush01", ...).
+    std::function<void(const std::string& key)> playSound;
+    // The main screen's rainbow bar value: read and write (the screen clamps and shows it).
+    // Without hooks the board keeps the value itself.
+    std::function<int()> getColourProgress;
+    std::function<void(int)> setColourProgress;
+    // Main screen: score label, step score with grade banner, best-score label, new-record effect.
+    std::function<void()> setScore;
+    std::function<void()> showScore;
+    std::function<void(int best)> showBestScoreLabel;
+    std::function<void()> showBestScore;
+    // Opens a popup by class name ("RevivalPopup", "GameOverPopup"); without a hook the board
+    // records the name in GameField::openPopups.
+    std::function<void(const std::string& popup)> showPopup;
+    // Floating score label at board cell (row, column) in the colour of the group.
+    std::function<void(int row, int column, ColorType color, int points)> showGroupScore;
+    // Effects: crush burst per cell of a committed group, rise trails, the rainbow conversion.
+    std::function<void(Block* block)> playCrushEffects;
+    std::function<void(BlockGroup* group)> changeToColourEffect;
+    std::function<void()> refreshOfferEffect;
+    // Camera shake (type 0, seconds, power) and phone vibration in milliseconds.
+    std::function<void(float duration, float power)> shakeCamera;
+    std::function<void(long long milliseconds)> vibrate;
+    // Analytics: a new best score.
+    std::function<void(int score)> trackRecord;
+    // Tutorial: the overlay's next step; stop its animations.
+    std::function<void()> tutorialGoStep;
+    std::function<void()> tutorialStopAllAnim;
+    // Input guards of the pieces: a popup is showing, an advert covers the screen, the pointer is
+    // over a user-interface element.
+    std::function<bool()> isPopupShowing;
+    std::function<bool()> isAdMasking;
+    std::function<bool()> isPointerOverUI;
+};

@@ -1,0 +1,18 @@
+#pragma once
+// The board's part of the game scene: the main camera (when the scene has none) and the board
+// object with its areas, the cell parent, the landing preview and the three offer slots, laid out
+// so that the local and world formulas of the board agree (board object at world y 0, cell parent
+// 0.37 above it). The game scene builds the rest of the screen around it.
+class GameField;
+
+namespace BoardScene {
+// Layout, in the board object's space.
+inline constexpr float kCenterY = 0.37f;      // cell parent above the board origin
+inline constexpr float kPreviewY = -4.45f;    // landing preview, under the cell parent
+inline constexpr float kSlotY = -5.0f;        // offer slots
+inline constexpr float kSlotX[3] = {-2.4f, 0.0f, 2.4f};
+inline constexpr float kBottomY = -5.0f;      // lower area
+
+// Builds the board object (and a main camera if none exists); returns its controller.
+GameField* Build();
+}  // namespace BoardScene

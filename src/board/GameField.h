@@ -1,0 +1,216 @@
+#pragma once
+// The board controller: the board map, the offer, one step per dropped piece (rise, match passes,
+// float-ups, end of step), new lines and the end of the game. One instance, published in `inst`.
+//
+// The rules live in several files: GameField.cpp (fields, queries, colour sets and the offer),
+// GameFieldStep.cpp (drop, rise, end of step), GameFieldFloat.cpp (float-up), GameFieldMatch.cpp
+// (match passes and points), GameFieldLines.cpp (new lines, placement test, lost game) and
+// GameFieldSave.cpp (writing and rebuilding the unfinished game). The game's lifecycle (first
+// frame, restart, revival, idle advert) is added beside them by the game screen.
+#include <array>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BoardHooks.h"
+#include "board/BoardPos.h"
+#include "board/BoardRecord.h"
+#include "board/ColorType.h"
+#include "board/SlotMap.h"
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+#include "engine/Math.h"
+#include "engine/SpriteRenderer.h"
+
+class BlockGroup;
+namespace MainProject {
+struct BlockGroupType;
+struct ColorBlockGroupType;
+}  // namespace MainProject
+
+// One cell of a fixed tutorial line: (row, column, colour, second colour).
+struct TutorialCell {
+    int row = 0;
+    int column = 0;
+    ColorType color = ColorType::None;
+    ColorType second = ColorType::None;
+};
+
+class GameField : public engine::Component {
+public:
+    // ---- geometry ----
+    static constexpr float kPitch = 0.74f;
+    static constexpr float kSpawnY = 4.07f;  // one pitch above row 1
+    static float LocalX(int column) { return -2.96f + kPitch * static_cast<float>(column - 1); }
+    static float LocalY(int row) { return 3.33f - kPitch * static_cast<float>(row - 1); }
+    static engine::Vector3 LocalCenter(BoardPos p) { return {LocalX(p.column), LocalY(p.row), 0}; }
+    // (screen width / screen height) / 0.5625.
+    static float ScaleForScreen(int width, int height);
+
+    // ---- scene references ----
+    engine::Ptr<engine::Transform> blockContent;
+    engine::Ptr<engine::Transform> bottomBlock;
+    engine::Ptr<engine::Transform> gameCenter;
+    std::string blockGroupTemplate = "BlockGroup";
+    engine::Ptr<engine::SpriteRenderer> preview;
+    std::vector<engine::Ptr<engine::Transform>> touchFields;
+    std::vector<engine::Ptr<engine::GameObject>> psRefreshBlockGroup;
+    engine::Rect fieldRect;
+
+    inline static engine::Ptr<GameField> inst;
+
+    // ---- state ----
+    engine::Vector2 sqSize{0.74f, 0.74f};
+    float offsetYToBg = 0.25f;
+    float gameFiledScale = 1;
+    int putColumn = 0;
+    bool isMoving = false;
+    std::array<ColorType, 3> colors{ColorType::Blue, ColorType::Purple, ColorType::Yellow};
+    int score = 0;
+    int onceScore = 0;
+    engine::Vector3 blockContentPos;
+    engine::Vector3 bottomBlockPos;
+    int combo = 0;
+    int maxCombo = 0;
+    int destoryBlocks = 0;
+    int maxDestoryBlocks = 0;
+    int duration = 0;
+    int useRefreshTimes = 0;
+    int useColourTimes = 0;
+    int totalStep = 0;
+    bool isRevival = false;
+    bool canWatchAD = true;
+    bool isShowNative = false;
+    std::vector<Block*> moveBlockList;
+    SlotMap<Block*> mapBlockList;
+    std::vector<BlockGroup*> _cubeGroups;
+    std::vector<Block*> twoColorBlockList;
+    std::vector<Block*> putBlockGroup;
+    bool isColourCrush = false;
+    int reviveTimes = 2;
+    float checkClickTime = 0;
+    std::vector<Block*> previewBlocks;
+    std::vector<std::pair<ColorType, std::vector<Block*>>> turnScoreList;
+    int bestScore = 0;
+    bool isShowBestAnim = false;
+    bool isShake = false;
+    engine::Clock::time_point startTime{};
+    engine::Clock::time_point endTime{};
+    std::vector<std::array<ColorType, 3>> colorCombinationList;
+    std::vector<Block*> sameColorList;
+    std::vector<std::tuple<int, int, ColorType, int>> blockScoreList;
+    std::array<std::string, 4> scoreLvStr{"good", "great", "perfect", "amazing"};
+
+    // ---- the world around the board ----
+    BoardHooks hooks;
+    BoardTimings timings;
+    // Popups opened without a popup hook, by class name, in order.
+    std::vector<std::string> openPopups;
+    // The rainbow bar value kept here while the main screen does not provide one.
+    int colourProgressFallback = 0;
+    // Fixed tutorial lines (set by the tutorial): lines for the start and the first line.
+    std::vector<std::vector<TutorialCell>> tutorialMapData;
+    std::vector<TutorialCell> tutorialMapDataFirst;
+
+    GameField();
+
+    // The player record the board writes (its own until the game connects the player's record).
+    BoardRecord* Data() { return record_ ? record_ : &ownRecord_; }
+    void SetRecord(BoardRecord* record) { record_ = record; }
+
+    // ---- queries ----
+    SlotMap<Block*>& GetMapBlocks() { return mapBlockList; }
+    std::vector<Block*>& GetPreviewBlocks() { return previewBlocks; }
+    void AddPreviewBlocks(Block* block) { previewBlocks.push_back(block); }
+    void ResyclePreviewBlocks();
+    BlockGroup* GetGroup(int index) const;
+    Block* CellAt(BoardPos p) const;
+    int ColourProgress() const;
+    void SetColourProgress(int value);
+
+    // ---- colour sets and the offer ----
+    void RandomColor();
+    void SetColorSet(int index);
+    ColorType GetNewRandomColor(ColorType colorType) const;
+    ColorType GetExceptColor(const std::vector<ColorType>& exceptColors) const;
+    std::array<const MainProject::BlockGroupType*, 3> GetFakeRandomVaildBlocks() const;
+    void AutoSpawnGroup();
+    void RefreshGroups();
+    void ChangeGroupToColour();
+    // A new piece in slot `slot` (no colours applied yet), or null without a template.
+    BlockGroup* CreateGroupObject(int slot);
+    void ClearOffer();
+    void SaveOffer();
+
+    // ---- the step ----
+    void OnGroupPut(BlockGroup* group);
+    engine::Co MoveBlockGroup();
+    engine::Co EndOfStep(float waitTime);
+
+    // ---- float-up ----
+    void MoveBlocks();
+    engine::Co CheckMoveBlock(float waitTime, std::vector<Block*> cells);
+    bool IsPieceCell(const Block* b) const;
+
+    // ---- matching ----
+    void CheckMatchAndRemove(std::vector<Block*> moveList);
+    void CheckSameFromStart(Block* block, ColorType startColor);
+    void CheckSameBlock(std::vector<Block*>& L, ColorType g, Block* x, ColorType S);
+    engine::Co CheckTwoColorMatch();
+    void AddScore(int points);
+    // The grade of the step, or empty while combo < 3.
+    std::string ScoreLv() const;
+
+    // ---- new lines and the end of the game ----
+    void AddNewLine();
+    void AddNewLine_Tutorial();
+    void TutorialAddNewLine(int dataRow);
+    engine::Co AddStartLine(int lineCount);
+    engine::Co MapMoveDown();
+    void CheckSameColor(BoardPos pos, std::vector<BoardPos>& sameList, ColorType color) const;
+    bool CheckNoPlacePut() const;
+    void GameLost();
+
+    // ---- saving ----
+    void SaveData();
+    void ClearMap();
+    void ClearData();
+    // Rebuilds the board and the offer from the record (cells, pieces, statistics).
+    void ReloadLastGame();
+    // A board cell from the pool, at its place under gameCenter, stored in the map.
+    Block* PlaceCell(BoardPos p, ColorType color, ColorType second);
+    void PrintMapList() const;
+
+    // Feedback for one entry of the removal list.
+    void RemovalFeedback();
+    engine::Co StartShakePhone();
+    void PhoneShake(long long milliseconds);
+    engine::Co WaitForGoStep();
+
+    void PlaySound(const std::string& key);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    bool IsClaimed(const Block* b) const;
+    void Claim(Block* b);
+    void Unclaim(Block* b);
+    bool Eligible(const Block* n, const std::vector<Block*>& L) const;
+    void Visit(std::vector<Block*>& L, ColorType& g, Block* x, ColorType S, Block* n);
+    Block* TakeCell(engine::Transform* parent);
+    void RecycleCell(Block* b);
+    void InsertLine(const std::vector<std::pair<ColorType, ColorType>>& line);
+
+    BoardRecord ownRecord_;
+    BoardRecord* record_ = nullptr;
+    int matchPass_ = 0;
+    float secondColourRatio_ = 0;
+    bool drawSecondColours_ = false;
+    bool subscribed_ = false;
+};

@@ -1,0 +1,221 @@
+// New lines at the top, the slide down, the placement test and the lost game.
+#include <algorithm>
+
+#include "board/Catalogue.h"
+#include "board/GameField.h"
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "game_ui/BlockGroup.h"
+
+namespace {
+constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
+}
+
+void GameField::CheckSameColor(BoardPos pos, std::vector<BoardPos>& sameList, ColorType color) const {
+    for (BoardPos d : kNeighbour) {
+        const BoardPos n{pos.row + d.row, pos.column + d.column};
+        Block* b = CellAt(n);
+        if (!b || b->blockColor != color) continue;
+        if (std::find(sameList.begin(), sameList.end(), n) != sameList.end()) continue;
+        sameList.push_back(n);
+        if (sameList.size() < 2) CheckSameColor(n, sameList, color);
+    }
+}
+
+void GameField::AddNewLine() {
+    std::vector<std::pair<ColorType, bool>> line;  // column 1..9: (colour, paired)
+    for (int c = 1; c <= Board::kColumns; ++c) {
+        ColorType pc = ColorType::None;
+        bool pf = false;
+        if (c > 1) std::tie(pc, pf) = line.back();
+        const ColorType a = (c > 1 && pf) ? pc : ColorType::None;
+        ColorType colour;
+        bool paired = false;
+        if (Block* b = CellAt({1, c})) {
+            const ColorType B = b->blockColor;
+            std::vector<BoardPos> sameList;
+            CheckSameColor({1, c}, sameList, B);
+            if (sameList.empty()) {
+                if (a == ColorType::None && c > 1 && B == pc) {
+                    colour = GetNewRandomColor(B);
+                } else if (a == ColorType::None) {
+                    colour = colors[static_cast<size_t>(engine::Random::Range(0, 3))];
+                    paired = colour == B || (c > 1 && colour == pc);
+                } else {
+                    colour = GetExceptColor({a});
+                }
+            } else {
+                if (a == ColorType::None) {
+                    colour = GetNewRandomColor(B);
+                    paired = c > 1 && colour == pc;
+                } else {
+                    colour = a == B ? GetExceptColor({a}) : GetExceptColor({a, B});
+                }
+            }
+        } else {
+            if (a == ColorType::None) {
+                colour = colors[static_cast<size_t>(engine::Random::Range(0, 3))];
+                paired = c > 1 && colour == pc;
+            } else {
+                colour = GetExceptColor({a});
+            }
+        }
+        line.emplace_back(colour, paired);
+    }
+    const float ratio = MainProject::TwoColorBlockWeight::Instance()->GetRatio(score);
+    std::vector<std::pair<ColorType, ColorType>> cells;
+    for (auto& [colour, paired] : line) cells.emplace_back(colour, ColorType::None);
+    // Second colours are drawn cell by cell while the cells are made (InsertLine).
+    secondColourRatio_ = ratio;
+    drawSecondColours_ = true;
+    InsertLine(cells);
+    drawSecondColours_ = false;
+}
+
+void GameField::AddNewLine_Tutorial() {
+    using C = ColorType;
+    InsertLine({{C::Purple, C::None}, {C::Purple, C::Green}, {C::Green, C::None}, {C::Yellow, C::None},
+                {C::Purple, C::Yellow}, {C::Purple, C::None}, {C::Green, C::None}, {C::Yellow, C::Purple},
+                {C::Yellow, C::None}});
+    Data()->tutorialStep += 1;
+}
+
+void GameField::InsertLine(const std::vector<std::pair<ColorType, ColorType>>& line) {
+    // Shift everything one row down, bottom row first.
+    for (int r = Board::kRows; r >= 1; --r) {
+        for (int c = 1; c <= Board::kColumns; ++c) {
+            Block* b = CellAt({r, c});
+            if (b) {
+                if (r == Board::kRows) {
+                    // The end of the step keeps row 10 empty before a line comes; a cell there
+                    // would leave the board.
+                    engine::Log::Error("GameField: a new line pushed a cell out of the bottom row");
+                    mapBlockList.Remove({r, c});
+                    RecycleCell(b);
+                    continue;
+                }
+                b->blockLocation = {r + 1, c};
+                mapBlockList.Set({r + 1, c}, b);
+            } else {
+                mapBlockList.Remove({r + 1, c});
+            }
+        }
+    }
+    for (size_t i = 0; i < line.size(); ++i) {
+        const int c = static_cast<int>(i) + 1;
+        Block* b = TakeCell(gameCenter.get());
+        if (!b) continue;
+        b->transform()->SetLocalPosition({LocalX(c), kSpawnY, 0});
+        b->transform()->SetLocalScale({1, 1, 0});
+        b->blockLocation = {1, c};
+        b->SetTint(engine::Color::White());
+        if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+        b->ShowSecondMarker(false);
+        b->secondColor = ColorType::None;
+        ColorType second = line[i].second;
+        if (drawSecondColours_) {
+            const float draw = engine::Random::Range(0.0f, 100.0f);
+            // No chance at all means no second colour, even for a draw of exactly 0.
+            if (secondColourRatio_ > 0 && draw <= secondColourRatio_) second = GetNewRandomColor(line[i].first);
+        }
+        if (second != ColorType::None) {
+            b->SetSecondColor(second);
+            b->ShowSecondMarker(true);
+        }
+        b->SetColor(line[i].first);
+        b->gameObject()->SetActive(false);
+        mapBlockList.Set({1, c}, b);
+    }
+    StartCoroutine(MapMoveDown());
+}
+
+void GameField::TutorialAddNewLine(int dataRow) {
+    const std::vector<TutorialCell>* line = nullptr;
+    if (Data()->tutorialStep == 1) line = &tutorialMapDataFirst;
+    else if (dataRow >= 0 && dataRow < static_cast<int>(tutorialMapData.size()))
+        line = &tutorialMapData[static_cast<size_t>(dataRow)];
+    if (line) {
+        for (const TutorialCell& t : *line) {
+            if (!Board::InRange({t.row, t.column})) {
+                engine::Log::Error("GameField: a tutorial cell lies outside the board; skipped");
+                continue;
+            }
+            if (Block* old = CellAt({t.row, t.column})) {
+                mapBlockList.Remove({t.row, t.column});
+                RecycleCell(old);
+            }
+            Block* b = TakeCell(gameCenter.get());
+            if (!b) continue;
+            b->transform()->SetLocalPosition({LocalX(t.column), kSpawnY, 0});
+            b->transform()->SetLocalScale({1, 1, 0});
+            b->blockLocation = {t.row, t.column};
+            b->SetTint(engine::Color::White());
+            if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+            b->ShowSecondMarker(t.second != ColorType::None);
+            b->SetColor(t.color);
+            b->SetSecondColor(t.second);
+            b->gameObject()->SetActive(false);
+            mapBlockList.Set({t.row, t.column}, b);
+        }
+    } else {
+        engine::Log::Error("GameField: tutorial line " + std::to_string(dataRow) + " is missing");
+    }
+    StartCoroutine(MapMoveDown());
+}
+
+engine::Co GameField::AddStartLine(int lineCount) {
+    for (int i = 0; i < lineCount; ++i) {
+        isMoving = true;
+        if (Data()->tutorialStep < 6) TutorialAddNewLine(i);
+        else AddNewLine();
+        if (i + 1 < lineCount) {
+            while (isMoving) co_await engine::WaitForFixedUpdate();
+        }
+    }
+}
+
+engine::Co GameField::MapMoveDown() {
+    for (int r = Board::kRows; r >= 1; --r) {
+        for (int c = 1; c <= Board::kColumns; ++c) {
+            Block* b = CellAt({r, c});
+            if (!b) continue;
+            b->gameObject()->SetActive(true);
+            engine::Tweens::MoveLocalY(b->transform(), LocalY(b->blockLocation.row), 0.1f);
+        }
+    }
+    co_await engine::WaitForSeconds(0.2f);
+    if (!CheckNoPlacePut()) GameLost();
+    isMoving = false;
+}
+
+bool GameField::CheckNoPlacePut() const {
+    std::array<int, 10> lowest{};
+    mapBlockList.ForEach([&](BoardPos k, Block* const&) {
+        if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
+    });
+    for (BlockGroup* g : _cubeGroups) {
+        if (!engine::Exists(g)) continue;
+        const int W = g->Width();
+        for (int s = 1; s <= 10 - W; ++s) {
+            bool fits = true;
+            for (int j = 0; j < W && fits; ++j) {
+                const int need = j < static_cast<int>(g->groupMaxRow.size()) ? g->groupMaxRow[static_cast<size_t>(j)] : 0;
+                if (10 - lowest[static_cast<size_t>(s + j)] < need) fits = false;
+            }
+            if (fits) return true;
+        }
+    }
+    return false;
+}
+
+void GameField::GameLost() {
+    endTime = engine::Clock::Now();
+    duration = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(endTime - startTime).count());
+    const std::string popup = reviveTimes != 0 ? "RevivalPopup" : "GameOverPopup";
+    if (hooks.showPopup) hooks.showPopup(popup);
+    else openPopups.push_back(popup);
+}

@@ -1,0 +1,424 @@
+#include "board/sim/BoardSim.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "board/BoardScene.h"
+#include "board/Catalogue.h"
+#include "board/GameField.h"
+#include "engine/Clock.h"
+#include "engine/Driver.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "game_ui/BlockGroup.h"
+
+namespace BoardSim {
+
+namespace {
+
+using ojson = nlohmann::ordered_json;
+using json = nlohmann::json;
+
+struct Observer {
+    std::vector<std::string> sounds;
+    std::vector<std::array<int, 4>> labels;
+};
+
+void Observe(GameField* f, Observer& o) {
+    f->hooks.playSound = [&o](const std::string& k) { o.sounds.push_back(k); };
+    f->hooks.showGroupScore = [&o](int r, int c, ColorType col, int p) { o.labels.push_back({r, c, ToInt(col), p}); };
+}
+
+bool Idle(GameField* f) {
+    if (f->isMoving && f->openPopups.empty()) return false;
+    for (BlockGroup* g : f->_cubeGroups)
+        if (engine::Exists(g) && engine::Tweens::IsTweening(g->transform())) return false;
+    return true;
+}
+
+// Runs frames until the board is idle; false when it never settles.
+bool Settle(engine::Driver& d, GameField* f) { return d.RunUntil([f] { return Idle(f); }, 200000); }
+
+BlockGroup* PieceInSlot(GameField* f, int slot) {
+    for (BlockGroup* g : f->_cubeGroups)
+        if (engine::Exists(g) && g->index == slot) return g;
+    return nullptr;
+}
+
+// The world point whose column pick is `column` for a piece of width W (the middle of its band).
+engine::Vector3 DropPoint(GameField* f, int W, int column) {
+    const int e = column - 1;
+    const float moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
+    const float x = 0.75f * static_cast<float>(e) - 3.0f + moveOffset;
+    const float g = f->gameFiledScale;
+    return {x * g, (f->blockContentPos.y / g + 1.0f) * g, 0};
+}
+
+bool ColumnInRange(int W, int column) {
+    if (W == 3) return column >= 2 && column <= 8;
+    return column >= 1 && column <= 10 - W;
+}
+
+// Press the piece, drag to the column, release: the real pointer handling.
+void Drop(engine::Driver& d, GameField* f, BlockGroup* g, int column) {
+    const engine::Vector3 from = g->transform()->position();
+    const engine::Vector3 to = DropPoint(f, g->Width(), column);
+    d.PressWorld(from);
+    d.Frame();
+    d.MoveWorld(to);
+    d.Frame();
+    d.ReleaseWorld(to);
+    d.Frame();
+}
+
+bool ReadColor(const json& v, ColorType& out) { return v.is_string() && ParseColorType(v.get<std::string>(), out); }
+
+ojson Output(GameField* f, const Observer& o) {
+    ojson out;
+    std::vector<std::pair<BoardPos, Block*>> cells = f->mapBlockList.Entries();
+    std::sort(cells.begin(), cells.end(), [](auto& a, auto& b) {
+        return a.first.row != b.first.row ? a.first.row < b.first.row : a.first.column < b.first.column;
+    });
+    ojson board = ojson::array();
+    for (auto& [k, b] : cells)
+        board.push_back(ojson::array({k.row, k.column, ColorTypeName(b->blockColor), ColorTypeName(b->secondColor)}));
+    out["board"] = board;
+    out["score"] = f->score;
+    out["bestScore"] = f->bestScore;
+    out["combo"] = f->combo;
+    out["onceScore"] = f->onceScore;
+    out["destoryBlocks"] = f->destoryBlocks;
+    out["maxCombo"] = f->maxCombo;
+    out["maxDestoryBlocks"] = f->maxDestoryBlocks;
+    out["totalStep"] = f->totalStep;
+    out["isMoving"] = f->isMoving;
+    ojson offer = ojson::array();
+    for (BlockGroup* g : f->_cubeGroups) {
+        if (!engine::Exists(g)) continue;
+        ojson e;
+        e["slot"] = g->index;
+        if (g->isColour) e["rainbow"] = g->ShapeId();
+        else e["id"] = g->ShapeId();
+        ojson cs = ojson::array();
+        for (Block* b : g->cubes) cs.push_back(ColorTypeName(b->blockColor));
+        e["colors"] = cs;
+        offer.push_back(e);
+    }
+    out["offer"] = offer;
+    out["popups"] = f->openPopups;
+    out["sounds"] = o.sounds;
+    ojson labels = ojson::array();
+    for (auto& l : o.labels) labels.push_back(ojson::array({l[0], l[1], l[2], l[3]}));
+    out["labels"] = labels;
+    return out;
+}
+
+Result Fail(const std::string& message) {
+    ojson out;
+    out["error"] = message;
+    return {out.dump(-1, ' ', false, json::error_handler_t::replace), 2};
+}
+
+struct Scenario {
+    std::uint64_t seed = 1;
+    int colorIndex = -1;
+    int tutorialStep = 7;
+    int score = 0;
+    int bestScore = 0;
+    int colourProgress = 0;
+};
+
+template <class T>
+bool Get(const json& j, const char* key, T& out, std::string& err) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    try {
+        out = it->get<T>();
+        return true;
+    } catch (const json::exception&) {
+        err = std::string("\"") + key + "\" has the wrong type";
+        return false;
+    }
+}
+
+}  // namespace
+
+Result RunScenario(const std::string& text, const Options& options) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) return Fail("the scenario is not valid JSON");
+    if (!j.is_object()) return Fail("the scenario must be a JSON object");
+    Scenario sc;
+    std::string err;
+    long long seed = 1;
+    if (!Get(j, "seed", seed, err) || !Get(j, "colorIndex", sc.colorIndex, err) ||
+        !Get(j, "tutorialStep", sc.tutorialStep, err) || !Get(j, "score", sc.score, err) ||
+        !Get(j, "bestScore", sc.bestScore, err) || !Get(j, "colourProgress", sc.colourProgress, err))
+        return Fail(err);
+    sc.seed = static_cast<std::uint64_t>(seed);
+    if (j.contains("colorIndex") && (sc.colorIndex < 0 || sc.colorIndex > 6)) return Fail("\"colorIndex\" must be 0..6");
+    if (sc.score < 0 || sc.bestScore < 0) return Fail("\"score\" and \"bestScore\" must not be negative");
+
+    std::deque<MainProject::BlockGroupType> inlineShapes;
+    engine::DriverOptions dopt;
+    dopt.seed = sc.seed;
+    dopt.dt = options.dt;
+    engine::Driver driver(dopt);
+    Observer obs;
+    GameField* f = BoardScene::Build();
+    Observe(f, obs);
+    BoardRecord* rec = f->Data();
+    rec->tutorialStep = sc.tutorialStep;
+    rec->bestScore = sc.bestScore;
+    rec->score = sc.score;
+    f->bestScore = sc.bestScore;
+    f->score = sc.score;
+    if (sc.colorIndex >= 0) f->SetColorSet(sc.colorIndex);
+    else f->RandomColor();
+    f->colourProgressFallback = std::max(0, sc.colourProgress);
+    f->startTime = engine::Clock::Now();
+
+    // The board, stored in the order listed.
+    if (j.contains("board")) {
+        const json& b = j["board"];
+        if (!b.is_array()) return Fail("\"board\" must be a list");
+        for (auto& e : b) {
+            if (!e.is_array() || e.size() < 3 || e.size() > 4 || !e[0].is_number_integer() || !e[1].is_number_integer())
+                return Fail("a board cell must be [row, column, colour, secondColour]");
+            const BoardPos p{e[0].get<int>(), e[1].get<int>()};
+            ColorType c, s = ColorType::None;
+            if (!ReadColor(e[2], c) || (e.size() == 4 && !ReadColor(e[3], s)))
+                return Fail("unknown colour name in board cell " + e.dump());
+            if (!Board::InRange(p)) return Fail("board cell " + e.dump() + " lies outside 1..10 x 1..9");
+            if (c == ColorType::None) return Fail("board cell " + e.dump() + " has no colour");
+            if (s == ColorType::Colour) return Fail("board cell " + e.dump() + ": a second colour cannot be rainbow");
+            if (f->CellAt(p)) return Fail("two board cells at " + e.dump());
+            f->PlaceCell(p, c, s);
+        }
+    }
+
+    // The offer.
+    if (j.contains("offer")) {
+        const json& o = j["offer"];
+        if (!o.is_array()) return Fail("\"offer\" must be a list");
+        const int catalogueSize = static_cast<int>(MainProject::BlockGroupsData::Instance()->groups.size());
+        int maxId = 0;
+        for (auto& g : MainProject::BlockGroupsData::Instance()->groups) maxId = std::max(maxId, g.id);
+        (void)catalogueSize;
+        for (auto& e : o) {
+            if (!e.is_object() || !e.contains("slot") || !e["slot"].is_number_integer())
+                return Fail("an offer entry needs a \"slot\"");
+            const int slot = e["slot"].get<int>();
+            if (slot < 0 || slot > 2) return Fail("offer slot " + std::to_string(slot) + " is not 0, 1 or 2");
+            if (PieceInSlot(f, slot)) return Fail("offer slot " + std::to_string(slot) + " is given twice");
+            if (e.contains("rainbow")) {
+                if (!e["rainbow"].is_number_integer()) return Fail("\"rainbow\" must be an entry number");
+                auto* entry = MainProject::ColorBlockData::Instance()->GetGroupData(e["rainbow"].get<int>());
+                if (!entry) return Fail("rainbow entry " + e["rainbow"].dump() + " does not exist");
+                entry->id = e["rainbow"].get<int>();
+                BlockGroup* g = f->CreateGroupObject(slot);
+                if (!g) return Fail("the piece template is missing");
+                g->CreateColourGroup(entry);
+                f->_cubeGroups.push_back(g);
+                continue;
+            }
+            const MainProject::BlockGroupType* shape = nullptr;
+            if (e.contains("id")) {
+                if (!e["id"].is_number_integer()) return Fail("\"id\" must be a number");
+                shape = MainProject::BlockGroupsData::Instance()->GetGroupData(e["id"].get<int>());
+                if (!shape) return Fail("no catalogue shape has id " + e["id"].dump());
+            } else if (e.contains("shape")) {
+                const json& s = e["shape"];
+                MainProject::BlockGroupType t;
+                if (!s.is_object() || !s.contains("row") || !s.contains("column") || !s.contains("data") ||
+                    !s["row"].is_number_integer() || !s["column"].is_number_integer() || !s["data"].is_array())
+                    return Fail("an inline shape needs \"row\", \"column\" and \"data\"");
+                t.row = s["row"].get<int>();
+                t.column = s["column"].get<int>();
+                if (t.row < 1 || t.row > 10 || t.column < 1 || t.column > 3)
+                    return Fail("an inline shape must be 1..10 rows and 1..3 columns");
+                if (s["data"].size() != static_cast<size_t>(t.row * t.column))
+                    return Fail("an inline shape's data must hold row x column entries");
+                for (auto& v : s["data"]) t.data.push_back(v.is_number_integer() && v.get<int>() == 1 ? 1 : 0);
+                if (t.CellCount() == 0) return Fail("an inline shape needs at least one cell");
+                t.id = maxId + 1 + static_cast<int>(inlineShapes.size());
+                inlineShapes.push_back(std::move(t));
+                shape = &inlineShapes.back();
+            } else {
+                return Fail("an offer entry needs \"id\", \"shape\" or \"rainbow\"");
+            }
+            std::vector<ColorType> colours;
+            if (!e.contains("colors") || !e["colors"].is_array()) return Fail("an offer piece needs \"colors\"");
+            for (auto& c : e["colors"]) {
+                ColorType ct;
+                if (!ReadColor(c, ct) || ct == ColorType::None) return Fail("unknown piece colour " + c.dump());
+                colours.push_back(ct);
+            }
+            if (static_cast<int>(colours.size()) != shape->CellCount())
+                return Fail("the piece in slot " + std::to_string(slot) + " has " + std::to_string(shape->CellCount()) +
+                            " cells but " + std::to_string(colours.size()) + " colours");
+            BlockGroup* g = f->CreateGroupObject(slot);
+            if (!g) return Fail("the piece template is missing");
+            g->CreateReloadGroup(shape, colours);
+            f->_cubeGroups.push_back(g);
+        }
+    } else {
+        f->AutoSpawnGroup();
+    }
+    driver.Frame();
+
+    if (j.contains("actions")) {
+        const json& acts = j["actions"];
+        if (!acts.is_array()) return Fail("\"actions\" must be a list");
+        int n = 0;
+        for (auto& a : acts) {
+            const std::string where = "action " + std::to_string(n++) + ": ";
+            if (!a.is_object()) return Fail(where + "must be an object");
+            if (a.contains("drop")) {
+                const json& d = a["drop"];
+                if (!d.is_object() || !d.contains("slot") || !d.contains("column") || !d["slot"].is_number_integer() ||
+                    !d["column"].is_number_integer())
+                    return Fail(where + "a drop needs \"slot\" and \"column\"");
+                const int slot = d["slot"].get<int>(), column = d["column"].get<int>();
+                BlockGroup* g = PieceInSlot(f, slot);
+                if (!g) return Fail(where + "no piece in slot " + std::to_string(slot));
+                if (!ColumnInRange(g->Width(), column))
+                    return Fail(where + "a piece " + std::to_string(g->Width()) + " wide cannot be dropped at column " +
+                                std::to_string(column));
+                if (f->isMoving) return Fail(where + "the board is not accepting pieces (a popup is open)");
+                Drop(driver, f, g, column);
+            } else if (a.contains("refresh")) {
+                obs.sounds.push_back("prop_refresh");
+                f->useRefreshTimes += 1;
+                f->AutoSpawnGroup();
+            } else if (a.contains("rainbow")) {
+                const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
+                if (f->ColourProgress() >= cap) {
+                    obs.sounds.push_back("prop_colour_use");
+                    f->useColourTimes += 1;
+                    f->SetColourProgress(0);
+                    f->ChangeGroupToColour();
+                }
+            } else if (a.contains("wait")) {
+                if (!a["wait"].is_number() || a["wait"].get<double>() < 0 || a["wait"].get<double>() > 3600)
+                    return Fail(where + "\"wait\" must be 0..3600 seconds");
+                driver.Seconds(a["wait"].get<float>());
+            } else {
+                return Fail(where + "unknown action " + a.dump());
+            }
+            if (!Settle(driver, f)) return Fail(where + "the board never settled");
+        }
+    }
+    return {Output(f, obs).dump(-1, ' ', false, json::error_handler_t::replace), 0};
+}
+
+// ---- the greedy bot ----
+
+namespace {
+
+struct Move {
+    BlockGroup* group = nullptr;
+    int column = 0;
+    int value = 0;
+};
+
+// Where the cells of `g` land with pick `column`, like the board's placing; false if it does not fit.
+bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<BoardPos, ColorType>>& out) {
+    const int W = g->Width();
+    const int left = W == 3 ? column - 1 : column;
+    std::array<int, 10> lowest{};
+    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
+        if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
+    });
+    for (int i = 0; i < W; ++i) {
+        const int j = left + i;
+        if (j < 1 || j > 9) return false;
+        if (10 - lowest[static_cast<size_t>(j)] < g->groupMaxRow[static_cast<size_t>(i)]) return false;
+    }
+    out.clear();
+    int shift = 0;
+    for (Block* b : g->cubes) {
+        const BoardPos t{b->blockLocation.row + 1, b->blockLocation.column + left};
+        const int low = lowest[static_cast<size_t>(t.column)];
+        if (low >= 1 && t.row <= low) shift = std::max(shift, low - b->blockLocation.row);
+        out.emplace_back(t, b->blockColor);
+    }
+    for (auto& [p, c] : out) p.row += shift;
+    return true;
+}
+
+}  // namespace
+
+BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
+    BotStats stats;
+    const auto t0 = std::chrono::steady_clock::now();
+    long long totalScore = 0;
+    std::mt19937_64 pick(seed ^ 0x9e3779b97f4a7c15ULL);
+    for (int game = 0; game < games; ++game) {
+        engine::DriverOptions dopt;
+        dopt.seed = seed + static_cast<std::uint64_t>(game);
+        dopt.dt = options.dt;
+        engine::Driver driver(dopt);
+        const engine::LogLevel level = engine::Log::GetLevel();
+        GameField* f = BoardScene::Build();
+        f->Data()->tutorialStep = 7;
+        f->RandomColor();
+        f->AutoSpawnGroup();
+        f->startTime = engine::Clock::Now();
+        f->StartCoroutine(f->AddStartLine(2));
+        Settle(driver, f);
+        long long steps = 0;
+        while (f->openPopups.empty() && steps < 100000) {
+            std::vector<Move> best;
+            std::vector<std::pair<BoardPos, ColorType>> cells;
+            for (BlockGroup* g : f->_cubeGroups) {
+                const int W = g->Width();
+                for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
+                    if (!Landing(f, g, c, cells)) continue;
+                    int value = 0, deepest = 0;
+                    for (auto& [p, col] : cells) {
+                        deepest = std::max(deepest, p.row);
+                        static constexpr BoardPos kN[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+                        for (BoardPos d : kN) {
+                            Block* n = f->CellAt({p.row + d.row, p.column + d.column});
+                            if (n && (n->blockColor == col || col == ColorType::Colour || n->IsRainbow())) value += 10;
+                        }
+                    }
+                    value -= deepest * 3;
+                    if (best.empty() || value > best.front().value) best.assign(1, Move{g, c, value});
+                    else if (value == best.front().value) best.push_back(Move{g, c, value});
+                }
+            }
+            if (best.empty()) break;
+            const Move m = best[static_cast<size_t>(pick() % best.size())];
+            Drop(driver, f, m.group, m.column);
+            if (!Settle(driver, f)) break;
+            ++steps;
+        }
+        engine::Log::SetLevel(level);
+        stats.games += 1;
+        stats.steps += f->totalStep;
+        totalScore += f->score;
+        stats.maxScore = std::max(stats.maxScore, f->score);
+    }
+    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    stats.meanScore = stats.games ? static_cast<double>(totalScore) / stats.games : 0;
+    return stats;
+}
+
+std::string BotStatsJson(const BotStats& s) {
+    ojson out;
+    out["games"] = s.games;
+    out["steps"] = s.steps;
+    out["meanScore"] = s.meanScore;
+    out["maxScore"] = s.maxScore;
+    out["stepsPerSecond"] = s.seconds > 0 ? static_cast<double>(s.steps) / s.seconds : 0.0;
+    return out.dump();
+}
+
+}  // namespace BoardSim

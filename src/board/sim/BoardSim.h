@@ -1,0 +1,33 @@
+#pragma once
+// The headless simulator: plays a scenario through the real board, pieces and drag handling with
+// a fixed frame delta and reports the resulting state as one JSON object. Deterministic: the same
+// scenario gives the same output. Also a greedy bot that plays whole games to tune the odds.
+#include <cstdint>
+#include <string>
+
+namespace BoardSim {
+
+struct Result {
+    std::string json;  // one JSON object, compact
+    int status = 0;    // 0, or 2 for a scenario that cannot be read or an action that cannot be done
+};
+
+struct Options {
+    float dt = 1.0f / 60.0f;
+};
+
+// Plays the scenario text (see README, "Headless simulator").
+Result RunScenario(const std::string& scenarioText, const Options& options = {});
+
+struct BotStats {
+    int games = 0;
+    long long steps = 0;
+    double meanScore = 0;
+    int maxScore = 0;
+    double seconds = 0;  // wall time of the whole run
+};
+// Plays `games` whole games with the greedy player; game g uses seed `seed` + g.
+BotStats RunBot(int games, std::uint64_t seed, const Options& options = {});
+std::string BotStatsJson(const BotStats& s);
+
+}  // namespace BoardSim

@@ -1,0 +1,493 @@
+#include "game_ui/BlockGroup.h"
+
+#include <algorithm>
+
+#include "board/GameField.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefabs.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "framework/pool/PoolManager.h"
+
+using engine::Vector3;
+
+namespace {
+
+const bool kRegistered = [] {
+    engine::Prefabs::Register(BlockGroup::kTemplate, &BlockGroup::BuildTemplate);
+    return true;
+}();
+
+GameField* Field() { return GameField::inst.get(); }
+
+}  // namespace
+
+void BlockGroup::BuildTemplate(engine::GameObject* root) {
+    (void)kRegistered;
+    auto* col = root->AddComponent<engine::BoxCollider2D>();
+    col->size = {2.2f, 2.2f};
+    auto* g = root->AddComponent<BlockGroup>();
+    engine::GameObject* ps = engine::GameObject::Create("psColour", root->transform());
+    ps->SetActive(false);
+    g->psColour = ps;
+}
+
+int BlockGroup::Width() const {
+    if (isColour) return DataColour ? DataColour->column : 1;
+    return Data ? Data->column : 1;
+}
+
+int BlockGroup::Height() const {
+    if (isColour) return DataColour ? DataColour->row : 1;
+    return Data ? Data->row : 1;
+}
+
+int BlockGroup::ShapeId() const {
+    if (!isColour && Data) return Data->id;
+    if (isColour && DataColour) return DataColour->id;
+    return 0;
+}
+
+ColorType BlockGroup::GetNewRandomColor(ColorType color) const {
+    GameField* f = Field();
+    if (!f) return ColorType::Blue;
+    for (ColorType c : f->colors)
+        if (c != color) return c;
+    return ColorType::Blue;
+}
+
+// ---- construction ----
+
+void BlockGroup::BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colours,
+                            bool fresh) {
+    GameField* f = Field();
+    const engine::Vector2 sq = f ? f->sqSize : engine::Vector2{0.74f, 0.74f};
+    const float S = sq.x * 0.5f, L = sq.y;
+    groupMaxRow.assign(static_cast<size_t>(std::max(C, 0)), 0);
+    size_t k = 0;
+    for (int r = 0; r < R; ++r) {
+        for (int c = 0; c < C; ++c) {
+            const size_t i = static_cast<size_t>(r * C + c);
+            if (i >= data.size() || data[i] != 1) continue;
+            auto* b = VektaFramework::PoolManager::Instance()->CreateObject<Block>(Block::kTemplate, true, nullptr);
+            if (!b) {
+                engine::Log::Error("BlockGroup: the cell template \"Block\" is missing");
+                continue;
+            }
+            b->transform()->SetParent(transform(), false);
+            const float cx = static_cast<float>(c) - static_cast<float>(C - 1) / 2.0f;
+            const float cy = static_cast<float>(R - 1) / 2.0f - static_cast<float>(r);
+            b->SetPosition({S * cx, S * cy, 0}, {L * cx, L * cy, 0});
+            b->transform()->SetLocalPosition(b->SmallPos);
+            b->transform()->SetLocalScale({0.47f, 0.47f, 0});
+            b->blockLocation = {r, c};
+            if (fresh) {
+                b->transform()->SetLocalRotationZ(0);
+                b->SetTint(engine::Color::White());
+                if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::None;
+            }
+            b->SetColor(k < colours.size() ? colours[k] : ColorType::Blue);
+            b->ShowSecondMarker(false);
+            b->secondColor = ColorType::None;
+            groupMaxRow[static_cast<size_t>(c)] = std::max(groupMaxRow[static_cast<size_t>(c)], R - r);
+            cubes.push_back(b);
+            ++k;
+        }
+    }
+}
+
+void BlockGroup::InitWithData(const MainProject::BlockGroupType* data) {
+    if (!data) return;
+    Data = data;
+    DataColour = nullptr;
+    isColour = false;
+    GameField* f = Field();
+    const std::array<ColorType, 3> set = f ? f->colors : std::array<ColorType, 3>{ColorType::Blue, ColorType::Purple, ColorType::Yellow};
+    std::vector<ColorType> colours;
+    for (int i = 0, n = data->CellCount(); i < n; ++i) colours.push_back(set[static_cast<size_t>(engine::Random::Range(0, 3))]);
+    CorrectColors(data->id, colours, set);
+    BuildCells(data->row, data->column, data->data, colours, true);
+}
+
+void BlockGroup::CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colours) {
+    if (!data) return;
+    Data = data;
+    DataColour = nullptr;
+    isColour = false;
+    // Saved colours come from outside: anything but an ordinary colour becomes the set's first.
+    std::vector<ColorType> safe = colours;
+    GameField* f = Field();
+    for (auto& c : safe)
+        if (!IsOrdinaryColor(c) && c != ColorType::Colour) c = f ? f->colors[0] : ColorType::Blue;
+    BuildCells(data->row, data->column, data->data, safe, false);
+}
+
+void BlockGroup::CreateColourGroup(const MainProject::ColorBlockGroupType* data) {
+    if (!data) return;
+    DataColour = data;
+    Data = nullptr;
+    isColour = true;
+    std::vector<ColorType> colours(static_cast<size_t>(data->CellCount()), ColorType::Colour);
+    BuildCells(data->row, data->column, data->data, colours, true);
+    if (psColour) psColour->SetActive(true);
+}
+
+void BlockGroup::CorrectColors(int id, std::vector<ColorType>& col, const std::array<ColorType, 3>& set) {
+    const int n = static_cast<int>(col.size());
+    auto away = [&](ColorType x) {
+        for (ColorType c : set)
+            if (c != x) return c;
+        return ColorType::Blue;
+    };
+    auto at = [&](int i) { return (i >= 0 && i < n) ? col[static_cast<size_t>(i)] : ColorType::None; };
+    auto recolour = [&](int i, ColorType x) {
+        if (i >= 0 && i < n) col[static_cast<size_t>(i)] = away(x);
+    };
+    auto need = [&](int cells) {
+        if (n < cells) {
+            engine::Log::Error("BlockGroup: shape " + std::to_string(id) + " has " + std::to_string(n) +
+                               " cells; its colour rule reads " + std::to_string(cells));
+        }
+    };
+    if (n == 0) return;
+    // The two scans over the cells in order; the holding one keeps a run of three.
+    auto scan = [&](bool holding, ColorType& X, int& count, int& start) {
+        X = col[0];
+        count = 0;
+        start = 0;
+        for (int i = 0; i < n; ++i) {
+            if (col[static_cast<size_t>(i)] == X) {
+                count += 1;
+            } else if (!holding || count <= 2) {
+                X = col[static_cast<size_t>(i)];
+                count = 1;
+                start = i;
+            }
+        }
+    };
+    ColorType X;
+    int count = 0, start = 0;
+    switch (id) {
+        case 13:
+        case 14:
+            scan(true, X, count, start);
+            if (count == 3) recolour(start + engine::Random::Range(0, 3), X);
+            else if (count >= 4) recolour(engine::Random::Range(1, 3), X);
+            return;
+        case 10: {
+            need(4);
+            X = col[0];
+            count = 0;
+            int p = 0;
+            for (int i = 0; i < n; ++i) {
+                if (col[static_cast<size_t>(i)] == X) {
+                    count += 1;
+                    p = i;
+                }
+                if (count >= 4) recolour(3, X);
+            }
+            if (count == 3) recolour(p, X);
+            else if (count >= 4) recolour(0, X);
+            else if (at(1) == at(2) && at(2) == at(3)) recolour(3, at(1));
+            return;
+        }
+        case 11: {
+            need(4);
+            X = col[0];
+            count = 1;
+            for (int i = n - 1; i >= 1; --i) {
+                if (col[static_cast<size_t>(i)] == X) count += 1;
+                else if (count <= 2) {
+                    X = col[static_cast<size_t>(i)];
+                    count = 1;
+                }
+            }
+            if (count >= 4) recolour(3, X);
+            else if (count == 3) recolour(engine::Random::Range(2, 4), X);
+            return;
+        }
+        case 12: {
+            need(3);
+            X = at(1);
+            count = 1;
+            for (int i = 0; i < n; ++i) {
+                if (i == 1) continue;
+                if (col[static_cast<size_t>(i)] == X) count += 1;
+                else if (count <= 2) {
+                    X = col[static_cast<size_t>(i)];
+                    count = 1;
+                }
+            }
+            if (count == 3) recolour(2, X);
+            else if (count >= 4) recolour(0, X);
+            return;
+        }
+        case 15: {
+            need(5);
+            scan(true, X, count, start);
+            if (count >= 4) {
+                recolour(2, X);
+            } else if (count == 3 && at(0) == at(3)) {
+                recolour(2, X);
+            } else if (count == 3) {
+                const int s = start + engine::Random::Range(0, 3);
+                const int target = s == 2 ? (start == 0 ? 1 : 3) : s;
+                recolour(target, X);
+            } else {
+                bool found = false;
+                int target = 0;
+                if (at(0) == at(2) && at(2) == at(4)) { X = at(0); target = 0; found = true; }
+                if (at(0) == at(2) && at(2) == at(3)) { X = at(3); target = 3; found = true; }
+                if (at(1) == at(2) && at(2) == at(4)) { X = at(4); target = 4; found = true; }
+                if (found) recolour(target, X);
+            }
+            return;
+        }
+        case 16: {
+            need(6);
+            if (at(0) == at(2) && (at(2) == at(3) || at(2) == at(4))) recolour(0, at(0));
+            if ((at(2) == at(3) && at(3) == at(5)) || (at(1) == at(3) && at(3) == at(5))) recolour(5, at(5));
+            if (at(0) == at(1) && at(1) == at(3)) recolour(1, at(0));
+            X = col[0];
+            int k = 1, m = 0, breaks = 0;
+            for (int i = 1; i < n; ++i) {
+                const ColorType ci = col[static_cast<size_t>(i)];
+                if (ci == X) {
+                    if (breaks < 2) k += 1;
+                } else if (k >= 3) {
+                    if (i != n - 1) breaks += 1;
+                } else {
+                    X = ci;
+                    k = 1;
+                    m = i;
+                }
+            }
+            if (k == 3 && m >= 2) {
+                recolour(m + 2, X);
+            } else if (k == 3 && m == 1) {
+                recolour(1, X);
+            } else if (k == 3 && m == 0) {
+                if (at(3) == at(4) && at(4) == at(5)) recolour(5, at(5));
+                recolour(0, X);
+            } else if (k >= 4) {
+                recolour(engine::Random::Range(2, 4), X);
+            } else if (at(2) == at(4) && at(4) == at(5)) {
+                X = at(2);
+                if (m == 0 && at(3) == at(4) && at(4) == at(5)) recolour(5, at(5));
+                recolour(4, X);
+            }
+            return;
+        }
+        default:
+            scan(false, X, count, start);
+            if (count >= 3) recolour(start + engine::Random::Range(0, 3), X);
+            return;
+    }
+}
+
+// ---- layouts ----
+
+void BlockGroup::Smaller() {
+    transform()->SetLocalScale({1, 1, 1});
+    for (Block* b : cubes) {
+        b->transform()->SetLocalScale({0.47f, 0.47f, 0});
+        b->transform()->SetLocalPosition(b->SmallPos);
+        b->SetOrder(false);
+    }
+    if (psColour) psColour->transform()->SetLocalPosition({0, 0, 0});
+}
+
+void BlockGroup::Larger() {
+    if (GameField* f = Field()) f->PlaySound("catch_block");
+    transform()->SetLocalScale({1, 1, 1});
+    tempUpPos = 1;
+    for (Block* b : cubes) {
+        b->transform()->SetLocalScale({1, 1, 0});
+        b->transform()->SetLocalPosition(b->LargePos + Vector3{0, tempUpPos, 0});
+        b->SetOrder(true);
+    }
+    if (psColour) psColour->transform()->SetLocalPosition({0, 1, 0});
+}
+
+void BlockGroup::ResetPosition() {
+    engine::Tweens::MoveLocal(transform(), {0, 0, 0}, 0.3f);
+    Smaller();
+}
+
+void BlockGroup::RefreshCubeScale() {
+    if (transform()->childCount() > 0) transform()->GetChild(0)->SetLocalScale({0.85f, 0.85f, 0.85f});
+}
+
+void BlockGroup::CreatePreviewBlockGroup() {
+    GameField* f = Field();
+    if (!f) return;
+    f->ResyclePreviewBlocks();
+    const int R = Height(), C = Width();
+    const std::vector<std::uint8_t>* data = isColour ? (DataColour ? &DataColour->data : nullptr) : (Data ? &Data->data : nullptr);
+    if (!data) return;
+    engine::Transform* parent = f->preview ? f->preview->transform() : nullptr;
+    for (int r = 0; r < R; ++r) {
+        for (int c = 0; c < C; ++c) {
+            const size_t i = static_cast<size_t>(r * C + c);
+            if (i >= data->size() || (*data)[i] != 1) continue;
+            auto* b = VektaFramework::PoolManager::Instance()->CreateObject<Block>(Block::kTemplate, true, nullptr);
+            if (!b) continue;
+            b->transform()->SetParent(parent, false);
+            b->transform()->SetLocalPosition(
+                {static_cast<float>(c) + 0.5f, static_cast<float>(R - 1) * 0.74f + 0.38f - static_cast<float>(r) * 0.74f, 0});
+            b->transform()->SetLocalRotationZ(0);
+            b->transform()->SetLocalScale({1.3513f, 1, 0});
+            b->blockLocation = {r, c};
+            b->SetTint(engine::Color::FromBytes(255, 255, 255, 120));
+            if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
+            const size_t k = f->previewBlocks.size();
+            b->SetColor(k < cubes.size() ? cubes[k]->blockColor : ColorType::Blue);
+            b->ShowSecondMarker(false);
+            b->secondColor = ColorType::None;
+            b->claimPass = -1;
+            b->claimCount = 0;
+            f->AddPreviewBlocks(b);
+        }
+    }
+}
+
+void BlockGroup::DownBlock() {
+    Larger();
+    GroupTouchedEvent.Invoke(this);
+}
+
+void BlockGroup::Discard() {
+    for (Block* b : cubes) VektaFramework::PoolMgrExternal::Recycle(b);
+    cubes.clear();
+    engine::Object::Destroy(gameObject());
+}
+
+// ---- pointer ----
+
+void BlockGroup::OnMouseDown() {
+    GameField* f = Field();
+    if (!f) return;
+    const bool overUI = f->hooks.isPointerOverUI && f->hooks.isPointerOverUI();
+    if ((!canClickCrossUI && overUI) || f->isMoving) return;
+    if (f->Data()->tutorialStep <= 5) tutorialStep = f->Data()->tutorialStep;
+    canPut = false;
+    isClick = true;
+    const int W = Width();
+    moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
+    if (f->preview) f->preview->size.x = static_cast<float>(W);
+    previewOffset = W < 3 ? 0.0f : static_cast<float>(W - 2) * 0.74f;
+    columnMaxRow.fill(0);
+    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
+        if (k.column >= 1 && k.column <= 9) {
+            int& m = columnMaxRow[static_cast<size_t>(k.column - 1)];
+            m = std::max(m, k.row);
+        }
+    });
+    CreatePreviewBlockGroup();
+    engine::Tweens::Rewind(transform());
+    engine::Tweens::Kill(transform());
+    DownBlock();
+}
+
+void BlockGroup::OnMouseDrag() {
+    GameField* f = Field();
+    if (!f) return;
+    const bool popup = f->hooks.isPopupShowing && f->hooks.isPopupShowing();
+    const bool masked = f->hooks.isAdMasking && f->hooks.isAdMasking();
+    if (popup || masked) {
+        ResetPosition();
+        return;
+    }
+    if (f->isMoving || !isClick) return;
+    for (Block* b : cubes) b->SetTint(engine::Color::White());
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const Vector3 P = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+    const float g = f->gameFiledScale != 0 ? f->gameFiledScale : 1.0f;
+    f->putColumn = 0;
+    engine::SpriteRenderer* pv = f->preview.get();
+    if (P.y / g > f->blockContentPos.y - 4.5f) {
+        canPut = true;
+        const int W = Width();
+        const float d = static_cast<float>(W - 1) * 0.375f;
+        const float x = P.x / g;
+        if (d - 3.3f < x && x < 3.3f - d) {
+            int e = engine::Mathf::RoundToInt((x + 3.375f - moveOffset) * 100.0f);
+            e = e / 75;
+            if (pv) {
+                pv->gameObject()->SetActive(true);
+                const Vector3 lp = pv->transform()->localPosition();
+                pv->transform()->SetLocalPosition({static_cast<float>(e) * 0.74f - 3.33f - previewOffset, lp.y, 0});
+            }
+            f->putColumn = e + 1;
+        } else if (P.x < 0) {
+            f->putColumn = W == 3 ? 2 : 1;
+        } else if (P.x > 0) {
+            f->putColumn = W == 3 ? 8 : 10 - W;
+        }
+        if (pv) pv->color = engine::Color(1, 1, 1, 0.5f);
+        for (int i = 0; i < W; ++i) {
+            const int j = W <= 2 ? f->putColumn + i : f->putColumn - 1 + i;
+            // A column off the board (a pick of 0) offers no room at all.
+            const int free = (j >= 1 && j <= 9) ? 10 - columnMaxRow[static_cast<size_t>(j - 1)] : -1;
+            const int needRows = i < static_cast<int>(groupMaxRow.size()) ? groupMaxRow[static_cast<size_t>(i)] : 0;
+            if (free < needRows) {
+                if (pv) pv->color = engine::Color(1, 0, 0, 0.5f);
+                canPut = false;
+            }
+        }
+        int required = 0;
+        switch (tutorialStep) {
+            case 1: required = 5; break;
+            case 2: case 5: required = 4; break;
+            case 3: required = 6; break;
+            default: break;
+        }
+        if (required != 0 && f->putColumn != required) {
+            if (pv) pv->gameObject()->SetActive(false);
+            canPut = false;
+        }
+    } else {
+        canPut = false;
+        if (pv) pv->gameObject()->SetActive(false);
+    }
+    transform()->SetPosition({P.x, P.y, 0});
+    GroupDragEvent.Invoke(this);
+}
+
+void BlockGroup::OnMouseUp() {
+    isClick = false;
+    GameField* f = Field();
+    if (!f) return;
+    const bool popup = f->hooks.isPopupShowing && f->hooks.isPopupShowing();
+    const bool masked = f->hooks.isAdMasking && f->hooks.isAdMasking();
+    if (popup || masked) {
+        ResetPosition();
+        return;
+    }
+    if (f->isMoving) return;
+    for (Block* b : cubes) {
+        b->SetTint(engine::Color::White());
+        b->SetOrder(false);
+    }
+    if (canPut) {
+        GroupPutEvent.Invoke(this);
+        if (tutorialStep >= 1 && tutorialStep <= 5) {
+            const int before = tutorialStep;
+            f->Data()->tutorialStep += 1;
+            tutorialStep += 1;
+            if (before == 1) {
+                if (f->hooks.tutorialStopAllAnim) f->hooks.tutorialStopAllAnim();
+                f->StartCoroutine(f->WaitForGoStep());
+            } else if (f->hooks.tutorialGoStep) {
+                f->hooks.tutorialGoStep();
+            }
+        }
+    } else {
+        ResetPosition();
+    }
+    if (f->preview) f->preview->gameObject()->SetActive(false);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// One offered piece: a small rigid group of cells that sits in an offer slot, is grabbed with the
+// pointer, dragged over the board and released onto a column. It builds its cells from a catalogue
+// entry (or a saved colour list), corrects the random colours of a fresh piece, shows the ghost
+// cells on the landing preview while held, picks the landing column and announces the drop.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "board/Block.h"
+#include "board/Catalogue.h"
+#include "board/ColorType.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+
+class BlockGroup : public engine::Component {
+public:
+    static constexpr const char* kTemplate = "BlockGroup";
+
+    const MainProject::BlockGroupType* Data = nullptr;
+    const MainProject::ColorBlockGroupType* DataColour = nullptr;
+    bool isColour = false;
+    engine::Ptr<engine::GameObject> psColour;
+    int index = 0;
+    std::vector<int> groupMaxRow;
+    bool canClickCrossUI = false;
+    std::vector<Block*> cubes;
+    float tempUpPos = 0;
+    float moveOffset = 0;
+    float previewOffset = 0;
+    bool canPut = false;
+    bool isClick = false;
+    std::array<int, 9> columnMaxRow{};
+    int tutorialStep = 0;
+
+    // Shared by all pieces; each starts with a handler that does nothing.
+    inline static engine::Event<BlockGroup*> GroupTouchedEvent;
+    inline static engine::Event<BlockGroup*> GroupDragEvent;
+    inline static engine::Event<BlockGroup*> GroupPutEvent;
+
+    void InitWithData(const MainProject::BlockGroupType* data);
+    void CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colors);
+    void CreateColourGroup(const MainProject::ColorBlockGroupType* data);
+    // The first colour of the game's set that differs from `color` (Blue if none does).
+    ColorType GetNewRandomColor(ColorType color) const;
+    const std::vector<Block*>& GetBlockList() const { return cubes; }
+    void Smaller();
+    void Larger();
+    void ResetPosition();
+    void RefreshCubeScale();
+    void CreatePreviewBlockGroup();
+    void DownBlock();
+
+    // Shape facts (of the rainbow entry when isColour): width, height, and the id that is saved
+    // with the piece (the shape's id, or the rainbow entry's index; 0 without an entry).
+    int Width() const;
+    int Height() const;
+    int ShapeId() const;
+
+    // Returns the cells to the pool and destroys the piece object.
+    void Discard();
+
+    void OnMouseDown() override;
+    void OnMouseDrag() override;
+    void OnMouseUp() override;
+
+    static void BuildTemplate(engine::GameObject* root);
+    // The colour correction of a fresh piece on its colour list (cells in creation order);
+    // `set` is the game's colour set, which decides what "away from" a colour means.
+    static void CorrectColors(int id, std::vector<ColorType>& colors, const std::array<ColorType, 3>& set);
+
+private:
+    void BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colors,
+                    bool fresh);
+};
