@@ -1,5 +1,6 @@
 #include "identity/AesGcm.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -32,6 +33,14 @@ int HexValue(char c) {
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
+
+// Key bytes and plain texts are overwritten before their memory is given back.
+struct Wiped {
+    AesGcm::Bytes& bytes;
+    ~Wiped() {
+        if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+    }
+};
 
 void SetError(std::string* error, const char* what) {
     if (error) *error = what;
@@ -176,6 +185,7 @@ std::optional<std::string> AesGcm::Encrypt(std::string_view plainText, std::stri
                                            std::string* error) {
     auto key = KeyBytes(secretKey, error);
     if (!key) return std::nullopt;
+    Wiped keyWiped{*key};
     // The nonce comes from OpenSSL's cryptographic generator, never from the game's seeded random
     // source: a repeated nonce under one key would expose the plain texts.
     Bytes nonce(NONCE_LEN);
@@ -184,6 +194,7 @@ std::optional<std::string> AesGcm::Encrypt(std::string_view plainText, std::stri
         return std::nullopt;
     }
     Bytes plain(plainText.begin(), plainText.end());
+    Wiped plainWiped{plain};
     auto sealed = Seal(*key, nonce, plain);
     if (!sealed) {
         SetError(error, "the cipher failed");
@@ -198,6 +209,7 @@ std::optional<std::string> AesGcm::Decrypt(std::string_view cipherText, std::str
                                            std::string* error) {
     auto key = KeyBytes(secretKey, error);
     if (!key) return std::nullopt;
+    Wiped keyWiped{*key};
     auto wire = DecodeBase64(cipherText);
     if (!wire) {
         SetError(error, "the cipher text is not Base64");
@@ -214,6 +226,7 @@ std::optional<std::string> AesGcm::Decrypt(std::string_view cipherText, std::str
         SetError(error, "the cipher text does not authenticate under this key");
         return std::nullopt;
     }
+    Wiped plainWiped{*plain};
     std::string text(plain->begin(), plain->end());
     if (!IsValidUtf8(text)) {
         SetError(error, "the plain text is not UTF-8");

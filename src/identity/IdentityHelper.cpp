@@ -11,6 +11,7 @@
 #include "engine/Clock.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "framework/ui/GameTips.h"
 #include "framework/util/Debugger.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityErrorCode.h"
@@ -27,22 +28,8 @@ constexpr std::string_view kFailedTip = "实名认证失败";
 static_assert(std::string_view(IdentityHelper::kSessionId).size() == 32);
 static_assert(std::string_view(IdentityHelper::kPlayerIdentity).size() == 38);
 
-IdentityHelper::TipSink& TipSinkSlot() {
-    static IdentityHelper::TipSink sink;
-    return sink;
-}
-
 // The time stamp of a request: milliseconds since 1970 UTC on the device clock.
 long long NowTimeStamp() { return engine::Clock::NowMillis(); }
-
-// The game's tip display.
-void PopTip(const std::string& text) {
-    if (auto& sink = TipSinkSlot()) {
-        sink(text);
-        return;
-    }
-    engine::Log::Info("tip: " + text);
-}
 
 // The sequences' debug lines: to the framework's facade and, at debug level, to the game's log.
 // Callers pass only texts fit to be read: never the legal name, the identity number or the key.
@@ -123,8 +110,6 @@ IdentityHelper::CheckOutcome Unreadable(const char* why) {
 }
 
 }  // namespace
-
-void IdentityHelper::SetTipSink(TipSink sink) { TipSinkSlot() = std::move(sink); }
 
 std::string IdentityHelper::GetSha256(std::string_view data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -259,7 +244,7 @@ IdentityHelper::CheckOutcome IdentityHelper::HandleCheckAnswer(std::string_view 
     const auto errcode = IntMember(j, "errcode");
     if (!errcode) return Unreadable("has no whole-number \"errcode\"");
     if (*errcode != 0) {
-        PopTip(IdentityErrorMsg::GetMsg(*errcode));
+        GameTips::PopTips(IdentityErrorMsg::GetMsg(*errcode));
         return CheckOutcome::ServiceError;
     }
     const ordered_json* data = ObjectMember(j, "data");
@@ -274,10 +259,10 @@ IdentityHelper::CheckOutcome IdentityHelper::HandleCheckAnswer(std::string_view 
             return CheckOutcome::Verified;
         }
         case 1:
-            PopTip(std::string(kInProgressTip));
+            GameTips::PopTips(std::string(kInProgressTip));
             return CheckOutcome::InProgress;
         default:
-            PopTip(std::string(kFailedTip));
+            GameTips::PopTips(std::string(kFailedTip));
             return CheckOutcome::Failed;
     }
 }

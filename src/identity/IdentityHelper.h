@@ -65,12 +65,9 @@ public:
         ServiceError,  // errcode not 0: tip with the code's message (empty for unknown codes)
         Unreadable,    // not a JSON object or missing members: nothing shown, an error logged
     };
-    // The check's handling of the answer text (the part of the sequence after the exchange).
+    // The check's handling of the answer text (the part of the sequence after the exchange); tips
+    // go to GameTips::PopTips.
     static CheckOutcome HandleCheckAnswer(std::string_view answer, const SuccessCallback& successCallback);
-
-    // Where the check's tips go. Empty: the game's tip display.
-    using TipSink = std::function<void(const std::string& text)>;
-    static void SetTipSink(TipSink sink);
 
     // Query-string form of a value: unreserved characters as they are, every other byte %XX.
     static std::string EncodeQueryValue(std::string_view value);

@@ -20,6 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "framework/ui/GameTips.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityErrorCode.h"
 #include "identity/IdentityHelper.h"
@@ -117,7 +118,6 @@ protected:
         engine::Log::SetLevel(engine::LogLevel::Debug);
         engine::Log::SetConsole(false);
         sink_ = engine::Log::AddSink([this](engine::LogLevel, std::string_view line) { logs_.emplace_back(line); });
-        IdentityHelper::SetTipSink([this](const std::string& text) { tips_.push_back(text); });
     }
 
     void TearDown() override {
@@ -126,7 +126,6 @@ protected:
             release_ = true;
         }
         released_.notify_all();
-        IdentityHelper::SetTipSink({});
         engine::Log::RemoveSink(sink_);
         engine::Log::SetConsole(true);
         engine::Log::SetLevel(previousLevel_);
@@ -185,6 +184,8 @@ protected:
                                          std::to_string(ts) + body);
     }
 
+    static std::vector<std::string> Tips() { return GameTips::History(); }
+
     bool Logged(const std::string& part) const {
         for (const auto& line : logs_)
             if (line.find(part) != std::string::npos) return true;
@@ -210,7 +211,6 @@ protected:
     std::vector<Seen> seen_;
     std::map<std::string, std::pair<int, std::string>> answers_;
     std::vector<std::string> logs_;
-    std::vector<std::string> tips_;
     int sink_ = 0;
     engine::LogLevel previousLevel_ = engine::LogLevel::Info;
 };
@@ -276,18 +276,17 @@ TEST(IdentityAnswerTest, CheckAnswersAreJudgedByErrcodeThenStatus) {
     engine::Log::SetConsole(false);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
-        std::vector<std::string> tips;
         std::optional<std::string> pi;
-        IdentityHelper::SetTipSink([&](const std::string& t) { tips.push_back(t); });
+        GameTips::ClearHistory();
         const Outcome got = IdentityHelper::HandleCheckAnswer(c.answer, [&](const std::string& p) { pi = p; });
         EXPECT_EQ(got, c.outcome);
-        EXPECT_EQ(tips, c.tips);
+        EXPECT_EQ(GameTips::History(), c.tips);
         EXPECT_EQ(pi, c.pi);
     }
     // Without a callback a verified answer is still judged, and nothing is called.
     EXPECT_EQ(IdentityHelper::HandleCheckAnswer(R"({"errcode":0,"data":{"result":{"status":0,"pi":"a"}}})", {}),
               Outcome::Verified);
-    IdentityHelper::SetTipSink({});
+    GameTips::ClearHistory();
     engine::Log::SetConsole(true);
 }
 
@@ -334,13 +333,13 @@ TEST_F(IdentityHelperTest, CheckSendsSignedEncryptedRequestAndActsOnEachAnswer) 
 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ai);
-        tips_.clear();
+        GameTips::ClearHistory();
         logs_.clear();
         std::optional<std::string> pi;
         const size_t before = SeenRequests().size();
         EXPECT_NE(IdentityHelper::RequestCheck(owner, c.ai, kName, kIdNum, [&](const std::string& p) { pi = p; }), 0u);
         RunToEnd(d, owner);
-        EXPECT_EQ(tips_, c.tips);
+        EXPECT_EQ(Tips(), c.tips);
         EXPECT_EQ(pi, c.pi);
 
         const auto seen = SeenRequests();
@@ -378,7 +377,7 @@ TEST_F(IdentityHelperTest, NetworkErrorEndsTheCheckSilently) {
     RunToEnd(d, owner);
     EXPECT_EQ(engine::Http::SentCount(), sent + 1);
     EXPECT_FALSE(called);
-    EXPECT_TRUE(tips_.empty());
+    EXPECT_TRUE(Tips().empty());
     EXPECT_TRUE(Logged("errorMsg:"));
     ExpectNothingSecretLogged();
 }
@@ -404,7 +403,7 @@ TEST_F(IdentityHelperTest, UnusableKeysEndEverySequenceBeforeSending) {
         RunToEnd(d, owner);
         EXPECT_EQ(engine::Http::SentCount(), sent);
         EXPECT_FALSE(called);
-        EXPECT_TRUE(tips_.empty());
+        EXPECT_TRUE(Tips().empty());
         int errors = 0;
         for (auto& line : logs_) {
             errors += line.find("nothing was sent") != std::string::npos;
@@ -436,7 +435,7 @@ TEST_F(IdentityHelperTest, QueryIsASignedGetWithTheAccountAsOneValue) {
         EXPECT_EQ(SignOf(s), IdentityHelper::GetSha256(kKey + "ai" + account + "appId" + kAppId + "bizId" + kBizId +
                                                        "timestamps" + std::to_string(ts)));
     }
-    EXPECT_TRUE(tips_.empty());
+    EXPECT_TRUE(Tips().empty());
 }
 
 TEST_F(IdentityHelperTest, BehaviourReportCarriesOneLoginItemTimedInSeconds) {
@@ -506,7 +505,7 @@ TEST_F(IdentityHelperTest, CheckStopsWithItsSenderAndCancelsTheExchange) {
     released_.notify_all();
     d.Frames(5);
     EXPECT_FALSE(called);
-    EXPECT_TRUE(tips_.empty());
+    EXPECT_TRUE(Tips().empty());
 
     // Without a sender nothing starts.
     const long long sent = engine::Http::SentCount();
