@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Clock.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "framework/time/TimeManager.h"
 #include "framework/ui/GameTips.h"
 #include "framework/util/Debugger.h"
 #include "identity/AesGcm.h"
@@ -29,7 +29,7 @@ static_assert(std::string_view(IdentityHelper::kSessionId).size() == 32);
 static_assert(std::string_view(IdentityHelper::kPlayerIdentity).size() == 38);
 
 // The time stamp of a request: milliseconds since 1970 UTC on the device clock.
-long long NowTimeStamp() { return engine::Clock::NowMillis(); }
+long long NowTimeStamp() { return TimeManager::GetNowTimeStamp(); }
 
 // The sequences' debug lines: to the framework's facade and, at debug level, to the game's log.
 // Callers pass only texts fit to be read: never the legal name, the identity number or the key.
