@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <chrono>
 #include <cmath>
@@ -205,5 +206,6 @@ int main(int argc, char** argv) {
     if (!mockPath.empty()) ok = SavePng(art::MockScreen(drawn), mockPath) && ok;
     if (!inspectPath.empty()) ok = SavePng(art::Inspect(drawn, inspectScale, inspectBg), inspectPath) && ok;
     TTF_Quit();
+    FcFini();  // releases fontconfig's configuration and caches
     return ok ? 0 : 1;
 }
