@@ -1,0 +1,87 @@
+#pragma once
+// Tumblestack's development game server: answers the game's JSON-over-HTTP protocol on one
+// endpoint ("ec" / "status" envelope, every action's members) and keeps its players in SQLite,
+// so a restart keeps them. It binds to 127.0.0.1 only.
+//
+// Tests run it in-process and can script the next answers of an action: a chosen "ec", a body
+// without some member, a body that is not JSON, or an answer that comes late.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gameserver {
+
+struct Options {
+    std::string dbPath = "gameserver.sqlite";  // ":memory:" for a throw-away store
+    std::string host = "127.0.0.1";
+    int port = 8470;                           // 0: any free port
+    std::string path = "/game";                // the endpoint; POSTs to "/" are answered too
+    bool verbose = false;                      // one log line per request on standard output
+    // Game rules of the server (cash in the game's smallest unit).
+    int videoCash = 10;                        // cash earned per watched rewarded video
+    int maxTotalPay = 100000;                  // all withdrawals of a player together
+    int late = 1;                              // "getLate" answer
+    int realname = 0;                          // "getAdId" answer
+    std::string adid = "dev-ad-config";        // "getAdId" answer
+    std::string gameConfigJson = R"({"interstitialInterval":60,"showRating":true})";
+};
+
+// A scripted answer: replaces the server's own answer to the next request(s) of an action.
+struct ScriptedAnswer {
+    std::string body;           // sent as it is
+    int httpStatus = 200;
+    int delayMs = 0;            // the answer waits this long (ends early when the server stops)
+    int times = 1;              // how many requests it answers; <= 0: every request
+};
+
+// One request as the server received it.
+struct ReceivedRequest {
+    std::string action;         // empty when the body had none
+    std::string body;           // byte for byte
+    std::string contentType;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
+class GameServer {
+public:
+    explicit GameServer(Options options);
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Opens the store and starts listening on a thread; the bound port, or 0 on failure.
+    int Start();
+    // Blocks, serving until Stop (the command-line tool).
+    bool Run();
+    void Stop();
+    int port() const;
+    // "http://127.0.0.1:<port><path>".
+    std::string Url() const;
+    const std::string& error() const;
+
+    void Script(const std::string& action, ScriptedAnswer answer);
+    void ClearScripts();
+    std::vector<ReceivedRequest> Requests() const;
+    void ClearRequests();
+
+    // Answers one request body (what the HTTP handler does), for tools and tests.
+    std::string Handle(const std::string& body);
+
+    // Development helpers.
+    int PlayerCount();
+    void SetRankValue(int playerid, const std::string& rankName, int value);
+    void AddRankReward(int playerid, const std::string& rankName, int rankIndex, int rankValue, int cash,
+                       const std::string& recordDate, const std::string& validDay);
+    void SetOpenId(int playerid, const std::string& openid);
+    // The stored player as the answer of getPlayerData would show it (all members); none when
+    // the player does not exist.
+    std::optional<std::string> PlayerJson(int playerid);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace gameserver
