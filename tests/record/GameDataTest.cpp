@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "record/GameDataManager.h"
+#include "record/GameDataReceiver.h"
 #include "record/GameSetting.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +255,44 @@ TEST(GameSettingTest, ThePlatformMayBeANumberOrANameAndBadValuesKeepTheDefault) 
         EXPECT_EQ(gs->ReviveTimes, 2) << c.json;
     }
     engine::Log::SetConsole(true);
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeLabel : engine::Component {
+    std::string text;
+};
+
+TEST(GameDataReceiverTest, TheLabelFollowsTheBoundFieldOfTheCurrentRecord) {
+    engine::Driver d;
+    Tumblestack::GameDataReceiver::findLabel = [](engine::GameObject* go) -> Tumblestack::GameDataReceiver::LabelSetter {
+        auto* label = go->GetComponent<FakeLabel>();
+        if (!label) return nullptr;
+        return [label](const std::string& t) { label->text = t; };
+    };
+    auto* go = engine::GameObject::Create("diamonds");
+    go->SetActive(false);
+    auto* label = go->AddComponent<FakeLabel>();
+    auto* r = go->AddComponent<Tumblestack::GameDataReceiver>();
+    r->dataFieldName = "diamond";
+    GameDataManager::Instance()->data->diamond = 12;
+    go->SetActive(true);
+    EXPECT_EQ(label->text, "12");
+    GameDataManager::Instance()->data->SetDiamond(30);
+    EXPECT_EQ(label->text, "30");
+    GameDataManager::Instance()->DeleteUserData();  // a new record object: the view follows it
+    GameDataManager::Instance()->data->SetDiamond(4);
+    EXPECT_EQ(label->text, "4");
+
+    // Without a label nothing happens.
+    auto* bare = engine::GameObject::Create("bare");
+    auto* r2 = bare->AddComponent<Tumblestack::GameDataReceiver>();
+    r2->dataFieldName = "score";
+    GameDataManager::Instance()->data->DataChanged();
+    EXPECT_EQ(r2->shownText(), "");
+    Tumblestack::GameDataReceiver::findLabel = nullptr;
 }
 
 }  // namespace
