@@ -2,6 +2,8 @@
 
 #include "data/DataFields.h"
 #include "engine/Log.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/TrackHelper.h"
 
 TS_DATA_RECORD_IMPL(GameData)
 
@@ -37,20 +39,27 @@ void GameData::SetRefreshTimes(int value) {
 }
 
 void GameData::SetDiamond(int value) {
-    if (value > diamond && GameDataLinks::diamondTotal) GameDataLinks::diamondTotal(value - diamond);
+    if (value > diamond) {
+        if (GameDataLinks::diamondTotal) GameDataLinks::diamondTotal(value - diamond);
+        else TrackHelper::DiamondTotal(value - diamond);
+    }
     diamond = value;
     DataChanged();
     if (GameDataLinks::diamond) GameDataLinks::diamond(diamond);
+    else TrackHelper::Diamond(diamond);
 }
 
 void GameData::SetIsNoAd(bool value) {
     isNoAd = value;
-    if (value && GameDataLinks::isRemoveAd) GameDataLinks::isRemoveAd(true);
+    if (!value) return;
+    if (GameDataLinks::isRemoveAd) GameDataLinks::isRemoveAd(true);
+    else TrackHelper::IsRemoveAd(true);
 }
 
 bool GameData::PurchasingDiamond(int cost) {
     if (diamond < cost) {
-        const bool purchasable = !GameDataLinks::isPurchaseValid || GameDataLinks::isPurchaseValid();
+        const bool purchasable = GameDataLinks::isPurchaseValid ? GameDataLinks::isPurchaseValid()
+                                                                : VektaFramework::PlatformDataHelper::IsPurchaseValid();
         if (purchasable) {
             if (GameDataLinks::showShopPopup) GameDataLinks::showShopPopup();
         } else if (GameDataLinks::showFreeDiamondPopup) {

@@ -53,8 +53,9 @@ struct BlockGroupInfo {
     bool IsRainbow() const { return !colors.empty() && colors.front() == ColorType::Colour; }
 };
 
-// Hooks the record calls into services built elsewhere (analytics, popups, device data). Each is
-// optional; an unset hook does nothing (IsPurchaseValid unset counts as true).
+// Where the record reports and what it opens. An unset analytics or device hook goes to
+// TrackHelper and PlatformDataHelper; an unset popup hook opens nothing (the popup layer sets
+// them). Tests set them to watch the calls.
 struct GameDataLinks {
     static inline std::function<void(int increase)> diamondTotal;  // TrackHelper.DiamondTotal
     static inline std::function<void(int total)> diamond;          // TrackHelper.Diamond

@@ -1,6 +1,18 @@
 #include "record/GameDataManager.h"
 
 #include "engine/Log.h"
+#include "platform/fbig/FbIgManager.h"
+
+void GameDataManager::OnAwake() {
+    FbIg::FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>(
+        this, 1, [this](std::string key, std::string json) { OnGetPlayerData(key, json); });
+    FbIg::FbIgManager::onPause += engine::Delegate<void()>(this, 2, [this] { Save(); });
+}
+
+void GameDataManager::OnDestroy() {
+    FbIg::FbIgManager::onGetPlayerData -= engine::Delegate<void(std::string, std::string)>(this, 1, [](std::string, std::string) {});
+    FbIg::FbIgManager::onPause -= engine::Delegate<void()>(this, 2, [] {});
+}
 
 bool GameDataManager::OnGetPlayerData(const std::string& key, const std::string& jsonStr) {
     if (key != DataName()) return false;

@@ -11,6 +11,13 @@ public:
     std::shared_ptr<GameData> Default() override { return std::make_shared<GameData>(); }
     void Init() override {}
 
+protected:
+    // Listens to the Instant Games host: player data it delivers, and its pause (which saves).
+    void OnAwake() override;
+    void OnDestroy() override;
+
+public:
+
     // Player data delivered as text by a host (the Instant Games module): when `key` is the
     // record's store key and the text parses into a record, that record replaces the current one.
     // Returns whether it did.

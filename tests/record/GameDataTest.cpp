@@ -9,6 +9,7 @@
 #include "engine/Storage.h"
 #include "record/GameDataManager.h"
 #include "record/GameDataReceiver.h"
+#include "platform/fbig/FbIgManager.h"
 #include "record/GameSetting.h"
 
 namespace fs = std::filesystem;
@@ -293,6 +294,60 @@ TEST(GameDataReceiverTest, TheLabelFollowsTheBoundFieldOfTheCurrentRecord) {
     GameDataManager::Instance()->data->DataChanged();
     EXPECT_EQ(r2->shownText(), "");
     Tumblestack::GameDataReceiver::findLabel = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameDataManagerTest, TheInstantGamesHostDeliversPlayerDataAndItsPauseSaves) {
+    engine::Driver d;
+    auto* m = GameDataManager::Instance();
+    FbIg::FbIgManager::onGetPlayerData("GameData", R"({"bestScore":321})");
+    EXPECT_EQ(m->data->bestScore, 321);
+    FbIg::FbIgManager::onGetPlayerData("GxUserData", R"({"bestScore":5})");
+    EXPECT_EQ(m->data->bestScore, 321);
+    EXPECT_FALSE(engine::Storage::Exists("GameData"));
+    FbIg::FbIgManager::onPause();
+    ASSERT_TRUE(engine::Storage::Exists("GameData"));
+    EXPECT_NE(engine::Storage::ReadText("GameData")->find("\"bestScore\":321"), std::string::npos);
+}
+
+// Damaged player records: the game starts with a clear log line, and the file is kept aside.
+TEST(GameDataManagerTest, DamagedPlayerRecordsStartTheGameAndAreKeptAside) {
+    GameData full;
+    for (int c = 1; c <= 9; ++c) full.SaveMapBlockInfo(10, c, ColorType::Red, ColorType::None);
+    const std::string text = full.ToJsonText();
+    const std::pair<const char*, std::string> cases[] = {
+        {"damaged", "\xff\xfe{{{"},
+        {"truncated", text.substr(0, text.size() - 7)},
+        {"empty", ""},
+        {"wrongly typed", R"({"score":0,"mapBlockList":[{"row":"ten","col":1,"blockColor":0,"secondColor":6}]})"},
+        {"wrong colour", R"({"blockGroupList":[{"touchFieldIndex":0,"id":1,"colors":[0,17]}]})"},
+    };
+    for (const auto& [what, content] : cases) {
+        engine::Driver d;
+        std::vector<std::string> errors;
+        const int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
+            if (l == engine::LogLevel::Error) errors.emplace_back(m);
+        });
+        engine::Log::SetConsole(false);
+        {
+            std::ofstream out(fs::path(d.dataDir()) / "GameData.json", std::ios::binary);
+            out << content;
+        }
+        auto* m = GameDataManager::Instance();
+        engine::Log::RemoveSink(sink);
+        engine::Log::SetConsole(true);
+        ASSERT_NE(m->data, nullptr) << what;
+        EXPECT_EQ(m->data->ToJsonText(), GameData().ToJsonText()) << what;
+        ASSERT_FALSE(errors.empty()) << what;
+        EXPECT_NE(errors.front().find("GameData"), std::string::npos) << what;
+        int aside = 0;
+        for (auto& e : fs::directory_iterator(d.dataDir()))
+            if (e.path().filename().string().rfind("GameData.damaged-", 0) == 0) ++aside;
+        EXPECT_EQ(aside, 1) << what;
+    }
 }
 
 }  // namespace
