@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Catalogue.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Prefabs.h"
 #include "engine/Random.h"
@@ -12,6 +13,9 @@
 #include "engine/World.h"
 #include "framework/pool/PoolManager.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/GameServices.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
 
 using engine::Vector3;
 
@@ -29,8 +33,20 @@ GameField::GameField() {
     };
 }
 
+GameData* GameField::Data() {
+    if (record_) return record_.get();
+    return GameDataManager::Instance()->data.get();
+}
+
 void GameField::Awake() {
     inst = this;
+    const GameSetting* gs = GameSetting::Instance();
+    timings.blockMoveCurve = gs->blockMoveCurve;
+    timings.moveDelayTime = gs->moveDelayTime;
+    timings.addNewLineDelay = gs->addNewLineDelay;
+    timings.blockMoveA = gs->blockMoveA;
+    timings.blockMoveB = gs->blockMoveB;
+    timings.ReviveTimes = gs->ReviveTimes;
     if (blockContent) blockContentPos = blockContent->position();
     if (bottomBlock) bottomBlockPos = bottomBlock->position();
     gameFiledScale = ScaleForScreen(engine::Screen::width(), engine::Screen::height());
@@ -56,6 +72,12 @@ void GameField::OnDestroy() {
 
 void GameField::PlaySound(const std::string& key) {
     if (hooks.playSound) hooks.playSound(key);
+    else GameServices::PlaySound(key);
+}
+
+engine::Camera* GameField::MainCamera() {
+    if (!mainCamera_ || !mainCamera_->isActiveAndEnabled()) mainCamera_ = engine::Camera::main();
+    return mainCamera_.get();
 }
 
 int GameField::ColourProgress() const {
@@ -216,7 +238,7 @@ void GameField::AutoSpawnGroup() {
 }
 
 void GameField::SaveOffer() {
-    BoardRecord* d = Data();
+    GameData* d = Data();
     d->blockGroupList.clear();
     for (BlockGroup* g : _cubeGroups) {
         std::vector<ColorType> cs;
@@ -237,7 +259,7 @@ void GameField::ChangeGroupToColour() {
         engine::Log::Warning("GameField: no offered piece to turn into a rainbow piece");
         return;
     }
-    BoardRecord* d = Data();
+    GameData* d = Data();
     const bool tutorial = d->tutorialStep == 4;
     auto* rainbow = MainProject::ColorBlockData::Instance();
     MainProject::ColorBlockGroupType* entry = tutorial ? rainbow->GetGroupData(0) : rainbow->GetGroupData();

@@ -8,6 +8,7 @@
 // GameFieldSave.cpp (writing and rebuilding the unfinished game). The game's lifecycle (first
 // frame, restart, revival, idle advert) is added beside them by the game screen.
 #include <array>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -16,16 +17,20 @@
 #include "board/Block.h"
 #include "board/BoardHooks.h"
 #include "board/BoardPos.h"
-#include "board/BoardRecord.h"
+#include "board/BoardTimings.h"
 #include "board/ColorType.h"
 #include "board/SlotMap.h"
-#include "engine/Clock.h"
+#include "engine/DateTime.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Math.h"
 #include "engine/SpriteRenderer.h"
 
 class BlockGroup;
+class GameData;
+namespace engine {
+class Camera;
+}
 namespace MainProject {
 struct BlockGroupType;
 struct ColorBlockGroupType;
@@ -97,8 +102,8 @@ public:
     int bestScore = 0;
     bool isShowBestAnim = false;
     bool isShake = false;
-    engine::Clock::time_point startTime{};
-    engine::Clock::time_point endTime{};
+    engine::DateTime startTime;
+    engine::DateTime endTime;
     std::vector<std::array<ColorType, 3>> colorCombinationList;
     std::vector<Block*> sameColorList;
     std::vector<std::tuple<int, int, ColorType, int>> blockScoreList;
@@ -117,9 +122,10 @@ public:
 
     GameField();
 
-    // The player record the board writes (its own until the game connects the player's record).
-    BoardRecord* Data() { return record_ ? record_ : &ownRecord_; }
-    void SetRecord(BoardRecord* record) { record_ = record; }
+    // The player record the board writes: the player's record, or one set by a test or the
+    // simulator.
+    GameData* Data();
+    void SetRecord(std::shared_ptr<GameData> record) { record_ = std::move(record); }
 
     // ---- queries ----
     SlotMap<Block*>& GetMapBlocks() { return mapBlockList; }
@@ -191,6 +197,8 @@ public:
     engine::Co WaitForGoStep();
 
     void PlaySound(const std::string& key);
+    // The main camera (looked up again only when the one found before is gone).
+    engine::Camera* MainCamera();
 
 protected:
     void Awake() override;
@@ -207,8 +215,8 @@ private:
     void RecycleCell(Block* b);
     void InsertLine(const std::vector<std::pair<ColorType, ColorType>>& line);
 
-    BoardRecord ownRecord_;
-    BoardRecord* record_ = nullptr;
+    std::shared_ptr<GameData> record_;
+    engine::Ptr<engine::Camera> mainCamera_;
     int matchPass_ = 0;
     float secondColourRatio_ = 0;
     bool drawSecondColours_ = false;

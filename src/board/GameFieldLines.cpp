@@ -3,7 +3,8 @@
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
-#include "engine/Clock.h"
+#include "framework/time/TimeManager.h"
+#include "record/GameData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -213,8 +214,8 @@ bool GameField::CheckNoPlacePut() const {
 }
 
 void GameField::GameLost() {
-    endTime = engine::Clock::Now();
-    duration = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(endTime - startTime).count());
+    endTime = VektaFramework::TimeManager::Now();
+    duration = static_cast<int>((endTime - startTime).TotalSeconds());
     const std::string popup = reviveTimes != 0 ? "RevivalPopup" : "GameOverPopup";
     if (hooks.showPopup) hooks.showPopup(popup);
     else openPopups.push_back(popup);

@@ -5,6 +5,8 @@
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
+#include "game_ui/GameServices.h"
+#include "record/GameData.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 
@@ -174,7 +176,7 @@ void GameField::AddScore(int points) {
     if (progress < cap) SetColourProgress(progress + points);
     score += points;
     if (hooks.setScore) hooks.setScore();
-    BoardRecord* d = Data();
+    GameData* d = Data();
     if (isShowBestAnim) {
         if (d->bestScore < score && hooks.trackRecord) hooks.trackRecord(score);
         d->bestScore = score;
@@ -221,4 +223,5 @@ engine::Co GameField::StartShakePhone() {
 void GameField::PhoneShake(long long milliseconds) {
     if (!Data()->isOpenShake) return;
     if (hooks.vibrate) hooks.vibrate(milliseconds);
+    else if (GameServices::startVibrator) GameServices::startVibrator(milliseconds);
 }

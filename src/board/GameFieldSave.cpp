@@ -7,6 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game_ui/BlockGroup.h"
+#include "record/GameData.h"
 
 Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
     Block* b = TakeCell(gameCenter.get());
@@ -29,7 +30,7 @@ Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
 }
 
 void GameField::SaveData() {
-    BoardRecord* d = Data();
+    GameData* d = Data();
     d->mapBlockList.clear();
     mapBlockList.ForEach([&](BoardPos k, Block* const& b) {
         d->SaveMapBlockInfo(k.row, k.column, b->blockColor, b->secondColor);
@@ -37,6 +38,7 @@ void GameField::SaveData() {
     SaveOffer();
     d->score = score;
     d->lastColorProgress = ColourProgress();
+    d->SetLastStartTime(startTime);
     d->maxCombo = maxCombo;
     d->maxDestoryBlocks = maxDestoryBlocks;
     d->isShowBestAnim = isShowBestAnim;
@@ -47,7 +49,7 @@ void GameField::SaveData() {
 }
 
 void GameField::ClearData() {
-    BoardRecord* d = Data();
+    GameData* d = Data();
     d->mapBlockList.clear();
     d->blockGroupList.clear();
     d->score = 0;
@@ -64,7 +66,7 @@ void GameField::ClearMap() {
 }
 
 void GameField::ReloadLastGame() {
-    BoardRecord* d = Data();
+    GameData* d = Data();
     maxCombo = d->maxCombo;
     maxDestoryBlocks = d->maxDestoryBlocks;
     isShowBestAnim = d->isShowBestAnim;
@@ -73,7 +75,7 @@ void GameField::ReloadLastGame() {
     totalStep = d->totalStep;
     isRevival = d->isRevival;
     SetColorSet(d->colorIndex);
-    for (const BoardCellInfo& c : d->mapBlockList) {
+    for (const MapBlockInfo& c : d->mapBlockList) {
         // Saved data comes from outside: a cell off the board or with an unknown colour is dropped.
         if (!Board::InRange({c.row, c.col}) || ToInt(c.blockColor) < 0 || ToInt(c.blockColor) > 5) {
             engine::Log::Error("GameField: a saved cell at (" + std::to_string(c.row) + ", " + std::to_string(c.col) +
@@ -85,7 +87,7 @@ void GameField::ReloadLastGame() {
         PlaceCell({c.row, c.col}, c.blockColor, second);
     }
     ClearOffer();
-    for (const BoardPieceInfo& p : d->blockGroupList) {
+    for (const BlockGroupInfo& p : d->blockGroupList) {
         if (p.touchFieldIndex < 0 || p.touchFieldIndex > 2) {
             engine::Log::Error("GameField: a saved piece names slot " + std::to_string(p.touchFieldIndex) + "; skipped");
             continue;
@@ -107,6 +109,7 @@ void GameField::ReloadLastGame() {
     }
     SetColourProgress(d->lastColorProgress);
     score = d->score;
+    startTime = d->LastStartTime();
     if (hooks.setScore) hooks.setScore();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game_ui/BlockGroup.h"
+#include "record/GameData.h"
 
 void GameField::OnGroupPut(BlockGroup* group) {
     if (!engine::Exists(group)) return;

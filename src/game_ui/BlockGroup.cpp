@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
+#include "record/GameData.h"
 
 using engine::Vector3;
 
@@ -403,7 +404,7 @@ void BlockGroup::OnMouseDrag() {
     }
     if (f->isMoving || !isClick) return;
     for (Block* b : cubes) b->SetTint(engine::Color::White());
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = f->MainCamera();
     if (!cam) return;
     const Vector3 P = cam->ScreenToWorldPoint(engine::Input::mousePosition());
     const float g = f->gameFiledScale != 0 ? f->gameFiledScale : 1.0f;

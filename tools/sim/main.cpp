@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     long long bot = -1;
     unsigned long long seed = 1;
     BoardSim::Options opt;
+    bool dtGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         double v = 0;
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
             ++i;
         } else if (a == "--dt" && i + 1 < argc && ParseNumber(argv[i + 1], v) && v > 0 && v <= 1) {
             opt.dt = static_cast<float>(v);
+            dtGiven = true;
             ++i;
         } else if (!a.empty() && a[0] != '-' && scenario.empty()) {
             scenario = a;
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     // The simulator's output is its JSON; log lines go to standard error only when they matter.
     engine::Log::SetLevel(engine::LogLevel::Warning);
     if (bot > 0) {
+        if (!dtGiven) opt.dt = BoardSim::kBotDt;
         const auto stats = BoardSim::RunBot(static_cast<int>(bot), seed, opt);
         std::cout << BoardSim::BotStatsJson(stats) << "\n";
         return 0;

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <cstdio>
+#include <cstdlib>
 
 #include "board/BoardScene.h"
 #include "board/Catalogue.h"
 #include "board/GameField.h"
+#include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
@@ -17,6 +21,8 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game_ui/BlockGroup.h"
+#include "framework/time/TimeManager.h"
+#include "record/GameData.h"
 
 namespace BoardSim {
 
@@ -69,11 +75,13 @@ bool ColumnInRange(int W, int column) {
 void Drop(engine::Driver& d, GameField* f, BlockGroup* g, int column) {
     const engine::Vector3 from = g->transform()->position();
     const engine::Vector3 to = DropPoint(f, g->Width(), column);
-    d.PressWorld(from);
+    engine::Camera* cam = f->MainCamera();
+    if (!cam) return;
+    d.PointerDown(cam->WorldToScreenPoint(from).xy());
     d.Frame();
-    d.MoveWorld(to);
+    d.PointerMove(cam->WorldToScreenPoint(to).xy());
     d.Frame();
-    d.ReleaseWorld(to);
+    d.PointerUp(cam->WorldToScreenPoint(to).xy());
     d.Frame();
 }
 
@@ -172,7 +180,8 @@ Result RunScenario(const std::string& text, const Options& options) {
     Observer obs;
     GameField* f = BoardScene::Build();
     Observe(f, obs);
-    BoardRecord* rec = f->Data();
+    f->SetRecord(std::make_shared<GameData>());
+    GameData* rec = f->Data();
     rec->tutorialStep = sc.tutorialStep;
     rec->bestScore = sc.bestScore;
     rec->score = sc.score;
@@ -181,7 +190,7 @@ Result RunScenario(const std::string& text, const Options& options) {
     if (sc.colorIndex >= 0) f->SetColorSet(sc.colorIndex);
     else f->RandomColor();
     f->colourProgressFallback = std::max(0, sc.colourProgress);
-    f->startTime = engine::Clock::Now();
+    f->startTime = VektaFramework::TimeManager::Now();
 
     // The board, stored in the order listed.
     if (j.contains("board")) {
@@ -356,20 +365,39 @@ bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<Boar
 
 BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
     BotStats stats;
-    const auto t0 = std::chrono::steady_clock::now();
+    const std::clock_t c0 = std::clock();
     long long totalScore = 0;
     std::mt19937_64 pick(seed ^ 0x9e3779b97f4a7c15ULL);
+    engine::DriverOptions dopt;
+    dopt.seed = seed;
+    dopt.dt = options.dt;
+    engine::Driver driver(dopt);
+    GameField* f = BoardScene::Build();
+    auto record = std::make_shared<GameData>();
+    f->SetRecord(record);
+    driver.Frame();
     for (int game = 0; game < games; ++game) {
-        engine::DriverOptions dopt;
-        dopt.seed = seed + static_cast<std::uint64_t>(game);
-        dopt.dt = options.dt;
-        engine::Driver driver(dopt);
-        const engine::LogLevel level = engine::Log::GetLevel();
-        GameField* f = BoardScene::Build();
-        f->Data()->tutorialStep = 7;
+        // A fresh game on the same board object (the cells go back to the pool and are reused).
+        f->StopAllCoroutines();
+        engine::Tweens::KillAll(true);
+        f->ClearMap();
+        f->ClearOffer();
+        f->ResyclePreviewBlocks();
+        driver.Frame();
+        *record = GameData();
+        record->tutorialStep = 7;
+        f->score = f->combo = f->maxCombo = f->destoryBlocks = f->maxDestoryBlocks = f->onceScore = 0;
+        f->totalStep = f->useRefreshTimes = f->useColourTimes = 0;
+        f->bestScore = 0;
+        f->isShowBestAnim = f->isRevival = f->isShake = false;
+        f->reviveTimes = f->timings.ReviveTimes;
+        f->openPopups.clear();
+        f->colourProgressFallback = 0;
+        f->isMoving = false;
+        engine::Random::InitState(seed + static_cast<std::uint64_t>(game));
         f->RandomColor();
         f->AutoSpawnGroup();
-        f->startTime = engine::Clock::Now();
+        f->startTime = VektaFramework::TimeManager::Now();
         f->StartCoroutine(f->AddStartLine(2));
         Settle(driver, f);
         long long steps = 0;
@@ -400,13 +428,14 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
             if (!Settle(driver, f)) break;
             ++steps;
         }
-        engine::Log::SetLevel(level);
         stats.games += 1;
         stats.steps += f->totalStep;
         totalScore += f->score;
         stats.maxScore = std::max(stats.maxScore, f->score);
     }
-    stats.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // Processor time of this thread's work, so a busy machine does not distort the figure.
+    stats.seconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    stats.dt = options.dt;
     stats.meanScore = stats.games ? static_cast<double>(totalScore) / stats.games : 0;
     return stats;
 }
@@ -417,6 +446,7 @@ std::string BotStatsJson(const BotStats& s) {
     out["steps"] = s.steps;
     out["meanScore"] = s.meanScore;
     out["maxScore"] = s.maxScore;
+    out["dt"] = s.dt;
     out["stepsPerSecond"] = s.seconds > 0 ? static_cast<double>(s.steps) / s.seconds : 0.0;
     return out.dump();
 }

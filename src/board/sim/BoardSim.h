@@ -12,8 +12,12 @@ struct Result {
     int status = 0;    // 0, or 2 for a scenario that cannot be read or an action that cannot be done
 };
 
+// The bot's default frame delta: 20 frames per second of game time. The rules only wait for
+// computed times, so the games it plays are the same at any frame delta; fewer frames play faster.
+inline constexpr float kBotDt = 0.05f;
+
 struct Options {
-    float dt = 1.0f / 60.0f;
+    float dt = 1.0f / 60.0f;  // the bot uses kBotDt unless told otherwise
 };
 
 // Plays the scenario text (see README, "Headless simulator").
@@ -24,7 +28,8 @@ struct BotStats {
     long long steps = 0;
     double meanScore = 0;
     int maxScore = 0;
-    double seconds = 0;  // wall time of the whole run
+    double seconds = 0;  // processor time of the whole run
+    float dt = 0;
 };
 // Plays `games` whole games with the greedy player; game g uses seed `seed` + g.
 BotStats RunBot(int games, std::uint64_t seed, const Options& options = {});
