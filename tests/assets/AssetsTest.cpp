@@ -51,7 +51,7 @@ const std::vector<std::string>& RequiredSprites() {
         "icon_music", "icon_vibration", "icon_star", "icon_removeAD", "icon_hand",
         "particle_circle", "particle_star", "particle_sparkle", "trail", "shard_blue", "shard_rainbow",
         "word_good", "word_great", "word_perfect", "word_amazing", "word_new_record",
-        "grade_d", "grade_c", "grade_b", "grade_a", "grade_s", "speech_bubble", "title_ribbon", "medal_1", "medal_2",
+        "grade_d", "grade_c", "grade_b", "grade_a", "grade_s", "word_new_record_cn", "speech_bubble", "title_ribbon", "medal_1", "medal_2",
         "medal_3", "click_ripple",
     };
     return k;

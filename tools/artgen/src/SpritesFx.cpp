@@ -124,7 +124,7 @@ void Rays(Canvas& c) {
 }
 
 // ---- word art -------------------------------------------------------------------------------
-void Word(Canvas& c, const std::string& text, Rgba top, Rgba bottom, Rgba outline, bool stars) {
+void Word(Canvas& c, const std::string& text, Rgba top, Rgba bottom, Rgba outline, bool stars, const std::string& font = {}) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     WordArtOpts o;
     o.size = static_cast<int>(H * 0.56f);
@@ -133,6 +133,8 @@ void Word(Canvas& c, const std::string& text, Rgba top, Rgba bottom, Rgba outlin
     o.outline = outline;
     o.outlineWidth = static_cast<int>(H * 0.075f);
     o.maxWidth = W - H * 0.5f;
+    o.font = font;
+    if (!font.empty()) o.embolden = 0.03f;
     WordArt(c, W * 0.5f, H * 0.5f, text, o);
     if (stars) {
         for (const auto& [x, y, r] : {std::tuple{0.09f, 0.28f, 0.13f}, std::tuple{0.92f, 0.72f, 0.11f}, std::tuple{0.86f, 0.16f, 0.07f}}) {
@@ -215,6 +217,10 @@ void AddFxSprites(std::vector<SpriteDef>& out) {
                        std::string("banner text \"") + w.text + "\"",
                        [w](Canvas& c) { Word(c, w.text, Hex(w.top), Hex(w.bottom), Hex(w.outline), w.stars); }});
     }
+    out.push_back({"word_new_record_cn", 640, 200, false, 0.5f, 0.5f, {}, "words",
+                   "banner text \"新纪录!\" (new record, for the Chinese layout)", [](Canvas& c) {
+                       Word(c, "新纪录!", Hex(0xFFFBD0), Hex(0xFFB52E), Hex(0xA3170F), true, ChineseFont());
+                   }});
     const struct {
         const char* name;
         const char* letter;

@@ -123,17 +123,38 @@ const std::string& RegularFont() {
     return f;
 }
 
+const std::string& ChineseFont() {
+    static const std::string f = FindFont("WenQuanYi Micro Hei");
+    return f;
+}
+
 void WordArt(Canvas& c, float cx, float cy, const std::string& text, WordArtOpts o) {
     const int pad = o.outlineWidth + 24;
     int size = o.size;
-    Canvas plain = TextMask(BoldFont(), size, text, 0, pad);
+    const std::string& font = o.font.empty() ? BoldFont() : o.font;
+    auto grow = [&](int sz) { return static_cast<int>(std::lround(o.embolden * static_cast<float>(sz))); };
+    // The letters, grown by `embolden`: the glyphs united with their outline ring.
+    auto letters = [&](int sz) {
+        Canvas m = TextMask(font, sz, text, 0, pad);
+        if (grow(sz) > 0) {
+            const Canvas ring = TextMask(font, sz, text, grow(sz), pad);
+            for (int y = 0; y < std::min(m.H(), ring.H()); ++y)
+                for (int x = 0; x < std::min(m.W(), ring.W()); ++x) {
+                    float* p = m.At(x, y);
+                    const float a = std::max(p[3], ring.At(x, y)[3]);
+                    p[0] = p[1] = p[2] = p[3] = a;
+                }
+        }
+        return m;
+    };
+    Canvas plain = letters(size);
     const float tw = static_cast<float>(plain.W() - 2 * pad);
     if (tw > o.maxWidth) {
         size = static_cast<int>(static_cast<float>(size) * o.maxWidth / tw);
-        plain = TextMask(BoldFont(), size, text, 0, pad);
+        plain = letters(size);
     }
     const int outlineWidth = std::max(2, o.outlineWidth * size / std::max(1, o.size));
-    const Canvas outl = TextMask(BoldFont(), size, text, outlineWidth, pad);
+    const Canvas outl = TextMask(font, size, text, outlineWidth + grow(size), pad);
     const int dx = static_cast<int>(std::lround(cx - static_cast<float>(plain.W()) * 0.5f));
     const int dy = static_cast<int>(std::lround(cy - static_cast<float>(plain.H()) * 0.5f));
     const float top = static_cast<float>(dy + pad) + static_cast<float>(size) * 0.18f;

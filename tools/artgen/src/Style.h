@@ -74,10 +74,13 @@ struct WordArtOpts {
     int outlineWidth = 10;
     float shadow = 0.45f;
     float maxWidth = 1e9f;
+    std::string font;  // font file; empty: DejaVu Sans Bold
+    float embolden = 0;  // grows the letters by this fraction of the size (for fonts without a bold face)
 };
 void WordArt(Canvas& c, float cx, float cy, const std::string& text, WordArtOpts o);
 const std::string& BoldFont();
 const std::string& RegularFont();
+const std::string& ChineseFont();  // WenQuanYi Micro Hei
 
 // ---- registry -------------------------------------------------------------------------------
 struct SpriteDef {

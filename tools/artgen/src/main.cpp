@@ -167,6 +167,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "artgen: DejaVu Sans Bold not found through fontconfig (install fonts-dejavu-core)\n");
         return 1;
     }
+    if (art::ChineseFont().empty()) {
+        std::fprintf(stderr, "artgen: WenQuanYi Micro Hei not found through fontconfig (install fonts-wqy-microhei)\n");
+        return 1;
+    }
 
     std::vector<SpriteDef> defs;
     art::AddBoardSprites(defs);
