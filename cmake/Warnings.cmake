@@ -15,6 +15,9 @@ function(ts_test_folder dir)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ts_testsupport GTest::gtest_main GTest::gmock)
   ts_warnings(test_${name})
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TS_ASSET_DIR=${TS_ASSET_DIR}")
+  # The environment of every case: gtest_discover_tests cannot pass a list of variables as a test
+  # property, so each case (and the discovery) runs through env(1).
+  set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "/usr/bin/env;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TS_ASSET_DIR=${TS_ASSET_DIR};LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp:print_suppressions=0")
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)
 endfunction()

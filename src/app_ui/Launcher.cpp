@@ -36,7 +36,8 @@ engine::Co Launcher::DoLoadingNextScene() {
     for (;;) {
         if (progress_ >= 100) {
             op->allowSceneActivation = true;
-            co_await engine::WaitUntil([op] { return op->isDone(); });
+            auto loaded = [op] { return op->isDone(); };
+            co_await engine::WaitUntil(loaded);
             co_return;
         }
         const int target = op->progress() >= 0.9f ? 100 : static_cast<int>(op->progress() * 100);

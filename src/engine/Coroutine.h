@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -122,15 +123,30 @@ struct WaitForFixedUpdate : WaitBase {
     void await_suspend(Co::Handle h) const;
 };
 
+// g++ 12 destroys a closure that is a temporary of a co_await operand twice, so a condition
+// that owns what it captures (a shared_ptr, a string) must be a named variable:
+//     auto loaded = [op] { return op->isDone(); };
+//     co_await engine::WaitUntil(loaded);
+// Conditions capturing only pointers, references or numbers may be written in place.
+template <class F>
+constexpr bool kSafeCondition =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
 struct WaitUntil : WaitBase {
-    explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+    explicit WaitUntil(F&& p) : pred(std::forward<F>(p)) {
+        static_assert(kSafeCondition<F>, "name this condition before awaiting it (see kSafeCondition)");
+    }
     std::function<bool()> pred;
     bool await_ready() const { return false; }
     void await_suspend(Co::Handle h) const;
 };
 
 struct WaitWhile : WaitBase {
-    explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
+    template <class F>
+    explicit WaitWhile(F&& p) : pred(std::forward<F>(p)) {
+        static_assert(kSafeCondition<F>, "name this condition before awaiting it (see kSafeCondition)");
+    }
     std::function<bool()> pred;
     void await_suspend(Co::Handle h) const;
 };

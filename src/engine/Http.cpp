@@ -222,7 +222,8 @@ void Http::WaitAll(long timeoutMs) {
 
 void WaitForHttp::await_suspend(Co::Handle h) const {
     auto handle = this->handle;
-    WaitUntil(std::function<bool()>([handle] { return !handle || handle->done; })).await_suspend(h);
+    const std::function<bool()> done = [handle] { return !handle || handle->done; };
+    WaitUntil(done).await_suspend(h);
 }
 
 }  // namespace engine
