@@ -44,6 +44,8 @@ void Sparkle(Buffer& b, double at, double len, double gain, uint64_t seed, int g
 Buffer Finish(Buffer b, double peak = 0.85, double reverb = 0.18) {
     if (reverb > 0) Reverb(b, reverb, 0.45, 0.45);
     RemoveDc(b);
+    // Nothing useful lives below 60 Hz on a phone; 1:1 FM in particular leaves a slow drift there.
+    HighPass(b, 60);
     FadeEdges(b, 0.001, 0.02);
     Normalize(b, peak);
     return b;

@@ -52,12 +52,12 @@ const MelodyNote kMelody[] = {
 
 void Kick(Buffer& b, double at) {
     Tone(b, at, 0.25, [](double t) { return 48 + 90 * std::exp(-t / 0.03); },
-         [](double t) { return 0.55 * Env(t, 0.002, 0.09); });
+         [](double t) { return 0.45 * Env(t, 0.002, 0.09); });
 }
 
 void Snare(Buffer& b, double at, uint64_t seed) {
-    NoiseSweep(b, at, 0.16, Biquad::Type::BandPass, 2600, 1800, 0.9, [](double t) { return 0.22 * Env(t, 0.001, 0.045); }, seed);
-    Tone(b, at, 0.1, [](double t) { return 210 - 40 * t; }, [](double t) { return 0.12 * Env(t, 0.001, 0.03); });
+    NoiseSweep(b, at, 0.16, Biquad::Type::BandPass, 2600, 1800, 0.9, [](double t) { return 0.13 * Env(t, 0.001, 0.045); }, seed);
+    Tone(b, at, 0.1, [](double t) { return 210 - 40 * t; }, [](double t) { return 0.09 * Env(t, 0.001, 0.03); });
 }
 
 void Hat(Buffer& b, double at, double gain, uint64_t seed) {
@@ -98,7 +98,7 @@ Buffer MainLoop() {
         if (bar >= 8) Kick(b, t0 + 2.5 * kBeat);
         Snare(b, t0 + kBeat, seed++);
         Snare(b, t0 + 3 * kBeat, seed++);
-        for (int i = 0; i < 8; ++i) Hat(b, t0 + i * kBeat * 0.5, (i % 2 == 1) ? 0.12 : 0.05, seed++);
+        for (int i = 0; i < 8; ++i) Hat(b, t0 + i * kBeat * 0.5, (i % 2 == 1) ? 0.07 : 0.03, seed++);
     }
     // Melody: a bell with a soft mallet under it.
     for (const auto& n : kMelody) {

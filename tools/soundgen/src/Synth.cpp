@@ -215,9 +215,12 @@ void Reverb(Buffer& b, double mix, double room, double damping) {
     // start; only the second pass is kept.
     const int passes = b.wrap ? 2 : 1;
     std::vector<double> out(b.s.size());
+    // Only the part above the bass feeds the room, so low thumps do not leave a boomy tail.
+    Biquad feed;
+    feed.Set(Biquad::Type::HighPass, 300, 0.707, b.rate);
     for (int pass = 0; pass < passes; ++pass) {
         for (size_t i = 0; i < b.s.size(); ++i) {
-            const double x = b.s[i] * 0.12;
+            const double x = feed.Process(b.s[i]) * 0.12;
             double acc = 0;
             for (auto& c : combs) acc += c.Process(x, feedback, damping);
             for (auto& a : alls) acc = a.Process(acc);
