@@ -5,6 +5,7 @@
 // the simulator set their own to observe the board.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/ColorType.h"
 
@@ -32,6 +33,8 @@ struct BoardHooks {
     std::function<void(Block* block)> playCrushEffects;
     std::function<void(BlockGroup* group)> changeToColourEffect;
     std::function<void()> refreshOfferEffect;
+    // Rise trails under the lowest cell of each column of a placed piece, as it starts rising.
+    std::function<void(const std::vector<Block*>& moveBlocks)> createBlockTrail;
     // Camera shake (type 0, seconds, power) and phone vibration in milliseconds.
     std::function<void(float duration, float power)> shakeCamera;
     std::function<void(long long milliseconds)> vibrate;

@@ -68,6 +68,7 @@ engine::Co GameField::MoveBlockGroup() {
     for (Block* b : moveBlockList) {
         engine::Tweens::MoveLocalY(b->transform(), LocalY(b->blockLocation.row), t)->SetEase(timings.blockMoveCurve);
     }
+    if (hooks.createBlockTrail) hooks.createBlockTrail(moveBlockList);
     co_await engine::WaitForSeconds(t);
     CheckMatchAndRemove(moveBlockList);
 }

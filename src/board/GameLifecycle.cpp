@@ -1,0 +1,188 @@
+#include "board/GameLifecycle.h"
+
+#include <ctime>
+
+#include "board/GameField.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "framework/pool/PoolManager.h"
+
+std::string LifecycleDateText(engine::Clock::time_point t) {
+    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
+    return buf;
+}
+
+GameField* GameLifecycle::Field() const {
+    if (auto* f = GetComponent<GameField>()) return f;
+    return GameField::inst.get();
+}
+
+engine::Clock::time_point GameLifecycle::Now() const {
+    return hooks.now ? hooks.now() : engine::Clock::Now();
+}
+
+void GameLifecycle::Awake() { inst = this; }
+
+void GameLifecycle::OnDestroy() {
+    if (inst.raw() == this) inst.reset();
+}
+
+void GameLifecycle::Start() {
+    GameField* f = Field();
+    if (!f) {
+        engine::Log::Error("GameLifecycle: no board beside the lifecycle; nothing started");
+        return;
+    }
+    auto* data = f->Data();
+    f->SetColourProgress(0);
+    if (f->preview) f->preview->gameObject()->SetActive(false);
+    f->bestScore = data->bestScore;
+    const bool nothingSaved = data->mapBlockList.empty() && data->blockGroupList.empty();
+    if (nothingSaved || data->tutorialStep < 6) {
+        resumed_ = false;
+        NewGameAtStart();
+    } else {
+        resumed_ = true;
+        f->ReloadLastGame();
+    }
+    if (hooks.trackGameStart) hooks.trackGameStart();
+}
+
+void GameLifecycle::NewGameAtStart() {
+    GameField* f = Field();
+    auto* data = f->Data();
+    f->RandomColor();
+    if (data->tutorialStep <= 5) data->tutorialStep = 1;  // an interrupted tutorial starts over
+    f->AutoSpawnGroup();
+    int lines = 2;
+    if (data->tutorialStep <= 5) {
+        StartTutorialIfDue();
+        lines = 1;
+    }
+    f->StartCoroutine(f->AddStartLine(lines));
+    f->startTime = Now();
+}
+
+void GameLifecycle::StartTutorialIfDue() {
+    GameField* f = Field();
+    auto* data = f->Data();
+    f->SetColorSet(3);
+    data->colorIndex = 3;
+    if (f->hooks.tutorialGoStep) f->hooks.tutorialGoStep();
+    if (data->tutorialStep == 1 && hooks.openGuidePopup) hooks.openGuidePopup();
+}
+
+void GameLifecycle::ClearBoardForNewGame() {
+    GameField* f = Field();
+    auto* data = f->Data();
+    // Every board cell back to the pool, the ghost cells too.
+    f->ClearMap();
+    f->ResyclePreviewBlocks();
+    f->score = f->combo = f->maxCombo = f->destoryBlocks = f->maxDestoryBlocks = 0;
+    f->useRefreshTimes = f->useColourTimes = f->totalStep = 0;
+    f->isRevival = false;
+    f->ClearData();
+    f->bestScore = data->bestScore;
+    f->isShowBestAnim = false;
+    f->reviveTimes = f->timings.ReviveTimes;
+    f->SetColourProgress(0);
+    if (hooks.resetMainScreen) hooks.resetMainScreen();
+    if (hooks.resetRefreshesOfGame) hooks.resetRefreshesOfGame();
+    if (f->preview) f->preview->gameObject()->SetActive(false);
+}
+
+void GameLifecycle::Restart() {
+    GameField* f = Field();
+    if (!f) return;
+    if (f->Data()->round > 2 && f->canWatchAD) {
+        if (hooks.showInterstitial) hooks.showInterstitial();
+        StartCoroutine(CountAD_CDtime());
+    }
+    ClearBoardForNewGame();
+    f->RandomColor();
+    f->AutoSpawnGroup();
+    f->StartCoroutine(f->AddStartLine(2));
+    if (hooks.playGridAnimation) hooks.playGridAnimation();
+    f->startTime = Now();
+    f->Data()->lastStartTime = LifecycleDateText(f->startTime);
+    if (hooks.trackGameStart) hooks.trackGameStart();
+}
+
+void GameLifecycle::ReplayGame() {
+    GameField* f = Field();
+    if (!f) return;
+    ClearBoardForNewGame();
+    if (hooks.recreateTutorial) hooks.recreateTutorial();
+    auto* data = f->Data();
+    f->RandomColor();
+    if (data->tutorialStep <= 5) data->tutorialStep = 1;
+    f->AutoSpawnGroup();
+    if (data->tutorialStep <= 5) StartTutorialIfDue();
+    f->StartCoroutine(f->AddStartLine(1));
+    f->startTime = Now();
+}
+
+void GameLifecycle::RestartDestoryRow(int destoryRows) {
+    GameField* f = Field();
+    if (!f) return;
+    f->reviveTimes -= 1;
+    for (int i = 0; i < destoryRows; ++i) {
+        const int row = Board::kRows - i;
+        if (row < 1) break;
+        for (int col = 1; col <= Board::kColumns; ++col) {
+            const BoardPos p{row, col};
+            if (Block* b = f->CellAt(p)) {
+                engine::Tweens::Kill(b->transform(), true);
+                VektaFramework::PoolMgrExternal::Recycle(b);
+            }
+            f->mapBlockList.Remove(p);
+        }
+    }
+    if (hooks.playClearRowsEffect) hooks.playClearRowsEffect(f->offsetYToBg - 3.5f * f->sqSize.y);
+    f->PlaySound("revive");
+    f->AutoSpawnGroup();
+    f->isMoving = false;
+    f->isRevival = true;
+}
+
+engine::Co GameLifecycle::CountAD_CDtime() {
+    if (GameField* f = Field()) f->canWatchAD = false;
+    co_await engine::WaitForSeconds(adCooldown);
+    if (GameField* f = Field()) f->canWatchAD = true;
+}
+
+int GameLifecycle::EndGame() {
+    GameField* f = Field();
+    if (!f) return 0;
+    f->ClearData();
+    const int round = ++f->Data()->round;
+    if (hooks.trackTotalGames) hooks.trackTotalGames(round);
+    return round;
+}
+
+void GameLifecycle::StartCD_CountDown() { StartCoroutine(CountAD_CDtime()); }
+
+void GameLifecycle::ResetCheckClickTime() {
+    if (GameField* f = Field()) f->checkClickTime = 0;
+}
+
+void GameLifecycle::Update() {
+    GameField* f = Field();
+    if (!f) return;
+    if (f->Data()->round < 3 || !f->canWatchAD) return;
+    if (hooks.isShowNative && hooks.isShowNative()) return;
+    f->checkClickTime += engine::Time::deltaTime();
+    const float limit = hooks.noActionTime ? hooks.noActionTime() : 30.0f;
+    if (f->checkClickTime >= limit) {
+        if (hooks.showInterstitial) hooks.showInterstitial();
+        StartCoroutine(CountAD_CDtime());
+        f->checkClickTime = 0;
+    }
+}

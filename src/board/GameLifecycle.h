@@ -1,0 +1,86 @@
+#pragma once
+// The game's lifecycle on the board object: before the first frame it starts a new game or
+// resumes the saved one; it restarts, revives and replays on the popups' request; and it shows an
+// interstitial advert after a while without touches, then waits a 10-second cool-down.
+//
+// It sits beside GameField on the same object. The world around it (adverts, analytics, the clock,
+// the main screen, the tutorial) is reached through `hooks`, which the game scene fills in; every
+// hook may be left empty.
+#include <functional>
+#include <string>
+
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+
+class GameField;
+
+struct LifecycleHooks {
+    // AdManager.ShowOptimizedInter with an empty placement name.
+    std::function<void()> showInterstitial;
+    // AdManager.isShowNative.
+    std::function<bool()> isShowNative;
+    // TrackHelper.GameStart.
+    std::function<void()> trackGameStart;
+    // TrackHelper.TotalGames(round).
+    std::function<void(int round)> trackTotalGames;
+    // TimeManager.Now; the engine clock when empty.
+    std::function<engine::Clock::time_point()> now;
+    // Opens GuideAnimationPopup (tutorial step 1).
+    std::function<void()> openGuidePopup;
+    // Creates the tutorial overlay anew (after the player data was deleted).
+    std::function<void()> recreateTutorial;
+    // Main screen on a restart: score "0", best score, hidden new-record mark, refresh count.
+    std::function<void()> resetMainScreen;
+    // Board background animation "animation" (looping) on the main screen's spineGrid.
+    std::function<void()> playGridAnimation;
+    // The revival effect "PS_clear3row" at a local position of the board, and its sound.
+    std::function<void(float localY)> playClearRowsEffect;
+    // GameData.nowRefreshTimes = 0.
+    std::function<void()> resetRefreshesOfGame;
+    // ADSetting.noActionTime in seconds.
+    std::function<float()> noActionTime;
+};
+
+class GameLifecycle : public engine::Component {
+public:
+    inline static engine::Ptr<GameLifecycle> inst;
+
+    LifecycleHooks hooks;
+    // Seconds of the advert cool-down.
+    float adCooldown = 10;
+
+    // Ends the current game and starts a new one (game-over popup, settings popup).
+    void Restart();
+    // Starts over as a brand-new player (after the record was reset).
+    void ReplayGame();
+    // Revival: clears the bottom `destoryRows` rows, makes a new offer and continues.
+    void RestartDestoryRow(int destoryRows);
+    // Cool-down of the idle advert: canWatchAD false for 10 s.
+    engine::Co CountAD_CDtime();
+    void StartCD_CountDown();
+    // The end of a finished game (the game-over tally's start): the saved board is dropped and the
+    // game is counted. Returns the new number of finished games.
+    int EndGame();
+    void ResetCheckClickTime();
+
+    // How the first frame went: true when a saved game was resumed.
+    bool resumed() const { return resumed_; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    GameField* Field() const;
+    engine::Clock::time_point Now() const;
+    void NewGameAtStart();
+    void ClearBoardForNewGame();
+    void StartTutorialIfDue();
+    bool resumed_ = false;
+};
+
+// "yyyy/MM/dd HH:mm:ss" in local time, the form the record keeps dates in.
+std::string LifecycleDateText(engine::Clock::time_point t);

@@ -1,0 +1,157 @@
+#include "game_ui/AutoPlayer.h"
+
+#include <algorithm>
+#include <array>
+
+#include "board/GameField.h"
+#include "board/GameLifecycle.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "game_ui/BlockGroup.h"
+
+namespace {
+engine::Vector2 ToScreen(engine::Vector3 world) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {world.x, world.y};
+    const engine::Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+}  // namespace
+
+bool AutoPlayer::BoardIdle(GameField* f) {
+    if (!f || f->isMoving) return false;
+    for (BlockGroup* g : f->_cubeGroups)
+        if (engine::Exists(g) && engine::Tweens::IsTweening(g->transform())) return false;
+    return true;
+}
+
+engine::Vector3 AutoPlayer::DropPoint(GameField* f, int W, int column) {
+    const int e = column - 1;
+    const float moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
+    const float x = 0.75f * static_cast<float>(e) - 3.0f + moveOffset;
+    const float g = f->gameFiledScale;
+    return {x * g, (f->blockContentPos.y / g + 1.0f) * g, 0};
+}
+
+bool AutoPlayer::Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells) {
+    const int W = g->Width();
+    const int left = W == 3 ? column - 1 : column;
+    std::array<int, 10> lowest{};
+    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
+        if (k.column >= 1 && k.column <= 9)
+            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
+    });
+    for (int i = 0; i < W; ++i) {
+        const int j = left + i;
+        if (j < 1 || j > 9) return false;
+        if (i >= static_cast<int>(g->groupMaxRow.size())) return false;
+        if (10 - lowest[static_cast<size_t>(j)] < g->groupMaxRow[static_cast<size_t>(i)]) return false;
+    }
+    cells.clear();
+    int shift = 0;
+    for (Block* b : g->cubes) {
+        const int row = b->blockLocation.row + 1, col = b->blockLocation.column + left;
+        const int low = lowest[static_cast<size_t>(col)];
+        if (low >= 1 && row <= low) shift = std::max(shift, low - b->blockLocation.row);
+        cells.emplace_back(row, col);
+    }
+    for (auto& c : cells) c.first += shift;
+    return true;
+}
+
+bool AutoPlayer::ChooseMove(GameField* f, Move& out) {
+    std::vector<Move> best;
+    std::vector<std::pair<int, int>> cells;
+    // The tutorial's moves go to fixed columns.
+    int required = 0;
+    switch (f->Data()->tutorialStep) {
+        case 1: required = 5; break;
+        case 2: case 5: required = 4; break;
+        case 3: required = 6; break;
+        default: break;
+    }
+    for (BlockGroup* g : f->_cubeGroups) {
+        if (!engine::Exists(g)) continue;
+        const int W = g->Width();
+        for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
+            if (required != 0 && c != required) continue;
+            if (!Landing(f, g, c, cells)) continue;
+            int value = 0, deepest = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const auto [row, col] = cells[i];
+                const ColorType colour = i < g->cubes.size() ? g->cubes[i]->blockColor : ColorType::None;
+                deepest = std::max(deepest, row);
+                static constexpr int kN[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+                for (auto& d : kN) {
+                    Block* n = f->CellAt({row + d[0], col + d[1]});
+                    if (n && (n->blockColor == colour || colour == ColorType::Colour || n->IsRainbow())) value += 10;
+                }
+            }
+            value -= deepest * 3;
+            if (best.empty() || value > best.front().value) best.assign(1, Move{g, c, value});
+            else if (value == best.front().value) best.push_back(Move{g, c, value});
+        }
+    }
+    if (best.empty()) return false;
+    out = best[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(best.size())))];
+    return true;
+}
+
+void AutoPlayer::Update() {
+    GameField* f = GameField::inst.get();
+    if (!f) return;
+    if (phase_ == Phase::Pressed) {
+        if (!engine::Exists(pending_.group)) {
+            phase_ = Phase::Idle;
+            return;
+        }
+        target_ = DropPoint(f, pending_.group->Width(), pending_.column);
+        engine::Input::InjectPointerMove(ToScreen(target_));
+        phase_ = Phase::Dragged;
+        return;
+    }
+    if (phase_ == Phase::Dragged) {
+        engine::Input::InjectPointerUp(ToScreen(target_));
+        phase_ = Phase::Idle;
+        ++moves;
+        wait_ = thinkTime;
+        return;
+    }
+    // The popups of a lost game.
+    if (revive && revive(reviveChoice)) return;
+    if (restart && restart()) {
+        ++restarts;
+        return;
+    }
+    if (popupShowing && popupShowing()) return;
+    if (!f->openPopups.empty()) {
+        // Without popup screens the lost game is handled here: revive while allowed, else finish
+        // and start the next game.
+        const std::string popup = f->openPopups.back();
+        f->openPopups.clear();
+        if (GameLifecycle::inst) {
+            if (popup == "RevivalPopup" && reviveChoice != "cancel") {
+                GameLifecycle::inst->RestartDestoryRow(3);
+            } else {
+                GameLifecycle::inst->EndGame();
+                GameLifecycle::inst->Restart();
+                ++restarts;
+            }
+        }
+        return;
+    }
+    if (!BoardIdle(f)) return;
+    if (wait_ > 0) {
+        wait_ -= engine::Time::deltaTime();
+        return;
+    }
+    Move m;
+    if (!ChooseMove(f, m)) return;
+    pending_ = m;
+    engine::Input::InjectPointerDown(ToScreen(m.group->transform()->position()));
+    phase_ = Phase::Pressed;
+}

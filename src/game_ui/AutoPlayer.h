@@ -1,0 +1,59 @@
+#pragma once
+// A greedy player for demos and long-running tests: it plays the real game through the pointer,
+// like a player would, game after game. Each move it tries every offered piece in every column it
+// fits and takes the placement whose cells touch the most cells of their colour, preferring higher
+// placements; ties are broken by the seeded random source. At a lost game it revives while it can
+// (with a video when one is ready, else with diamonds, else it declines), and after the tally it
+// presses restart.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class BlockGroup;
+class GameField;
+
+class AutoPlayer : public engine::Component {
+public:
+    struct Move {
+        BlockGroup* group = nullptr;
+        int column = 0;
+        int value = 0;
+    };
+
+    // Seconds to wait between moves (0: as soon as the board is idle).
+    float thinkTime = 0.25f;
+    // What to do at the revival offer: "video", "diamond" or "cancel" (the default tries video,
+    // then diamond, then cancel).
+    std::string reviveChoice;
+    // Games started by this player (restarts).
+    int restarts = 0;
+    int moves = 0;
+
+    // Popup handling is given by the game screens: the revival offer and the tally report here.
+    // revive(choice) returns false when the offer is not showing; restart() presses restart when
+    // the tally allows it.
+    static inline std::function<bool(const std::string& choice)> revive;
+    static inline std::function<bool()> restart;
+    static inline std::function<bool()> popupShowing;
+
+    // The best placement now, or none.
+    static bool ChooseMove(GameField* f, Move& out);
+    // Where the cells of `g` would land with column pick `column`; false when it does not fit.
+    static bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells);
+    // The world point the pointer is released at to drop a piece of width W in `column`.
+    static engine::Vector3 DropPoint(GameField* f, int W, int column);
+    // True when the board waits for the player's next move.
+    static bool BoardIdle(GameField* f);
+
+    void Update() override;
+
+private:
+    enum class Phase { Idle, Pressed, Dragged };
+    Phase phase_ = Phase::Idle;
+    Move pending_{};
+    float wait_ = 0;
+    engine::Vector3 target_{};
+};
