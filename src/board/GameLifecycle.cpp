@@ -1,8 +1,7 @@
 #include "board/GameLifecycle.h"
 
-#include <ctime>
-
 #include "board/GameField.h"
+#include "record/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -10,23 +9,12 @@
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
 
-std::string LifecycleDateText(engine::Clock::time_point t) {
-    const std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y/%m/%d %H:%M:%S", &tm);
-    return buf;
-}
-
 GameField* GameLifecycle::Field() const {
     if (auto* f = GetComponent<GameField>()) return f;
     return GameField::inst.get();
 }
 
-engine::Clock::time_point GameLifecycle::Now() const {
-    return hooks.now ? hooks.now() : engine::Clock::Now();
-}
+engine::DateTime GameLifecycle::Now() const { return hooks.now ? hooks.now() : engine::DateTime::Now(); }
 
 void GameLifecycle::Awake() { inst = this; }
 
@@ -111,7 +99,7 @@ void GameLifecycle::Restart() {
     f->StartCoroutine(f->AddStartLine(2));
     if (hooks.playGridAnimation) hooks.playGridAnimation();
     f->startTime = Now();
-    f->Data()->lastStartTime = LifecycleDateText(f->startTime);
+    f->Data()->SetLastStartTime(f->startTime);
     if (hooks.trackGameStart) hooks.trackGameStart();
 }
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Clock.h"
+#include "engine/DateTime.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
@@ -26,7 +26,7 @@ struct LifecycleHooks {
     // TrackHelper.TotalGames(round).
     std::function<void(int round)> trackTotalGames;
     // TimeManager.Now; the engine clock when empty.
-    std::function<engine::Clock::time_point()> now;
+    std::function<engine::DateTime()> now;
     // Opens GuideAnimationPopup (tutorial step 1).
     std::function<void()> openGuidePopup;
     // Creates the tutorial overlay anew (after the player data was deleted).
@@ -75,12 +75,9 @@ public:
 
 private:
     GameField* Field() const;
-    engine::Clock::time_point Now() const;
+    engine::DateTime Now() const;
     void NewGameAtStart();
     void ClearBoardForNewGame();
     void StartTutorialIfDue();
     bool resumed_ = false;
 };
-
-// "yyyy/MM/dd HH:mm:ss" in local time, the form the record keeps dates in.
-std::string LifecycleDateText(engine::Clock::time_point t);

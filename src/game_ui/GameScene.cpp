@@ -5,13 +5,14 @@
 #include "board/BoardScene.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
-#include "board/GameRecordLink.h"
+#include "board/GameAutoSave.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "framework/pool/PoolManager.h"
+#include "framework/time/TimeManager.h"
 #include "game_ui/BurstEffect.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/GameServices.h"
@@ -34,6 +35,7 @@ void WireLifecycle(GameField* f, GameLifecycle* life) {
     };
     life->hooks.isShowNative = [] { return GameServices::isShowNative ? GameServices::isShowNative() : false; };
     life->hooks.trackGameStart = [] { TrackHelper::GameStart(); };
+    life->hooks.now = [] { return VektaFramework::TimeManager::Now(); };
     life->hooks.trackTotalGames = [](int round) { TrackHelper::TotalGames(round); };
     life->hooks.noActionTime = [] { return static_cast<float>(ADSetting::Instance()->noActionTime); };
     life->hooks.playClearRowsEffect = [field](float localY) {
@@ -69,7 +71,7 @@ void BuildGameScene() {
     frame->sprite = GameArt::Sprite("board_frame", 200);
     frame->sortingOrder = -10;
 
-    f->gameObject()->AddComponent<GameRecordLink>();
+    f->gameObject()->AddComponent<GameAutoSave>();
     auto* life = f->gameObject()->AddComponent<GameLifecycle>();
     TutorialData::GiveTo(f);
     BoardEffects::Wire(f);

@@ -6,7 +6,7 @@
 
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
-#include "board/GameRecordLink.h"
+#include "board/GameAutoSave.h"
 #include "engine/Driver.h"
 #include "engine/SceneManager.h"
 #include "engine/Storage.h"

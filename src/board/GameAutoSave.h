@@ -1,0 +1,38 @@
+#pragma once
+// Writes the player record to storage as soon as the board has saved a step (or a new line, a
+// restart, a revival, the end of a game), so a crash or a kill never loses more than the step in
+// progress. The board only updates the record in memory; this component compares the saved game
+// with what was last written, once per frame after the rules have run, and writes when it
+// changed. It also writes at pause and quit.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/ColorType.h"
+#include "engine/Component.h"
+
+class GameData;
+
+class GameAutoSave : public engine::Component {
+public:
+    // Writes when the saved game differs from the last written one; true when it wrote.
+    bool Sync();
+    int writes() const { return writes_; }
+
+    // Called with the record just before each write (diagnostics and the kill test's journal).
+    static inline std::function<void(const GameData&)> beforeWrite;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    // The part of the record that makes up the saved game and the player's progress, as text.
+    static std::string Fingerprint(const GameData& d);
+
+private:
+    std::string written_;
+    bool known_ = false;
+    int writes_ = 0;
+};
