@@ -12,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "game_ui/BlockGroup.h"
+#include "record/GameData.h"
 
 namespace {
 engine::Vector2 ToScreen(engine::Vector3 world) {
