@@ -227,7 +227,8 @@ engine::Co IdentityHelper::DoRequestCheckRoutine(std::string ai, std::string nam
 
     const long long timestamps = NowTimeStamp();
     CancelOnExit exchange{Send("POST", s->checkUrl, *body, timestamps, GetSign(*body, timestamps))};
-    co_await engine::WaitForHttp(exchange.handle);
+    engine::WaitForHttp answered(exchange.handle);  // named: no temporaries in the co_await
+    co_await answered;
     const engine::HttpExchange& ex = *exchange.handle;
     if (!ex.ok()) {
         DebugLine("errorMsg:" + ErrorOf(ex));
@@ -273,7 +274,8 @@ engine::Co IdentityHelper::DoRequestQueryRoutine(std::string account) {
     // The account is the game's own record id; it is encoded so that it stays one query value.
     CancelOnExit exchange{Send("GET", s->queryUrl + "?ai=" + EncodeQueryValue(account), {}, timestamps,
                                GetQuerySign(account, timestamps))};
-    co_await engine::WaitForHttp(exchange.handle);
+    engine::WaitForHttp answered(exchange.handle);  // named: no temporaries in the co_await
+    co_await answered;
     const engine::HttpExchange& ex = *exchange.handle;
     if (!ex.ok()) {
         DebugLine("errorMsg:" + ErrorOf(ex));
@@ -297,7 +299,8 @@ engine::Co IdentityHelper::DoRequestLoginRoutine() {
     auto body = EncryptedBody(plain.dump(), s->secretKey, "behaviour report");
     if (!body) co_return;
     CancelOnExit exchange{Send("POST", s->behaviourUrl, *body, timestamps, GetSign(*body, timestamps))};
-    co_await engine::WaitForHttp(exchange.handle);
+    engine::WaitForHttp answered(exchange.handle);  // named: no temporaries in the co_await
+    co_await answered;
     const engine::HttpExchange& ex = *exchange.handle;
     if (!ex.ok()) {
         DebugLine("errorMsg:" + ErrorOf(ex));
