@@ -52,7 +52,7 @@ const std::vector<std::string>& RequiredSprites() {
         "particle_circle", "particle_star", "particle_sparkle", "trail", "shard_blue", "shard_rainbow",
         "word_good", "word_great", "word_perfect", "word_amazing", "word_new_record",
         "grade_d", "grade_c", "grade_b", "grade_a", "grade_s", "word_new_record_cn", "speech_bubble", "title_ribbon", "medal_1", "medal_2",
-        "medal_3", "click_ripple",
+        "medal_3", "click_ripple", "divider", "board_glow",
     };
     return k;
 }

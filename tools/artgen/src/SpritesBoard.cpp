@@ -162,6 +162,19 @@ void DrawBoard(Canvas& c) {
     c.Fill(Intersect(Shell(Offset(outer, -3.0f), 1.6f), [](V2 p) { return p.y - 40.0f; }), WithAlpha(kWhite, 0.9f), FillOpts{4, 0.6f});
 }
 
+// A soft glow the size of the board frame, for the board's flash when a game restarts and for the
+// revival: white, drawn additively or tinted over the frame.
+void DrawBoardGlow(Canvas& c) {
+    const float W = kBoardW, H = kBoardH;
+    const Sdf outer = BoxRect(3, 3, W - 3, H - 7, 46);
+    c.Fill(Shell(outer, 6), WithAlpha(kWhite, 0.9f), FillOpts{4, 6});
+    c.Fill(Shell(outer, 2), WithAlpha(kWhite, 1.0f), FillOpts{4, 1.5f});
+    c.Fill(outer, [=](V2 p) {
+        const float d = -outer(p);
+        return WithAlpha(kWhite, 0.25f * std::exp(-d / 40.0f));
+    });
+}
+
 void DrawPreview(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     const Sdf col = BoxRect(4, 2, W - 4, H - 2, 30);
@@ -277,6 +290,9 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
     out.push_back({"board_frame", kBoardW, kBoardH, true, 0.5f, 0.5f, {}, "board",
                    "board background: 9 x 10 cell slots of 148 px with a 24 px frame; the pivot is the centre of the grid",
                    DrawBoard});
+    out.push_back({"board_glow", kBoardW, kBoardH, true, 0.5f, 0.5f, {}, "board",
+                   "white glow over the board frame (same size and pivot as board_frame), for its flash on restart and revival",
+                   DrawBoardGlow});
     out.push_back({"preview_column", kCell, 10 * kCell, true, 0.5f, 0.5f, {34, 40, 34, 40}, "board",
                    "landing preview: translucent column highlight, one pitch wide and ten rows high; 9-slice to stretch its width",
                    DrawPreview});

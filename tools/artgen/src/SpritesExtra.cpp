@@ -119,6 +119,20 @@ void Ripple(Canvas& c) {
     c.Fill(Ring(m, W * 0.40f, W * 0.05f), WithAlpha(kWhite, 0.35f), FillOpts{4, W * 0.03f});
 }
 
+// A thin separator line that fades out towards both ends, white (tinted by the game).
+void Divider(Canvas& c) {
+    const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
+    const Sdf line = Capsule({12, H * 0.5f}, {W - 12, H * 0.5f}, H * 0.16f);
+    c.Fill(line, [=](V2 p) {
+        const float u = std::fabs(p.x / W - 0.5f) * 2.0f;
+        return WithAlpha(kWhite, 1.0f - SmoothStep(0.55f, 1.0f, u));
+    });
+    c.Fill(Capsule({12, H * 0.5f}, {W - 12, H * 0.5f}, H * 0.3f), [=](V2 p) {
+        const float u = std::fabs(p.x / W - 0.5f) * 2.0f;
+        return WithAlpha(kWhite, 0.35f * (1.0f - SmoothStep(0.3f, 1.0f, u)));
+    }, FillOpts{4, H * 0.12f});
+}
+
 }  // namespace
 
 void AddExtraSprites(std::vector<SpriteDef>& out) {
@@ -132,6 +146,8 @@ void AddExtraSprites(std::vector<SpriteDef>& out) {
                        "rank medal for place " + std::to_string(place), [place](Canvas& c) { Medal(c, place); }});
     }
     out.push_back({"avatar_default", 160, 160, false, 0.5f, 0.5f, {}, "icons", "player picture placeholder (rank rows)", Avatar});
+    out.push_back({"divider", 480, 24, false, 0.5f, 0.5f, {}, "panels",
+                   "separator line fading out at both ends (white, tint it); the result popup scales it in from the middle", Divider});
     out.push_back({"click_ripple", 192, 192, false, 0.5f, 0.5f, {}, "particles",
                    "tap ripple (white, tint it): scale it up from about 0.3 while fading out", Ripple});
 }

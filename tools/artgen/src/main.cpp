@@ -103,6 +103,8 @@ std::string Readme(const std::vector<SpriteDef>& defs) {
          "Drawn by `tools/artgen` (our own anti-aliased rasteriser); do not edit the PNG files by hand, "
          "change the generator and run\n\n"
          "    cmake --build build --target artgen && build/bin/artgen --out assets/art\n\n"
+         "To look at them: `build/bin/artgen --out /tmp/art --sheet /tmp/sheet.png` draws a contact sheet with a "
+         "mock-up of the game screen; `--only a,b --inspect /tmp/look.png --scale 2 --bg 808080` enlarges a few.\n\n"
          "Every image is straight-alpha RGBA. `sprites.json` holds the same list for loaders.\n\n"
          "Conventions:\n\n"
          "- **px/unit** is the pixels-per-unit to make the sprite with, where one world unit is 100 design px "
