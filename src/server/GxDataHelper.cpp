@@ -5,7 +5,10 @@
 #include "engine/Log.h"
 #include "server/GxJson.h"
 #include "server/GxParamKey.h"
-#include "server/GxPlatformLink.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformManager.h"
+#include "platform/UDataKey.h"
 
 namespace Gxtech {
 
@@ -154,9 +157,10 @@ void GxDataHelper::HandleCustomData(const Json& obj) {
                 engine::Log::Warning("game server: custom data \"" + key + "\" is not a 32-bit integer; not applied");
                 continue;
             }
-            GxPlatformLink::SetData(key == K::kLate ? "kNativePress" : "kRealName", *n);
+            VektaFramework::PlatformManager::Instance()->SetData(
+                key == K::kLate ? VektaFramework::UDataKey::kNativePress : VektaFramework::UDataKey::kRealName, *n);
         } else if (key == K::kAdId) {
-            GxPlatformLink::SetData("kAdConfig", json::Compact(v));
+            VektaFramework::PlatformManager::Instance()->SetData(VektaFramework::UDataKey::kAdConfig, json::Compact(v));
         }
     }
 }

@@ -7,7 +7,10 @@
 #include "server/GxDataHelper.h"
 #include "server/GxHttpRequest.h"
 #include "server/GxHttpResponseEvent.h"
-#include "server/GxPlatformLink.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformManager.h"
+#include "platform/UDataKey.h"
 
 namespace Gxtech {
 
@@ -39,7 +42,7 @@ void GxDataManager::OnEnable() {
     E::onRankWithdrawRecord += engine::Event<const Json&>::Handler::Bind(this, &GxDataManager::OnRankWithdrawRecord);
     E::onGetRankRewardData += engine::Event<const Json&>::Handler::Bind(this, &GxDataManager::OnGetRankRewardData);
     E::onGetCustomData += engine::Event<const Json&>::Handler::Bind(this, &GxDataManager::OnGetCustomData);
-    GxPlatformLink::UpdateDataEvent() += engine::Event<>::Handler::Bind(this, &GxDataManager::OnSetCustomData);
+    VektaFramework::PlatformEvent::updateDataEvent += engine::Event<>::Handler::Bind(this, &GxDataManager::OnSetCustomData);
 }
 
 void GxDataManager::OnDisable() {
@@ -51,7 +54,7 @@ void GxDataManager::OnDisable() {
     E::onRankWithdrawRecord -= engine::Event<const Json&>::Handler::Bind(this, &GxDataManager::OnRankWithdrawRecord);
     E::onGetRankRewardData -= engine::Event<const Json&>::Handler::Bind(this, &GxDataManager::OnGetRankRewardData);
     E::onGetCustomData -= engine::Event<const Json&>::Handler::Bind(this, &GxDataManager::OnGetCustomData);
-    GxPlatformLink::UpdateDataEvent() -= engine::Event<>::Handler::Bind(this, &GxDataManager::OnSetCustomData);
+    VektaFramework::PlatformEvent::updateDataEvent -= engine::Event<>::Handler::Bind(this, &GxDataManager::OnSetCustomData);
 }
 
 void GxDataManager::OnWithdrawConfig(const Json& obj) {
@@ -88,21 +91,21 @@ void GxDataManager::OnGetRankRewardData(const Json& arr) {
 void GxDataManager::OnGetCustomData(const Json& obj) { GxDataHelper::HandleCustomData(obj); }
 
 void GxDataManager::OnSetCustomData() {
-    const std::string nick = GxPlatformLink::GetNickname();
-    if (nick != data.nickname) {
-        data.nickname = nick;
+    const std::string nick = VektaFramework::PlatformDataHelper::GetNickname().value_or(std::string());
+    if (nick != data->nickname) {
+        data->nickname = nick;
         GxHttpRequest::RequestUploadData("nickname", nick, false);
     }
-    const std::string avatar = GxPlatformLink::GetAvatarUrl();
-    if (avatar != data.avatarUrl) {
-        data.avatarUrl = avatar;
+    const std::string avatar = VektaFramework::PlatformDataHelper::GetAvatarUrl();
+    if (avatar != data->avatarUrl) {
+        data->avatarUrl = avatar;
         GxHttpRequest::RequestUploadData("avatarurl", avatar, false);
     }
 }
 
 bool GxDataManager::IsWithdrawn(std::int32_t index) const {
-    return index >= 0 && static_cast<size_t>(index) < data.withdrawRecord.size() &&
-           data.withdrawRecord[static_cast<size_t>(index)] == 1;
+    return index >= 0 && static_cast<size_t>(index) < data->withdrawRecord.size() &&
+           data->withdrawRecord[static_cast<size_t>(index)] == 1;
 }
 
 std::int32_t GxDataManager::GetWithdrawVideoLimit(std::int32_t id) const {
@@ -113,7 +116,7 @@ std::int32_t GxDataManager::GetWithdrawVideoLimit(std::int32_t id) const {
 std::int32_t GxDataManager::GetWithdrawStatus(std::int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= withdrawConfigs.size()) return -1;
     if (IsWithdrawn(index)) return 0;
-    if (data.videoNum < withdrawConfigs[static_cast<size_t>(index)].videoNumLimit) return -1;
+    if (data->videoNum < withdrawConfigs[static_cast<size_t>(index)].videoNumLimit) return -1;
     return 1;
 }
 
@@ -126,8 +129,8 @@ std::optional<GxWithdrawConfig> GxDataManager::GetCurWithdrawConfig() const {
 bool GxDataManager::AnyValidWithdraw(std::int32_t limit) const {
     for (size_t i = 0; i < withdrawConfigs.size(); ++i) {
         const auto& c = withdrawConfigs[i];
-        if (!IsWithdrawn(static_cast<std::int32_t>(i)) && data.loginDay >= c.loginDayLimit &&
-            data.videoNum >= c.videoNumLimit && limit >= c.levelLimit)
+        if (!IsWithdrawn(static_cast<std::int32_t>(i)) && data->loginDay >= c.loginDayLimit &&
+            data->videoNum >= c.videoNumLimit && limit >= c.levelLimit)
             return true;
     }
     return false;

@@ -3,23 +3,22 @@
 // answer (withdrawal tiers and records, rankings, ranking rewards), and the eligibility queries.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
-#include "framework/core/Singleton.h"
+#include "data/DataSingleton.h"
 #include "server/GxDataTypes.h"
 #include "server/GxUserData.h"
 
 namespace Gxtech {
 
-class GxDataManager : public VektaFramework::SceneSingleton<GxDataManager> {
+class GxDataManager : public VektaFramework::DataSingleton<GxDataManager, GxUserData> {
 public:
     using Json = nlohmann::ordered_json;
-
-    GxUserData data;
 
     std::vector<GxWithdrawConfig> withdrawConfigs;
     std::vector<GxWithdrawRecord> withdrawRecords;
@@ -36,7 +35,7 @@ public:
     inline static engine::Event<> onGetMyRankReward;
     inline static engine::Event<bool> onGetRankData;  // only me
 
-    GxUserData Default() const { return GxUserData{}; }
+    std::shared_ptr<GxUserData> Default() override { return std::make_shared<GxUserData>(); }
     // The login chain: login, "getLate", "getAdId" and the game configuration, sent at once.
     void Init() override;
 

@@ -54,7 +54,7 @@ bool Base(const char* action, Json& out) {
     return true;
 }
 
-const std::string& OpenId() { return GxDataManager::Instance()->data.openId; }
+const std::string& OpenId() { return GxDataManager::Instance()->data->openId; }
 
 }  // namespace
 

@@ -12,7 +12,10 @@
 #include "server/GxHttpResponseEvent.h"
 #include "server/GxJson.h"
 #include "server/GxParamKey.h"
-#include "server/GxPlatformLink.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformManager.h"
+#include "platform/UDataKey.h"
 
 namespace Gxtech {
 
@@ -24,7 +27,7 @@ using VektaFramework::GameTips;
 
 namespace {
 
-GxUserData& User() { return GxDataManager::Instance()->data; }
+GxUserData& User() { return *GxDataManager::Instance()->data; }
 
 void Reject(const char* handler, const std::string& why) {
     engine::Log::Warning(std::string("game server: ") + handler + " ignores an answer whose " + why);
@@ -51,7 +54,7 @@ void RaiseWithMember(const char* handler, const Json& data, const char* key, boo
 }
 
 void SetNickname(const std::string& uname) {
-    const std::string nick = GxPlatformLink::GetNickname();
+    const std::string nick = VektaFramework::PlatformDataHelper::GetNickname().value_or(std::string());
     auto& user = User();
     if (!uname.empty() && !nick.empty() && uname == nick) {
         user.nickname = uname;
@@ -64,7 +67,7 @@ void SetNickname(const std::string& uname) {
 }
 
 void SetAvatarUrl(const std::string& url) {
-    const std::string avatar = GxPlatformLink::GetAvatarUrl();
+    const std::string avatar = VektaFramework::PlatformDataHelper::GetAvatarUrl();
     auto& user = User();
     if (!url.empty() && !avatar.empty() && url == avatar) {
         user.avatarUrl = avatar;

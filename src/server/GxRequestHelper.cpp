@@ -7,7 +7,10 @@
 #include "engine/Log.h"
 #include "server/GxDataManager.h"
 #include "server/GxParamKey.h"
-#include "server/GxPlatformLink.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformManager.h"
+#include "platform/UDataKey.h"
 
 namespace Gxtech {
 
@@ -26,13 +29,13 @@ std::optional<std::int32_t> GxRequestHelper::VersionNumber(const std::string& ve
 nlohmann::ordered_json GxRequestHelper::MakeBasePostData(const std::string& action) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
     j[GxParamKey::kAction] = action;
-    j[GxParamKey::kPlayerId] = GxDataManager::Instance()->data.playerId;
+    j[GxParamKey::kPlayerId] = GxDataManager::Instance()->data->playerId;
     j[GxParamKey::kPackageName] = engine::Application::identifier();
     const std::string& v = engine::Application::version();
     auto number = VersionNumber(v);
     if (!number) engine::Log::Error("game server: the app version \"" + v + "\" is not a dotted number; sending 0");
     j[GxParamKey::kVersion] = number.value_or(0);
-    j[GxParamKey::kChannel] = GxPlatformLink::GetChannel();
+    j[GxParamKey::kChannel] = VektaFramework::PlatformDataHelper::GetChannel();
     return j;
 }
 

@@ -171,6 +171,34 @@ void GxServerManager::SetServerUrlOverride(std::string url) {
 
 const std::string& GxServerManager::ServerUrlOverride() { return UrlOverride(); }
 
+bool GxServerManager::ApplyCommandLine(int argc, const char* const* argv) {
+    bool good = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i] ? argv[i] : "";
+        std::string url;
+        if (a == "--server") {
+            if (i + 1 >= argc || !argv[i + 1]) {
+                engine::Log::Error("--server needs a url");
+                good = false;
+                continue;
+            }
+            url = argv[++i];
+        } else if (a.rfind("--server=", 0) == 0) {
+            url = a.substr(9);
+        } else {
+            continue;
+        }
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+            engine::Log::Error("--server: \"" + url + "\" is not an http:// or https:// url; ignored");
+            good = false;
+            continue;
+        }
+        SetServerUrlOverride(url);
+        engine::Log::Info("game server: " + url);
+    }
+    return good;
+}
+
 void GxServerManager::Request(const Json& requestData, std::shared_ptr<GxHttpResponse> response) {
     if (requestData.is_null()) {
         if (response) response->OnFailed("requestData is null!");

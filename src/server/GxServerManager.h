@@ -45,6 +45,9 @@ public:
     // Development and tests: every later ChooseServer uses `url` as the endpoint (empty: no override).
     static void SetServerUrlOverride(std::string url);
     static const std::string& ServerUrlOverride();
+    // The command line's "--server URL" (or "--server=URL"), for main(): sets the override and
+    // leaves every other argument alone. False (and logged) when the flag has no http(s) url.
+    static bool ApplyCommandLine(int argc, const char* const* argv);
 
     // Response form. A JSON null request fails at once with "requestData is null!"; without a
     // server entry it fails without sending anything.

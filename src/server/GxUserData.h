@@ -1,13 +1,15 @@
 #pragma once
 // What the game server says about the player, kept across runs under the store key "GxUserData".
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
+#include "data/DataBase.h"
+
 namespace Gxtech {
 
-class GxUserData {
+class GxUserData : public VektaFramework::DataBase {
+    TS_DATA_RECORD(GxUserData)
 public:
     std::int32_t playerId = 0;   // server player id, sent with every request
     std::string openId;          // social-login open id
@@ -21,13 +23,20 @@ public:
     std::int32_t maxLevel = 0;
     std::vector<std::int32_t> withdrawRecord;  // per withdrawal tier: 1 once withdrawn
 
-    // The stored form: one member per field, named like the field.
-    nlohmann::ordered_json ToJson() const;
-    // Reads a stored record; members that are missing or malformed keep their defaults (and are
-    // reported), so a damaged record never loses the members that are still good.
-    static GxUserData FromJson(const nlohmann::ordered_json& j);
-
-    bool operator==(const GxUserData&) const = default;
+    template <class V>
+    void VisitFields(V& v) {
+        v("playerId", playerId);
+        v("openId", openId);
+        v("nickname", nickname);
+        v("avatarUrl", avatarUrl);
+        v("loginDay", loginDay);
+        v("continuousLoginDay", continuousLoginDay);
+        v("videoNum", videoNum);
+        v("totalCash", totalCash);
+        v("totalPay", totalPay);
+        v("maxLevel", maxLevel);
+        v("withdrawRecord", withdrawRecord);
+    }
 };
 
 }  // namespace Gxtech

@@ -8,7 +8,7 @@
 #include "ServerFixture.h"
 #include "framework/ui/GameTips.h"
 #include "server/GxHttpResponseEvent.h"
-#include "server/GxPlatformLink.h"
+#include "platform/PlatformEvent.h"
 
 using namespace servertest;
 using namespace Gxtech;
@@ -84,7 +84,7 @@ TEST_F(ApiTest, RequestBodiesAreCompactJsonWithMembersInOrder) {
 TEST_F(ApiTest, BaseMembersFollowVersionChannelAndPlayer) {
     UseHelper();
     engine::Application::SetVersion("1.0.3");
-    GxPlatformLink::DeviceData()["kChannel"] = "huawei";
+    platform->data["kChannel"] = "huawei";
     User().playerId = 42;
     EXPECT_EQ(GxHttpRequest::helper->MakeBasePostData("x").dump(),
               R"({"action":"x","playerid":42,"packagename":"com.vekta.tumblestack","version":103,"channel":"huawei"})");
@@ -124,7 +124,7 @@ TEST_F(ApiTest, LoginChainThenFollowUpsCarryTheNewPlayerId) {
     EXPECT_EQ(User().nickname, "游客" + std::to_string(id));
 
     // Remote configuration reached the device data ("adid" as JSON text, with its quotes).
-    const auto& dev = GxPlatformLink::DeviceData();
+    const auto& dev = platform->data;
     EXPECT_EQ(dev["kNativePress"], 1);
     EXPECT_EQ(dev["kRealName"], 0);
     EXPECT_EQ(dev["kAdConfig"], "\"dev-ad-config\"");
@@ -142,6 +142,21 @@ TEST_F(ApiTest, LoginChainThenFollowUpsCarryTheNewPlayerId) {
     ASSERT_TRUE(Settle());
     EXPECT_EQ(User().playerId, id);
     EXPECT_EQ(server->PlayerCount(), 1);
+}
+
+TEST_F(ApiTest, NoServerReachableLeavesEverythingAsItWas) {
+    GxServerSetting::Instance()->servers = {{"com.vekta.tumblestack", "http://127.0.0.1:1/game", 0, 0}};
+    User().playerId = 4;
+    const std::string before = User().ToJsonText();
+    int logins = 0;
+    GxHttpResponseEvent::onLoginSuccess += engine::Event<std::int32_t>::Handler::Lambda([&](std::int32_t) { ++logins; });
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(User().ToJsonText(), before);
+    EXPECT_EQ(logins, 0);
+    EXPECT_TRUE(GameTips::History().empty());
+    EXPECT_TRUE(platform->toasts.empty());
+    EXPECT_EQ(platform->data, Json::object());
 }
 
 TEST_F(ApiTest, LoginAnswerWithoutPlayerIdSendsNoFollowUps) {
@@ -218,8 +233,8 @@ TEST_F(ApiTest, PlayerDataNicknameAndAvatarRules) {
         NewWorld();
         server->ClearRequests();
         server->Script("getPlayerData", {std::string(R"({"ec":0,"data":)") + c.serverData + "}"});
-        if (c.deviceNick) GxPlatformLink::DeviceData()["kNickname"] = c.deviceNick;
-        if (c.deviceAvatar) GxPlatformLink::DeviceData()["kAvatarUrl"] = c.deviceAvatar;
+        if (c.deviceNick) platform->data["kNickname"] = c.deviceNick;
+        if (c.deviceAvatar) platform->data["kAvatarUrl"] = c.deviceAvatar;
         UseHelper();
         User().playerId = 9;
         User().avatarUrl = "old-avatar";
@@ -269,10 +284,10 @@ TEST_F(ApiTest, MalformedPlayerDataChangesNothing) {
         GxHttpResponseEvent::onGetPlayerData += engine::Event<const Json&>::Handler::Lambda([&](const Json&) { ++events; });
         UseHelper();
         User().playerId = 3;
-        const GxUserData before = User();
+        const std::string before = User().ToJsonText();
         GxHttpRequest::RequestPlayerData();
         ASSERT_TRUE(Settle()) << data;
-        EXPECT_EQ(User(), before) << data;
+        EXPECT_EQ(User().ToJsonText(), before) << data;
         EXPECT_EQ(events, 0) << data;
     }
 }
@@ -443,9 +458,9 @@ TEST_F(ApiTest, DeviceDataChangeUploadsANewNameOrPicture) {
     User().nickname = "Ann";
     User().avatarUrl = "u1";
     GxDataManager::Instance();  // subscribed while enabled
-    GxPlatformLink::DeviceData()["kNickname"] = "Ann";
-    GxPlatformLink::DeviceData()["kAvatarUrl"] = "u2";
-    GxPlatformLink::UpdateDataEvent()();
+    platform->data["kNickname"] = "Ann";
+    platform->data["kAvatarUrl"] = "u2";
+    VektaFramework::PlatformEvent::updateDataEvent();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(User().nickname, "Ann");
     EXPECT_EQ(User().avatarUrl, "u2");

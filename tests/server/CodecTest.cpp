@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Driver.h"
+#include "FakePlatform.h"
 #include "framework/ui/GameTips.h"
 #include "server/GxRequestHelper.h"
 #include "server/GxServerManager.h"
@@ -76,19 +77,17 @@ TEST(GxRequestHelperVersion, DotsRemovedAndReadAsDecimal) {
     for (const auto& c : cases) EXPECT_EQ(GxRequestHelper::VersionNumber(c.version), c.want) << c.version;
 }
 
-TEST(GameTipsTest, RecordsEveryTipAndShowsThroughThePresenter) {
+TEST(GameTipsTest, RecordsEveryTipAndShowsItOnceThePlatformHasItsHelper) {
     engine::Driver driver;
     using VektaFramework::GameTips;
-    GameTips::PopTips("no presenter yet");
-    std::vector<std::string> shown;
-    GameTips::SetPresenter([&](const std::string& t) { shown.push_back(t); });
+    GameTips::PopTips("before the platform");
+    auto platform = servertest::FakePlatform::Install();
     GameTips::PopTips("提现成功!");
-    EXPECT_EQ(shown, (std::vector<std::string>{"提现成功!"}));
-    EXPECT_EQ(GameTips::History(), (std::vector<std::string>{"no presenter yet", "提现成功!"}));
+    EXPECT_EQ(platform->toasts, (std::vector<std::string>{"提现成功!"}));
+    EXPECT_EQ(GameTips::History(), (std::vector<std::string>{"before the platform", "提现成功!"}));
     EXPECT_EQ(GameTips::LastTip(), "提现成功!");
     engine::World::Reset();
     EXPECT_TRUE(GameTips::History().empty());
-    EXPECT_FALSE(GameTips::HasPresenter());
 }
 
 }  // namespace

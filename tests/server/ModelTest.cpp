@@ -8,7 +8,7 @@
 #include "server/GxDataManager.h"
 #include "server/GxHttpRequest.h"
 #include "server/GxHttpResponseEvent.h"
-#include "server/GxPlatformLink.h"
+#include "FakePlatform.h"
 
 using namespace Gxtech;
 using Json = nlohmann::ordered_json;
@@ -17,12 +17,13 @@ namespace {
 
 struct ModelTest : ::testing::Test {
     engine::Driver driver;
+    std::shared_ptr<servertest::FakePlatform> platform = servertest::FakePlatform::Install();
     GxDataManager* m = GxDataManager::Instance();
     void Tiers(std::vector<GxWithdrawConfig> tiers) { m->withdrawConfigs = std::move(tiers); }
 };
 
 TEST_F(ModelTest, WithdrawnAndVideoLimitLookUpsStayInRange) {
-    m->data.withdrawRecord = {1, 0, 2};
+    m->data->withdrawRecord = {1, 0, 2};
     Tiers({{"a", 30, 1, 0, 0}, {"b", 100, 3, 10, 5}, {"c", 500, 7, 30, 20}});
     struct Case { int index; bool withdrawn; int videoLimit; };
     const Case cases[] = {{-1, false, 0}, {0, true, 0}, {1, false, 10}, {2, false, 30}, {3, false, 0}, {5, false, 0}};
@@ -34,13 +35,13 @@ TEST_F(ModelTest, WithdrawnAndVideoLimitLookUpsStayInRange) {
 
 TEST_F(ModelTest, WithdrawStatusLooksAtTheVideoLimitOnly) {
     Tiers({{"a", 30, 99, 0, 99}, {"b", 100, 3, 10, 5}});
-    m->data.withdrawRecord = {1};
-    m->data.videoNum = 9;
+    m->data->withdrawRecord = {1};
+    m->data->videoNum = 9;
     EXPECT_EQ(m->GetWithdrawStatus(-1), -1);
     EXPECT_EQ(m->GetWithdrawStatus(0), 0);   // done
     EXPECT_EQ(m->GetWithdrawStatus(1), -1);  // 9 < 10 videos
     EXPECT_EQ(m->GetWithdrawStatus(2), -1);  // no such tier
-    m->data.videoNum = 10;
+    m->data->videoNum = 10;
     EXPECT_EQ(m->GetWithdrawStatus(1), 1);
 }
 
@@ -49,7 +50,7 @@ TEST_F(ModelTest, CurrentTierIsTheFirstNotWithdrawn) {
     struct Case { std::vector<std::int32_t> record; const char* want; };
     const Case cases[] = {{{1, 1, 1}, nullptr}, {{1}, "b"}, {{}, "a"}, {{1, 0, 1}, "b"}, {{1, 1, 1, 1}, nullptr}};
     for (const auto& c : cases) {
-        m->data.withdrawRecord = c.record;
+        m->data->withdrawRecord = c.record;
         auto cur = m->GetCurWithdrawConfig();
         if (c.want) {
             ASSERT_TRUE(cur.has_value());
@@ -75,9 +76,9 @@ TEST_F(ModelTest, AnyValidWithdrawNeedsAnOpenTierWithEveryLimitMet) {
         {{1, 1}, 9, 99, 99, false},
     };
     for (const auto& c : cases) {
-        m->data.withdrawRecord = c.record;
-        m->data.loginDay = c.loginDay;
-        m->data.videoNum = c.videoNum;
+        m->data->withdrawRecord = c.record;
+        m->data->loginDay = c.loginDay;
+        m->data->videoNum = c.videoNum;
         EXPECT_EQ(m->AnyValidWithdraw(c.level), c.want) << c.loginDay << "/" << c.videoNum << "/" << c.level;
     }
 }
@@ -159,10 +160,10 @@ TEST_F(ModelTest, CustomDataGoesIntoTheDeviceData) {
         {"null", Json::object()},
     };
     for (const auto& c : cases) {
-        GxPlatformLink::DeviceData() = Json::object();
+        platform->data = Json::object();
         // Through the event the manager subscribes to while enabled.
         GxHttpResponseEvent::onGetCustomData(Json::parse(c.answer));
-        EXPECT_EQ(GxPlatformLink::DeviceData(), c.want) << c.answer;
+        EXPECT_EQ(platform->data, c.want) << c.answer;
     }
 }
 
@@ -187,20 +188,18 @@ TEST_F(ModelTest, ManagerFollowsTheAnswerEventsWhileEnabled) {
     EXPECT_EQ(m->rankWithdrawConfigs.count("week"), 1u);
 }
 
-TEST(GxUserDataTest, StoredFormRoundTripsAndSurvivesDamage) {
-    GxUserData d;
-    d.playerId = 77;
-    d.openId = "wx";
-    d.nickname = "游客77";
-    d.withdrawRecord = {1, 0};
-    d.totalPay = 30;
-    EXPECT_EQ(GxUserData::FromJson(d.ToJson()), d);
-    auto damaged = GxUserData::FromJson(Json::parse(R"({"playerId":77,"openId":5,"loginDay":"x","withdrawRecord":[1,"a"]})"));
-    EXPECT_EQ(damaged.playerId, 77);
-    EXPECT_EQ(damaged.openId, "");
-    EXPECT_EQ(damaged.loginDay, 0);
-    EXPECT_TRUE(damaged.withdrawRecord.empty());
-    EXPECT_EQ(GxUserData::FromJson(Json::parse("[1]")), GxUserData{});
+TEST(GxUserDataTest, StoredUnderItsNameAndReadBackAfterARestart) {
+    engine::Driver driver;
+    EXPECT_EQ(GxDataManager::DataName(), "GxUserData");
+    auto* m = GxDataManager::Instance();
+    EXPECT_EQ(m->data->ToJsonText(), GxUserData().ToJsonText());  // fresh install: defaults
+    m->data->playerId = 77;
+    m->data->nickname = "游客77";
+    m->data->withdrawRecord = {1, 0};
+    const std::string saved = m->data->ToJsonText();
+    driver.Pause();  // the automatic save
+    engine::World::Reset();
+    EXPECT_EQ(GxDataManager::Instance()->data->ToJsonText(), saved);
 }
 
 }  // namespace

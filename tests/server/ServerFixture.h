@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "FakePlatform.h"
 #include "GameServer.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
@@ -34,6 +35,7 @@ struct Recorder : Gxtech::GxHttpResponse {
 struct ServerFixture : ::testing::Test {
     std::unique_ptr<gameserver::GameServer> server;
     std::unique_ptr<engine::Driver> driver;
+    std::shared_ptr<FakePlatform> platform;
 
     void SetUp() override {
         gameserver::Options o;
@@ -56,11 +58,12 @@ struct ServerFixture : ::testing::Test {
         engine::Application::SetIdentifier("com.vekta.tumblestack");
         engine::Application::SetVersion("1.0.0");
         Gxtech::GxServerSetting::Instance()->servers = {{"com.vekta.tumblestack", server->Url(), 0, 0}};
+        platform = FakePlatform::Install();
     }
 
     // Installs the request builder without sending the login chain.
     static void UseHelper() { Gxtech::GxHttpRequest::helper = std::make_shared<Gxtech::GxRequestHelper>(); }
-    static Gxtech::GxUserData& User() { return Gxtech::GxDataManager::Instance()->data; }
+    static Gxtech::GxUserData& User() { return *Gxtech::GxDataManager::Instance()->data; }
 
     // Runs frames (with a short real pause each) until `done`; false after a generous bound.
     bool RunUntil(const std::function<bool()>& done, double seconds = 20) {

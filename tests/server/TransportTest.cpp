@@ -195,3 +195,29 @@ TEST_F(TransportTest, CallbackFormHandsOverEveryObjectAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerFlag, CommandLineSetsTheEndpointOverride) {
+    engine::Driver driver;
+    struct Case {
+        std::vector<const char*> args;
+        bool good;
+        const char* want;
+    };
+    const Case cases[] = {
+        {{"game", "--server", "http://127.0.0.1:9/game"}, true, "http://127.0.0.1:9/game"},
+        {{"game", "--data-dir", "x", "--server=https://example.invalid/g"}, true, "https://example.invalid/g"},
+        {{"game", "--server"}, false, ""},
+        {{"game", "--server", "ftp://h/"}, false, ""},
+        {{"game", "--fullscreen"}, true, ""},
+    };
+    for (const auto& c : cases) {
+        Gxtech::GxServerManager::SetServerUrlOverride("");
+        EXPECT_EQ(Gxtech::GxServerManager::ApplyCommandLine(static_cast<int>(c.args.size()), c.args.data()), c.good);
+        EXPECT_EQ(Gxtech::GxServerManager::ServerUrlOverride(), c.want);
+    }
+    Gxtech::GxServerManager::SetServerUrlOverride("");
+}
+
+}  // namespace

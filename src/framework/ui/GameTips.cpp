@@ -3,12 +3,12 @@
 #include <utility>
 
 #include "engine/World.h"
+#include "platform/PlatformManager.h"
 
 namespace VektaFramework {
 namespace {
 
 struct TipsState {
-    GameTips::Presenter presenter;
     std::vector<std::string> history;
     bool hooked = false;
 };
@@ -17,11 +17,7 @@ TipsState& S() {
     static TipsState s;
     if (!s.hooked) {
         s.hooked = true;
-        // A reset world forgets its tips and its presenter (the platform layer installs it again).
-        engine::World::OnReset([] {
-            S().history.clear();
-            S().presenter = nullptr;
-        });
+        engine::World::OnReset([] { S().history.clear(); });
     }
     return s;
 }
@@ -31,11 +27,10 @@ TipsState& S() {
 void GameTips::PopTips(const std::string& text) {
     auto& s = S();
     s.history.push_back(text);
-    if (s.presenter) s.presenter(text);
+    auto* platform = PlatformManager::Instance();
+    if (platform->GetHelper()) platform->ShowToast(text);
 }
 
-void GameTips::SetPresenter(Presenter presenter) { S().presenter = std::move(presenter); }
-bool GameTips::HasPresenter() { return static_cast<bool>(S().presenter); }
 const std::vector<std::string>& GameTips::History() { return S().history; }
 std::string GameTips::LastTip() { return S().history.empty() ? std::string() : S().history.back(); }
 void GameTips::ClearHistory() { S().history.clear(); }

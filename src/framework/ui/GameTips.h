@@ -3,11 +3,9 @@
 //
 //   VektaFramework::GameTips::PopTips("提现成功!");
 //
-// The toast itself is drawn by whoever installs a presenter: the platform manager's bridge (a
-// native toast on the phone, the plugin simulator on the desktop). Without a presenter a tip is
-// not shown. Every tip is also recorded, so headless runs and tests can see what would have been
-// shown.
-#include <functional>
+// The toast is the platform's own: a native toast on the phone, the plugin simulator's toast on the
+// desktop, shown through the platform manager's helper. Before the platform manager has a helper
+// nothing is shown. Every tip is also recorded, so headless runs and tests can see what was asked.
 #include <string>
 #include <vector>
 
@@ -17,14 +15,8 @@ namespace VektaFramework {
 
 class GameTips : public SceneSingleton<GameTips> {
 public:
-    // Shows `text` as a toast through the installed presenter; without one nothing is shown.
+    // Shows `text` as a toast when the platform manager has its helper; otherwise nothing shows.
     static void PopTips(const std::string& text);
-
-    // The platform layer installs the function that shows a native toast; an empty function
-    // removes it.
-    using Presenter = std::function<void(const std::string&)>;
-    static void SetPresenter(Presenter presenter);
-    static bool HasPresenter();
 
     // Every tip asked for since the last world reset, oldest first (shown or not).
     static const std::vector<std::string>& History();
