@@ -1,0 +1,144 @@
+// The game process is killed (SIGKILL) at random moments while the auto-player plays, many times
+// in a row; every restart must find the last saved step, or the one being written when the kill
+// came, and the board must come back exactly as that record says.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/GameAutoSave.h"
+#include "board/GameField.h"
+#include "board/GameLifecycle.h"
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "game_ui/AutoPlayer.h"
+#include "game_ui/BlockGroup.h"
+#include "record/GameData.h"
+#include "record/GameDataManager.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+[[noreturn]] void PlayForever(const std::string& dir, const std::string& journal, std::uint64_t seed) {
+    Log::SetLevel(LogLevel::Error);
+    DriverOptions o;
+    o.dataDir = dir;
+    o.keepDataDir = true;
+    o.seed = seed;
+    Driver d(o);
+    const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    // The journal line goes to disk before the record is written, so the stored record is always
+    // the journal's last line or the one before it.
+    GameAutoSave::beforeWrite = [fd](const GameData& g) {
+        const std::string line = GameAutoSave::Fingerprint(g) + "\n";
+        if (::write(fd, line.data(), line.size()) < 0) std::_Exit(3);
+        ::fsync(fd);
+    };
+    SceneManager::LoadScene(1);
+    d.Frame();
+    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    player->thinkTime = 0;
+    for (;;) d.Frame();
+}
+
+}  // namespace
+
+TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
+    char tmpl[] = "/tmp/tumblestack-kill-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    const std::string journal = dir + "/journal.txt";
+    std::mt19937 rng(20261223);
+    int resumedGames = 0, checkedBoards = 0;
+    size_t lastJournal = 0;
+    for (int round = 0; round < 30; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) PlayForever(dir, journal, 1000 + static_cast<std::uint64_t>(round));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(60, 450)(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the game process ended by itself (status " << status << ")";
+
+        const auto lines = ReadLines(journal);
+        {
+            DriverOptions o;
+            o.dataDir = dir;
+            o.keepDataDir = true;
+            Driver d(o);
+            GameData* g = GameDataManager::Instance()->data.get();
+            ASSERT_NE(g, nullptr);
+            const std::string stored = GameAutoSave::Fingerprint(*g);
+            if (!lines.empty()) {
+                const bool last = stored == lines.back();
+                const bool before = lines.size() >= 2 && stored == lines[lines.size() - 2];
+                EXPECT_TRUE(last || before) << "round " << round << ": the stored record is neither the last "
+                                            << "saved step nor the one before\n  stored " << stored << "\n  last   "
+                                            << lines.back();
+            }
+            // The board comes back as the record says.
+            const bool resumable = g->tutorialStep >= 6 && !(g->mapBlockList.empty() && g->blockGroupList.empty());
+            const auto cells = g->mapBlockList;
+            const auto pieces = g->blockGroupList;
+            const int score = g->score;
+            SceneManager::LoadScene(1);
+            d.Frames(2);
+            GameField* f = GameField::inst.get();
+            ASSERT_NE(f, nullptr);
+            if (resumable) {
+                ++resumedGames;
+                EXPECT_TRUE(GameLifecycle::inst->resumed());
+                EXPECT_EQ(f->score, score);
+                EXPECT_EQ(f->mapBlockList.Count(), static_cast<int>(cells.size()));
+                for (const auto& c : cells) {
+                    Block* b = f->CellAt({c.row, c.col});
+                    ASSERT_NE(b, nullptr) << c.row << "," << c.col;
+                    EXPECT_EQ(b->blockColor, c.blockColor);
+                    EXPECT_EQ(b->secondColor, c.secondColor);
+                }
+                ASSERT_EQ(f->_cubeGroups.size(), pieces.size());
+                for (size_t i = 0; i < pieces.size(); ++i) {
+                    BlockGroup* piece = f->_cubeGroups[i];
+                    EXPECT_EQ(piece->index, pieces[i].touchFieldIndex);
+                    EXPECT_EQ(piece->ShapeId(), pieces[i].id);
+                    ASSERT_EQ(piece->cubes.size(), pieces[i].colors.size());
+                    for (size_t k = 0; k < pieces[i].colors.size(); ++k)
+                        EXPECT_EQ(piece->cubes[k]->blockColor, pieces[i].colors[k]);
+                }
+                ++checkedBoards;
+            }
+        }
+        World::Reset();
+        lastJournal = lines.size();
+    }
+    // The runs must really have played: many saves, resumed games among the restarts.
+    EXPECT_GT(lastJournal, 30u);
+    EXPECT_GT(resumedGames, 5);
+    EXPECT_EQ(checkedBoards, resumedGames);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
