@@ -23,6 +23,7 @@ void GameLifecycle::OnDestroy() {
 }
 
 void GameLifecycle::Start() {
+    if (!startOnFirstFrame) return;
     GameField* f = Field();
     if (!f) {
         engine::Log::Error("GameLifecycle: no board beside the lifecycle; nothing started");

@@ -50,6 +50,8 @@ public:
     LifecycleHooks hooks;
     // Seconds of the advert cool-down.
     float adCooldown = 10;
+    // False: the first frame starts nothing (a caller that sets the board up itself, the simulator).
+    bool startOnFirstFrame = true;
 
     // Ends the current game and starts a new one (game-over popup, settings popup).
     void Restart();

@@ -13,6 +13,8 @@
 #include "board/BoardScene.h"
 #include "board/Catalogue.h"
 #include "board/GameField.h"
+#include "board/GameLifecycle.h"
+#include "record/GameSetting.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Driver.h"
@@ -120,6 +122,9 @@ ojson Output(GameField* f, const Observer& o) {
     }
     out["offer"] = offer;
     out["popups"] = f->openPopups;
+    out["reviveTimes"] = f->reviveTimes;
+    out["isRevival"] = f->isRevival;
+    out["round"] = f->Data()->round;
     out["sounds"] = o.sounds;
     ojson labels = ojson::array();
     for (auto& l : o.labels) labels.push_back(ojson::array({l[0], l[1], l[2], l[3]}));
@@ -181,6 +186,9 @@ Result RunScenario(const std::string& text, const Options& options) {
     GameField* f = BoardScene::Build();
     Observe(f, obs);
     f->SetRecord(std::make_shared<GameData>());
+    auto* life = f->gameObject()->AddComponent<GameLifecycle>();
+    life->startOnFirstFrame = false;
+    bool gameEnded = false;
     GameData* rec = f->Data();
     rec->tutorialStep = sc.tutorialStep;
     rec->bestScore = sc.bestScore;
@@ -313,6 +321,39 @@ Result RunScenario(const std::string& text, const Options& options) {
                     f->SetColourProgress(0);
                     f->ChangeGroupToColour();
                 }
+            } else if (a.contains("revive")) {
+                // The revival offer: {"revive": "video" | "diamond" | "cancel"}.
+                if (f->openPopups.empty() || f->openPopups.back() != "RevivalPopup")
+                    return Fail(where + "no revival offer is open");
+                const json& how = a["revive"];
+                if (!how.is_string()) return Fail(where + "\"revive\" must be \"video\", \"diamond\" or \"cancel\"");
+                const std::string choice = how.get<std::string>();
+                GameData* rec = f->Data();
+                if (choice == "video") {
+                    f->openPopups.pop_back();
+                    life->RestartDestoryRow(3);
+                } else if (choice == "diamond") {
+                    const int price = GameSetting::Instance()->RevivalDiamond;
+                    if (rec->diamond < price) return Fail(where + "not enough diamonds for a revival");
+                    rec->diamond -= price;
+                    f->openPopups.pop_back();
+                    life->RestartDestoryRow(3);
+                } else if (choice == "cancel") {
+                    f->openPopups.back() = "GameOverPopup";
+                    life->EndGame();
+                    gameEnded = true;
+                } else {
+                    return Fail(where + "\"revive\" must be \"video\", \"diamond\" or \"cancel\"");
+                }
+            } else if (a.contains("restart")) {
+                // The game-over tally's restart button.
+                if (f->openPopups.empty() || f->openPopups.back() != "GameOverPopup")
+                    return Fail(where + "no game-over tally is open");
+                if (!gameEnded) life->EndGame();
+                gameEnded = false;
+                f->openPopups.clear();
+                life->Restart();
+                driver.Seconds(2);  // both start lines
             } else if (a.contains("wait")) {
                 if (!a["wait"].is_number() || a["wait"].get<double>() < 0 || a["wait"].get<double>() > 3600)
                     return Fail(where + "\"wait\" must be 0..3600 seconds");
