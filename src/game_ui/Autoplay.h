@@ -1,0 +1,8 @@
+#pragma once
+// The --autoplay mode: the greedy auto-player plays the real game (in the window or headless),
+// game after game, restarting at game over.
+namespace Autoplay {
+// From now on every game scene gets an auto-player (and the current one, if it is loaded).
+void Enable(float thinkTime = 0.25f);
+bool Enabled();
+}  // namespace Autoplay
