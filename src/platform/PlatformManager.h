@@ -40,7 +40,8 @@ public:
     // The callbacks belong to this purchase: a newer DoBilling replaces them, and they run at most
     // once, for a report about this product.
     void DoBilling(const std::string& iapId, BillingCall successCall, BillingCall failCall);
-    // Member `key` of the device data (cached; `reload` asks the plugin again), or none.
+    // Member `key` of the device data (cached; `reload` asks the plugin again), or none. Callers
+    // include <nlohmann/json.hpp> to use the result.
     std::optional<nlohmann::ordered_json> GetData(const std::string& key, bool reload = false);
     void SetData(const std::string& key, std::int32_t val);
     void SetData(const std::string& key, const std::string& val);
