@@ -126,8 +126,8 @@ bool Storage::Exists(const std::string& key) {
     return IsFile(PathOf(key)) || IsFile(PreviousPathOf(key));
 }
 
-bool Storage::WriteFileAtomic(const std::string& path, const std::string& text) {
-    const std::string tmp = path + ".tmp";
+// Writes `text` to `tmp` and flushes it to disk; on failure the temporary file is removed.
+static bool WriteTemporary(const std::string& tmp, const std::string& text) {
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("save: cannot create " + tmp + " (" + Errno() + ")");
@@ -140,6 +140,12 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& text) 
         return false;
     }
     ::close(fd);
+    return true;
+}
+
+bool Storage::WriteFileAtomic(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".tmp";
+    if (!WriteTemporary(tmp, text)) return false;
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         Log::Error("save: cannot replace " + path + " (" + Errno() + ")");
         ::unlink(tmp.c_str());
@@ -158,18 +164,7 @@ bool Storage::SaveText(const std::string& key, const std::string& text) {
     const std::string prev = PreviousPathOf(key);
     const std::string tmp = path + ".tmp";
 
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("save: cannot create " + tmp + " (" + Errno() + ")");
-        return false;
-    }
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        Log::Error("save: cannot write " + tmp + " (" + Errno() + ")");
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    ::close(fd);
+    if (!WriteTemporary(tmp, text)) return false;
     // Keep the record being replaced as the previous copy. Until the rename below the current
     // file is untouched, so a crash here still leaves the old record readable.
     if (IsFile(path)) {

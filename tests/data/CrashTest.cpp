@@ -77,7 +77,7 @@ TEST(CrashTest, EveryLoadAfterAKillYieldsTheLastRecordOrTheOneBefore) {
     engine::Log::SetConsole(false);
 
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> pause(0, 3000);  // microseconds before the kill
+    std::uniform_int_distribution<int> pause(0, 15000);  // microseconds before the kill (a save takes a few)
     const int rounds = 400;
     int lastFinished = -1;  // the newest save reported finished
     int killedMidWrite = 0, sawLatest = 0, sawInFlight = 0, totalSaves = 0;

@@ -213,6 +213,17 @@ TEST(StorageTest, SaveKeepsThePreviousCopyAndDeleteRemovesBoth) {
     EXPECT_FALSE(engine::Storage::Delete("Thing"));
 }
 
+TEST(StorageTest, AFailedSaveIsReportedAndLeavesTheStoredRecordAlone) {
+    engine::Driver d;
+    ASSERT_TRUE(engine::Storage::SaveText("Thing", "{\"v\":1}"));
+    // A folder in the way of the temporary file makes the write fail.
+    fs::create_directories(fs::path(d.dataDir()) / "Thing.json.tmp");
+    LogCapture log;
+    EXPECT_FALSE(engine::Storage::SaveText("Thing", "{\"v\":2}"));
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_EQ(*engine::Storage::ReadText("Thing"), "{\"v\":1}");
+}
+
 TEST(StorageTest, KeysThatCouldLeaveTheFolderAreRefused) {
     engine::Driver d;
     LogCapture log;
