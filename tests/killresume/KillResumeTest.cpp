@@ -74,6 +74,8 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
     std::mt19937 rng(20261223);
     int resumedGames = 0, checkedBoards = 0;
     size_t lastJournal = 0;
+    std::string lastStored = GameAutoSave::Fingerprint(GameData());  // a fresh install
+    size_t linesBefore = 0;
     for (int round = 0; round < 30; ++round) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
@@ -95,11 +97,16 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             const std::string stored = GameAutoSave::Fingerprint(*g);
             if (!lines.empty()) {
                 const bool last = stored == lines.back();
-                const bool before = lines.size() >= 2 && stored == lines[lines.size() - 2];
+                // When this round only began one write and it did not finish (a slow disk), the
+                // record is still the one the round started from: the one before that write.
+                const bool onlyWriteInFlight = lines.size() <= linesBefore + 1 && stored == lastStored;
+                const bool before = (lines.size() >= 2 && stored == lines[lines.size() - 2]) || onlyWriteInFlight;
                 EXPECT_TRUE(last || before) << "round " << round << ": the stored record is neither the last "
                                             << "saved step nor the one before\n  stored " << stored << "\n  last   "
                                             << lines.back();
             }
+            lastStored = stored;
+            linesBefore = lines.size();
             // The board comes back as the record says.
             const bool resumable = g->tutorialStep >= 6 && !(g->mapBlockList.empty() && g->blockGroupList.empty());
             const auto cells = g->mapBlockList;
