@@ -93,31 +93,7 @@ engine::Co ResponseFormSequence(Json request, std::shared_ptr<GxHttpResponse> re
     }
     auto ex = engine::Http::Send(GxServerManager::BuildHttpRequest(body));
     co_await engine::WaitForHttp(ex);
-    if (!ex->ok()) {
-        std::string error = ex->ErrorText();
-        if (error.empty()) error = "HTTP/1.1 " + std::to_string(ex->response.status);
-        GxServerManager::requestCallback("请求失败 action:" + action + " \n errorMsg:" + error);
-        if (response) response->OnFailed(error);
-        co_return;
-    }
-    auto answer = json::Parse(GxServerManager::Decrypt(ex->response.body, false));
-    if (!answer || !answer->is_object()) {
-        engine::Log::Warning("game server: the answer to " + action + " is not a JSON object (" +
-                             std::to_string(ex->response.body.size()) + " bytes); ignored");
-        co_return;
-    }
-    GxServerManager::requestCallback("请求成功 action:" + action + " \n " + json::Pretty(*answer, 1));
-    std::string message;
-    switch (ReadEnvelope(*answer, message)) {
-        case Verdict::Success:
-            if (response) response->OnSuccess(*answer);
-            break;
-        case Verdict::Failure:
-            if (response) response->OnFailed(message);
-            break;
-        case Verdict::NoEnvelope:
-            break;
-    }
+    GxServerManager::FinishExchange(request, *ex, response);
 }
 
 engine::Co CallbackFormSequence(Json request, std::function<void(const Json&)> responseCallback,
@@ -210,6 +186,36 @@ void GxServerManager::Request(const Json& requestData, std::shared_ptr<GxHttpRes
 void GxServerManager::Request(const Json& requestData, std::function<void(const Json&)> responseCallback,
                               std::function<void(const std::string&)> failCallback) {
     StartCoroutine(CallbackFormSequence(requestData, std::move(responseCallback), std::move(failCallback)));
+}
+
+void GxServerManager::FinishExchange(const Json& request, const engine::HttpExchange& ex,
+                                     const std::shared_ptr<GxHttpResponse>& response) {
+    const std::string action = ActionText(request);
+    if (!ex.ok()) {
+        std::string error = ex.ErrorText();
+        if (error.empty()) error = "HTTP/1.1 " + std::to_string(ex.response.status);
+        requestCallback("请求失败 action:" + action + " \n errorMsg:" + error);
+        if (response) response->OnFailed(error);
+        return;
+    }
+    auto answer = json::Parse(Decrypt(ex.response.body, false));
+    if (!answer || !answer->is_object()) {
+        engine::Log::Warning("game server: the answer to " + action + " is not a JSON object (" +
+                             std::to_string(ex.response.body.size()) + " bytes); ignored");
+        return;
+    }
+    requestCallback("请求成功 action:" + action + " \n " + json::Pretty(*answer, 1));
+    std::string message;
+    switch (ReadEnvelope(*answer, message)) {
+        case Verdict::Success:
+            if (response) response->OnSuccess(*answer);
+            break;
+        case Verdict::Failure:
+            if (response) response->OnFailed(message);
+            break;
+        case Verdict::NoEnvelope:
+            break;
+    }
 }
 
 engine::HttpRequest GxServerManager::BuildHttpRequest(const std::string& body) {

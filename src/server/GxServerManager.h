@@ -67,6 +67,11 @@ public:
     static std::string CreateGetData(const std::string& url,
                                      const std::vector<std::pair<std::string, std::string>>& form);
 
+    // What happens once the exchange of `request` has ended: the report line, the envelope check
+    // and the response's OnSuccess / OnFailed (or nothing). The request sequence calls it.
+    static void FinishExchange(const nlohmann::ordered_json& request, const engine::HttpExchange& ex,
+                               const std::shared_ptr<GxHttpResponse>& response);
+
     // The HTTP request one game-server exchange sends (the chosen server's url).
     static engine::HttpRequest BuildHttpRequest(const std::string& body);
 
