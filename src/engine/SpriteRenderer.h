@@ -22,6 +22,13 @@ public:
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
     static std::shared_ptr<Sprite> Make(std::string name, std::string texture, Rect rect, float ppu = 100,
                                         Vector2 pivot = {0.5f, 0.5f});
+    // The project's art by name: <assets>/art/<name>.png, the whole picture, cached per name and
+    // pixels-per-unit. A missing or unreadable file is logged once and gives a placeholder (no
+    // texture, 100 x 100 pixels) that draws as a plain rectangle of `placeholder` colour.
+    static std::shared_ptr<Sprite> Load(const std::string& artName, float ppu = 100);
+    // True for a placeholder made by Load for a missing file.
+    bool isPlaceholder() const { return texture.empty(); }
+    Color placeholder{0.8f, 0.3f, 0.8f, 1};
 };
 
 // How a renderer is drawn beyond its sprite: the shader name selects an effect of the backend
@@ -40,11 +47,15 @@ public:
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
+class DrawContext;
+
 class Renderer : public Component {
 public:
     int sortingOrder = 0;
     int sortingLayer = 0;            // higher layers draw above lower ones
     Ptr<Material> material;
+    // Draws this renderer with the camera of `ctx` (the frame renderer calls it in sorted order).
+    virtual void Draw(DrawContext& /*ctx*/) {}
 };
 
 class SpriteRenderer : public Renderer {
@@ -57,6 +68,7 @@ public:
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     // World size of what is drawn (before the transform's scale).
     Vector2 LocalSize() const;
+    void Draw(DrawContext& ctx) override;
 };
 
 // Limits renderers with a mask interaction to (or outside) its sprite's area.

@@ -112,6 +112,7 @@ void World::Frame(float dt) {
     RunHooks(FramePhase::BeginFrame);
     detail::BeginInputFrame();
     detail::DispatchPointer();
+    RunHooks(FramePhase::AfterInput);
 
     // Fixed steps follow game time.
     int steps = 0;

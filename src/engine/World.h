@@ -16,6 +16,7 @@ enum class FramePhase {
     AfterUpdate,  // after Update, timed sequences and tweens, before LateUpdate
     EndFrame,     // after LateUpdate and deferred destruction
     Render,       // drawing
+    AfterInput,   // after the pointer reached world colliders, before Update: UI events
 };
 
 class World {

@@ -1,0 +1,296 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+struct MixerState {
+    bool initDone = false;
+    bool open = false;           // SDL_mixer device open
+    bool weInitedAudio = false;  // we started SDL's audio subsystem
+    std::map<std::string, std::shared_ptr<AudioClip>> clips;
+    std::map<std::string, Mix_Chunk*> chunks;
+    std::set<std::string> warned;
+    Mix_Music* music = nullptr;
+    std::string musicKey;
+    bool musicLoop = true;
+    float musicTrackVolume = 1, musicVolume = 1, soundVolume = 1;
+    bool musicMute = false, soundMute = false;
+    std::vector<AudioEvent> history;
+    bool resetHooked = false;
+};
+
+MixerState& M() {
+    static MixerState m;
+    return m;
+}
+
+void HookReset() {
+    if (M().resetHooked) return;
+    M().resetHooked = true;
+    World::OnReset([] {
+        M().history.clear();
+        M().musicKey.clear();
+        M().musicMute = M().soundMute = false;
+        M().musicVolume = M().soundVolume = M().musicTrackVolume = 1;
+        if (M().open) {
+            Mix_HaltMusic();
+            Mix_HaltChannel(-1);
+        }
+    });
+}
+
+int ToMix(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+void ApplyMusicVolume() {
+    if (!M().open) return;
+    Mix_VolumeMusic(M().musicMute ? 0 : ToMix(M().musicVolume * M().musicTrackVolume));
+}
+
+Mix_Chunk* ChunkOf(const AudioClip& clip) {
+    if (!M().open || !clip.hasData()) return nullptr;
+    auto it = M().chunks.find(clip.key());
+    if (it != M().chunks.end()) return it->second;
+    Mix_Chunk* c = Mix_LoadWAV(clip.path_.c_str());
+    if (!c) Log::Warning("audio: cannot decode " + clip.path_ + ": " + Mix_GetError());
+    M().chunks[clip.key()] = c;
+    return c;
+}
+
+void PlayEffect(const std::string& key, float volume, bool sourceMute) {
+    HookReset();
+    auto clip = AudioClip::Load(key);
+    const bool muted = sourceMute || M().soundMute;
+    const float eff = muted ? 0.0f : std::clamp(volume * M().soundVolume, 0.0f, 1.0f);
+    M().history.push_back({AudioEvent::Kind::OneShot, key, eff, muted, false, Time::frameCount()});
+    if (Mix_Chunk* c = ChunkOf(*clip)) {
+        int ch = Mix_PlayChannel(-1, c, 0);
+        if (ch < 0) {
+            // Every channel busy: add a few more rather than drop the effect.
+            const int n = Mix_AllocateChannels(-1);
+            Mix_AllocateChannels(n + 8);
+            ch = Mix_PlayChannel(-1, c, 0);
+        }
+        if (ch >= 0) Mix_Volume(ch, ToMix(eff));
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(const std::string& key) {
+    HookReset();
+    auto it = M().clips.find(key);
+    if (it != M().clips.end()) return it->second;
+    auto clip = std::make_shared<AudioClip>();
+    clip->SetName(key);
+    clip->key_ = key;
+    // Keys are plain names; anything that could leave the sound folder is refused.
+    const bool safe = !key.empty() && key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
+                      key.find("..") == std::string::npos;
+    if (safe) {
+        clip->path_ = (std::filesystem::path(Application::assetPath()) / "sound" / (key + ".wav")).string();
+        std::error_code ec;
+        clip->hasData_ = std::filesystem::is_regular_file(clip->path_, ec);
+    }
+    if (!clip->hasData_) {
+        if (M().warned.insert(key).second)
+            Log::Warning("audio: no sound file for \"" + key + "\" (" + (safe ? clip->path_ : "bad name") +
+                         "); it plays as silence");
+    }
+    if (clip->hasData_) {
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (SDL_LoadWAV(clip->path_.c_str(), &spec, &buf, &len)) {
+            const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+            if (frameBytes > 0 && spec.freq > 0)
+                clip->length_ = static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq);
+            SDL_FreeWAV(buf);
+        } else {
+            Log::Warning("audio: unreadable sound file " + clip->path_ + ": " + SDL_GetError());
+            clip->hasData_ = false;
+        }
+    }
+    M().clips[key] = clip;
+    return clip;
+}
+
+bool Audio::Init(bool silent) {
+    HookReset();
+    auto& m = M();
+    if (m.initDone) return m.open;
+    m.initDone = true;
+    if (silent) {
+        Log::Info("audio: silent (headless)");
+        return false;
+    }
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); carrying on silently");
+            return false;
+        }
+        m.weInitedAudio = true;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning(std::string("audio: mixer did not open (") + Mix_GetError() + "); carrying on silently");
+        if (m.weInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m.weInitedAudio = false;
+        return false;
+    }
+    Mix_AllocateChannels(24);
+    m.open = true;
+    ApplyMusicVolume();
+    return true;
+}
+
+void Audio::Shutdown() {
+    auto& m = M();
+    if (m.open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (m.music) Mix_FreeMusic(m.music);
+        for (auto& [k, c] : m.chunks)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    m.music = nullptr;
+    m.chunks.clear();
+    m.open = false;
+    if (m.weInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.weInitedAudio = false;
+    m.initDone = false;
+}
+
+bool Audio::deviceOpen() { return M().open; }
+
+void Audio::PlayMusic(const std::string& key, bool loop, float volume) {
+    HookReset();
+    auto& m = M();
+    m.musicTrackVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (key == m.musicKey && loop == m.musicLoop) {
+        ApplyMusicVolume();
+        return;
+    }
+    auto clip = AudioClip::Load(key);
+    m.musicKey = key;
+    m.musicLoop = loop;
+    m.history.push_back({AudioEvent::Kind::Music, key, m.musicMute ? 0.0f : m.musicVolume * m.musicTrackVolume,
+                         m.musicMute, loop, Time::frameCount()});
+    if (!m.open) return;
+    Mix_HaltMusic();
+    if (m.music) Mix_FreeMusic(m.music);
+    m.music = nullptr;
+    if (!clip->hasData()) return;
+    m.music = Mix_LoadMUS(clip->path_.c_str());
+    if (!m.music) {
+        Log::Warning("audio: cannot decode music " + clip->path_ + ": " + Mix_GetError());
+        return;
+    }
+    ApplyMusicVolume();
+    Mix_PlayMusic(m.music, loop ? -1 : 1);
+}
+
+void Audio::StopMusic() {
+    HookReset();
+    auto& m = M();
+    if (m.musicKey.empty()) return;
+    m.history.push_back({AudioEvent::Kind::StopMusic, m.musicKey, 0, m.musicMute, false, Time::frameCount()});
+    m.musicKey.clear();
+    if (m.open) Mix_HaltMusic();
+}
+
+const std::string& Audio::currentMusic() { return M().musicKey; }
+
+void Audio::SetMusicVolume(float v) {
+    HookReset();
+    M().musicVolume = std::clamp(v, 0.0f, 1.0f);
+    ApplyMusicVolume();
+}
+float Audio::musicVolume() { return M().musicVolume; }
+void Audio::SetMusicMute(bool mute) {
+    HookReset();
+    M().musicMute = mute;
+    ApplyMusicVolume();
+}
+
+void Audio::PlayOneShot(const std::string& key, float volume) { PlayEffect(key, volume, false); }
+
+void Audio::SetSoundVolume(float v) {
+    HookReset();
+    M().soundVolume = std::clamp(v, 0.0f, 1.0f);
+}
+float Audio::soundVolume() { return M().soundVolume; }
+void Audio::SetSoundMute(bool mute) {
+    HookReset();
+    M().soundMute = mute;
+    // Effects already sounding fall silent with the switch.
+    if (mute && M().open) Mix_Volume(-1, 0);
+}
+
+void Audio::SetMute(bool mute) {
+    SetMusicMute(mute);
+    SetSoundMute(mute);
+}
+
+const std::vector<AudioEvent>& Audio::history() { return M().history; }
+void Audio::ClearHistory() { M().history.clear(); }
+
+// ---- AudioSource ----
+
+void AudioSource::Awake() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() {
+    if (isMusic && playing_) Stop();
+}
+
+void AudioSource::SetMute(bool m) {
+    mute_ = m;
+    if (isMusic) Audio::SetMusicMute(m);
+    else Audio::SetSoundMute(m);
+}
+
+void AudioSource::SetVolume(float v) {
+    volume_ = std::clamp(v, 0.0f, 1.0f);
+    if (isMusic) Audio::SetMusicVolume(volume_);
+    else Audio::SetSoundVolume(volume_);
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    playing_ = true;
+    if (isMusic) {
+        Audio::SetMusicMute(mute_);
+        Audio::SetMusicVolume(volume_);
+        // Restart from the beginning even when the same track is current.
+        if (Audio::currentMusic() == clip->key()) Audio::StopMusic();
+        Audio::PlayMusic(clip->key(), loop, 1.0f);
+    } else {
+        PlayEffect(clip->key(), 1.0f, mute_);
+    }
+}
+
+void AudioSource::Stop() {
+    playing_ = false;
+    if (isMusic) Audio::StopMusic();
+}
+
+void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
+    if (!c) return;
+    PlayEffect(c->key(), volumeScale, mute_);
+}
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+bool RenderBackend::SavePng(const std::string& path) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!ReadPixels(px, w, h) || w <= 0 || h <= 0) {
+        Log::Error("screenshot: nothing was drawn to save in " + path);
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        Log::Error(std::string("screenshot: ") + SDL_GetError());
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot: cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+namespace {
+
+class NullBackend final : public RenderBackend {
+public:
+    NullBackend(int w, int h) : w_(w), h_(h) {}
+    const char* name() const override { return "null"; }
+    bool drawsPixels() const override { return false; }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    void Resize(int w, int h) override { w_ = w; h_ = h; }
+    void Clear(Color, Rect) override {}
+    TextureHandle Texture(const std::string&) override { return nullptr; }
+    TextureHandle TextTexture(const TextRequest&) override { return nullptr; }
+    void TextureSize(TextureHandle, int* w, int* h) override { *w = *h = 0; }
+    void DrawTriangles(TextureHandle, const RenderVertex*, int, const int*, int) override {}
+    void SetClip(const Rect*) override {}
+    bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
+
+private:
+    int w_, h_;
+};
+
+class SdlBackend final : public RenderBackend {
+public:
+    SdlBackend(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window, bool owns, const char* name)
+        : r_(r), surface_(surface), window_(window), owns_(owns), name_(name) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        UpdateSize();
+    }
+    ~SdlBackend() override {
+        for (auto& [k, t] : textures_)
+            if (t) SDL_DestroyTexture(t);
+        for (auto& [k, t] : texts_)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        if (owns_) {
+            SDL_DestroyRenderer(r_);
+            if (surface_) SDL_FreeSurface(surface_);
+        }
+    }
+    const char* name() const override { return name_; }
+    bool drawsPixels() const override { return true; }
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    void Resize(int, int) override { UpdateSize(); }
+
+    void BeginFrame() override {
+        ++frame_;
+        SDL_RenderSetClipRect(r_, nullptr);
+    }
+
+    void Clear(Color c, Rect vp) override {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
+        SDL_Rect rr{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width + 0.5f), static_cast<int>(vp.height + 0.5f)};
+        if (rr.x <= 0 && rr.y <= 0 && rr.w >= w_ && rr.h >= h_) SDL_RenderClear(r_);
+        else SDL_RenderFillRect(r_, &rr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+
+    TextureHandle Texture(const std::string& assetPath) override {
+        if (assetPath.empty()) return nullptr;
+        auto it = textures_.find(assetPath);
+        if (it != textures_.end()) return it->second;
+        const std::string full = (std::filesystem::path(Application::assetPath()) / assetPath).string();
+        SDL_Texture* t = IMG_LoadTexture(r_, full.c_str());
+        if (!t) {
+            Log::Warning("render: cannot load " + full + ": " + IMG_GetError());
+        } else {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        textures_[assetPath] = t;
+        return t;
+    }
+
+    TextureHandle TextTexture(const TextRequest& req) override {
+        const std::string key = req.Key();
+        auto it = texts_.find(key);
+        if (it != texts_.end()) {
+            it->second.lastFrame = frame_;
+            return it->second.tex;
+        }
+        SDL_Texture* t = nullptr;
+        if (SDL_Surface* s = Fonts::Render(req)) {
+            t = SDL_CreateTextureFromSurface(r_, s);
+            if (t) {
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+            }
+        }
+        texts_[key] = {t, frame_};
+        return t;
+    }
+
+    void TextureSize(TextureHandle t, int* w, int* h) override {
+        *w = *h = 0;
+        if (t) SDL_QueryTexture(static_cast<SDL_Texture*>(t), nullptr, nullptr, w, h);
+    }
+
+    void SetLinearFiltering(TextureHandle t, bool linear) override {
+        if (t) SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(t), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    }
+
+    void DrawTriangles(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) override {
+        if (n <= 0) return;
+        verts_.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const RenderVertex& s = v[i];
+            verts_[static_cast<size_t>(i)] = SDL_Vertex{{s.x, s.y}, {B(s.color.r), B(s.color.g), B(s.color.b), B(s.color.a)}, {s.u, s.v}};
+        }
+        SDL_RenderGeometry(r_, static_cast<SDL_Texture*>(tex), verts_.data(), n, idx, ni);
+    }
+
+    void SetClip(const Rect* p) override {
+        if (!p) {
+            SDL_RenderSetClipRect(r_, nullptr);
+            return;
+        }
+        SDL_Rect rr{static_cast<int>(p->x), static_cast<int>(p->y), std::max(0, static_cast<int>(p->width + 0.5f)),
+                    std::max(0, static_cast<int>(p->height + 0.5f))};
+        SDL_RenderSetClipRect(r_, &rr);
+    }
+
+    void EndFrame() override { SDL_RenderFlush(r_); }
+
+    void Present() override {
+        if (!surface_) SDL_RenderPresent(r_);
+    }
+
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) override {
+        SDL_RenderFlush(r_);
+        w = w_;
+        h = h_;
+        rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+        if (surface_) {
+            SDL_ConvertPixels(w, h, surface_->format->format, surface_->pixels, surface_->pitch, SDL_PIXELFORMAT_ABGR8888,
+                              rgba.data(), w * 4);
+            return true;
+        }
+        return SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
+    }
+
+    void Trim() override {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (frame_ - it->second.lastFrame > 300) {
+                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+private:
+    static Uint8 B(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); }
+    void UpdateSize() {
+        if (surface_) {
+            w_ = surface_->w;
+            h_ = surface_->h;
+        } else {
+            SDL_GetRendererOutputSize(r_, &w_, &h_);
+        }
+    }
+    struct TextTex {
+        SDL_Texture* tex;
+        long long lastFrame;
+    };
+    SDL_Renderer* r_;
+    SDL_Surface* surface_;
+    SDL_Window* window_;
+    bool owns_;
+    const char* name_;
+    int w_ = 0, h_ = 0;
+    long long frame_ = 0;
+    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, TextTex> texts_;
+    std::vector<SDL_Vertex> verts_;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> MakeNullBackend(int w, int h) { return std::make_unique<NullBackend>(w, h); }
+
+std::unique_ptr<RenderBackend> MakeSoftwareBackend(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::Error(std::string("render: no memory surface: ") + SDL_GetError());
+        return MakeNullBackend(w, h);
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log::Error(std::string("render: no software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return MakeNullBackend(w, h);
+    }
+    return std::make_unique<SdlBackend>(r, s, nullptr, true, "software");
+}
+
+std::unique_ptr<RenderBackend> MakeWindowBackend(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) {
+        Log::Warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); using software");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r) {
+        Log::Error(std::string("render: no renderer for the window: ") + SDL_GetError());
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return MakeNullBackend(w, h);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r, &info);
+    Log::Info(std::string("render: window renderer ") + info.name);
+    return std::make_unique<SdlBackend>(r, nullptr, window, true, "window");
+}
+
+std::unique_ptr<RenderBackend> WrapRenderer(SDL_Renderer* r, int, int) {
+    return std::make_unique<SdlBackend>(r, nullptr, nullptr, false, "wrapped");
+}
+
+}  // namespace engine

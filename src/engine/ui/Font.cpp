@@ -1,0 +1,174 @@
+#include "engine/ui/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <list>
+#include <map>
+#include <unordered_map>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+struct FontState {
+    bool ttfReady = false;
+    bool ttfFailed = false;
+    std::string files[2];
+    int faces[2] = {0, 0};
+    bool looked[2] = {false, false};
+    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;
+    // Rendered texts, least recently used first.
+    std::list<std::pair<std::string, SDL_Surface*>> lru;
+    std::unordered_map<std::string, std::list<std::pair<std::string, SDL_Surface*>>::iterator> index;
+};
+
+FontState& F() {
+    static FontState s;
+    return s;
+}
+
+constexpr size_t kMaxCachedTexts = 512;
+
+std::uint32_t NextCodepoint(const std::string& s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    std::uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1f) : n == 3 ? (c & 0x0f) : (c & 0x07);
+    for (int k = 1; k < n; ++k) {
+        if (i + static_cast<size_t>(k) >= s.size()) {
+            n = k;
+            break;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3f);
+    }
+    i += static_cast<size_t>(n);
+    return cp;
+}
+
+bool EnsureTtf() {
+    auto& f = F();
+    if (f.ttfReady) return true;
+    if (f.ttfFailed) return false;
+    if (TTF_Init() != 0) {
+        Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
+        f.ttfFailed = true;
+        return false;
+    }
+    f.ttfReady = true;
+    return true;
+}
+
+TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
+    if (!EnsureTtf()) return nullptr;
+    auto& f = F();
+    size = std::clamp(size, 4, 400);
+    auto key = std::make_tuple(cjk, size, static_cast<int>(style));
+    if (auto it = f.fonts.find(key); it != f.fonts.end()) return it->second;
+    int face = 0;
+    const std::string file = Fonts::FontFile(cjk, &face);
+    TTF_Font* font = nullptr;
+    if (!file.empty()) {
+        font = TTF_OpenFontIndex(file.c_str(), size, face);
+        if (!font) Log::Error("text: cannot open font " + file + ": " + TTF_GetError());
+    }
+    if (font) {
+        int st = TTF_STYLE_NORMAL;
+        if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) st |= TTF_STYLE_BOLD;
+        if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) st |= TTF_STYLE_ITALIC;
+        TTF_SetFontStyle(font, st);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    f.fonts[key] = font;
+    return font;
+}
+
+}  // namespace
+
+std::string TextRequest::Key() const {
+    return std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style)) + "|" + std::to_string(wrapWidth) + "|" +
+           std::to_string(align) + "|" + text;
+}
+
+bool Fonts::NeedsCjk(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const std::uint32_t cp = NextCodepoint(s, i);
+        if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+            (cp >= 0x20000 && cp <= 0x2FFFF))
+            return true;
+    }
+    return false;
+}
+
+std::string Fonts::FontFile(bool cjk, int* faceIndex) {
+    auto& f = F();
+    const int k = cjk ? 1 : 0;
+    if (!f.looked[k]) {
+        f.looked[k] = true;
+        if (FcInit()) {
+            const char* pattern = cjk ? "sans-serif:lang=zh-cn" : "DejaVu Sans";
+            FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult res;
+            if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
+                FcChar8* file = nullptr;
+                int idx = 0;
+                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) f.files[k] = reinterpret_cast<char*>(file);
+                if (FcPatternGetInteger(match, FC_INDEX, 0, &idx) == FcResultMatch) f.faces[k] = idx;
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pat);
+        }
+        if (f.files[k].empty()) Log::Error(std::string("text: fontconfig found no font for ") + (cjk ? "Chinese" : "Latin") + " texts");
+    }
+    if (faceIndex) *faceIndex = f.faces[k];
+    return f.files[k];
+}
+
+SDL_Surface* Fonts::Render(const TextRequest& r) {
+    if (r.text.empty()) return nullptr;
+    auto& f = F();
+    const std::string key = r.Key();
+    if (auto it = f.index.find(key); it != f.index.end()) {
+        f.lru.splice(f.lru.end(), f.lru, it->second);
+        return it->second->second;
+    }
+    SDL_Surface* surf = nullptr;
+    if (TTF_Font* font = FontFor(NeedsCjk(r.text), r.pixelSize, r.style)) {
+        TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+        surf = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), SDL_Color{255, 255, 255, 255},
+                                              static_cast<Uint32>(std::max(0, r.wrapWidth)));
+        if (!surf) Log::Warning(std::string("text: cannot render a text: ") + TTF_GetError());
+    }
+    f.lru.emplace_back(key, surf);
+    f.index[key] = std::prev(f.lru.end());
+    while (f.lru.size() > kMaxCachedTexts) {
+        if (f.lru.front().second) SDL_FreeSurface(f.lru.front().second);
+        f.index.erase(f.lru.front().first);
+        f.lru.pop_front();
+    }
+    return surf;
+}
+
+void Fonts::Measure(const TextRequest& r, int* w, int* h) {
+    SDL_Surface* s = Render(r);
+    if (w) *w = s ? s->w : 0;
+    if (h) *h = s ? s->h : 0;
+}
+
+void Fonts::Shutdown() {
+    auto& f = F();
+    for (auto& [k, s] : f.lru)
+        if (s) SDL_FreeSurface(s);
+    f.lru.clear();
+    f.index.clear();
+    for (auto& [k, font] : f.fonts)
+        if (font) TTF_CloseFont(font);
+    f.fonts.clear();
+    if (f.ttfReady) TTF_Quit();
+    f.ttfReady = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Fonts and rendered texts. DejaVu Sans for Latin texts and WenQuanYi Micro Hei for texts with
+// Chinese characters (SDL_ttf has no fallback between fonts, so each text picks one font by its
+// characters); both are located through fontconfig.
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
+    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
+    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+};
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
+
+struct TextRequest {
+    std::string text;
+    int pixelSize = 14;     // font size in screen pixels
+    FontStyle style = FontStyle::Normal;
+    int wrapWidth = 0;      // pixels; 0: only at line breaks
+    int align = 0;          // 0 left, 1 centre, 2 right (for wrapped lines)
+    std::string Key() const;
+};
+
+class Fonts {
+public:
+    // True when the text holds characters that need the Chinese font.
+    static bool NeedsCjk(const std::string& utf8);
+    // The font file (and face index) fontconfig gives for Latin or Chinese texts; empty if none.
+    static std::string FontFile(bool cjk, int* faceIndex = nullptr);
+    // The rendered text, white on transparent (tinted when drawn), cached by request; none for an
+    // empty text or when no font is available. The surface stays owned by the cache.
+    static SDL_Surface* Render(const TextRequest& request);
+    // Size in pixels of the rendered text (0, 0 when nothing renders).
+    static void Measure(const TextRequest& request, int* w, int* h);
+    // Closes fonts and drops cached texts.
+    static void Shutdown();
+};
+
+}  // namespace engine

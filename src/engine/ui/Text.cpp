@@ -1,0 +1,74 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+float Text::PixelScale() const {
+    // Canvas units to screen pixels: the root canvas's scale factor.
+    if (Canvas* c = canvas()) return std::max(0.05f, c->rootCanvas()->scaleFactor());
+    return 1;
+}
+
+TextRequest Text::Request() const {
+    TextRequest r;
+    r.text = text;
+    r.style = fontStyle;
+    const int col = static_cast<int>(alignment) % 3;
+    r.align = col;
+    const float px = PixelScale();
+    const Rect rect = rectTransform() ? rectTransform()->rect() : Rect{};
+    r.wrapWidth = horizontalOverflow ? 0 : std::max(1, static_cast<int>(std::floor(rect.width * px)));
+    r.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * px)));
+    if (resizeTextForBestFit && !text.empty() && rect.width > 0 && rect.height > 0) {
+        const int hi = std::max(resizeTextMinSize, resizeTextMaxSize), lo = std::max(1, resizeTextMinSize);
+        for (int s = hi; s >= lo; --s) {
+            r.pixelSize = std::max(1, static_cast<int>(std::lround(s * px)));
+            int w = 0, h = 0;
+            Fonts::Measure(r, &w, &h);
+            if (w <= rect.width * px + 0.5f && h <= rect.height * px + 0.5f) break;
+        }
+    }
+    return r;
+}
+
+float Text::preferredWidth() const {
+    TextRequest r = Request();
+    r.wrapWidth = 0;
+    int w = 0, h = 0;
+    Fonts::Measure(r, &w, &h);
+    return static_cast<float>(w) / PixelScale();
+}
+
+float Text::preferredHeight() const {
+    int w = 0, h = 0;
+    Fonts::Measure(Request(), &w, &h);
+    return static_cast<float>(h) / PixelScale();
+}
+
+void Text::PopulateMesh(UIMesh& m) const {
+    m.Clear();
+    auto* rt = rectTransform();
+    if (!rt || text.empty()) return;
+    const TextRequest req = Request();
+    int w = 0, h = 0;
+    Fonts::Measure(req, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    const float px = PixelScale();
+    const float tw = static_cast<float>(w) / px, th = static_cast<float>(h) / px;
+    const Rect r = rt->rect();
+    const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    const float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - tw / 2 : r.xMax() - tw;
+    const float y = row == 0 ? r.yMax() - th : row == 1 ? r.center().y - th / 2 : r.yMin();
+    m.texture = req.Key();
+    m.isText = true;
+    m.text = req;
+    m.AddQuad({x, y}, {x + tw, y + th}, {0, 0}, {1, 1}, DrawColor());
+}
+
+}  // namespace engine

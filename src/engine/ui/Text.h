@@ -1,0 +1,35 @@
+#pragma once
+// A text label: drawn inside its rectangle with an alignment, wrapped at the rectangle's width
+// (unless horizontal overflow is allowed), optionally shrunk to fit.
+#include <string>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool horizontalOverflow = false;  // false: wrap at the rectangle's width
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 10;
+    int resizeTextMaxSize = 40;
+
+    void SetText(std::string t) { text = std::move(t); }
+    // Size of the text in canvas units with no wrapping limit (wrapped at the rectangle when
+    // wrapping is on, for the height).
+    float preferredWidth() const;
+    float preferredHeight() const;
+    // The request that the backend renders (in screen pixels) and the font size chosen.
+    TextRequest Request() const;
+    void PopulateMesh(UIMesh& mesh) const override;
+
+private:
+    float PixelScale() const;
+};
+
+}  // namespace engine
