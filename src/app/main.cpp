@@ -1,10 +1,227 @@
-// Placeholder entry point; the window and frame loop arrive with the presentation layer.
+// Tumblestack on the desktop: command line, window (or headless run), frame loop.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/AudioBridge.h"
+#include "app/Gallery.h"
+#include "engine/Application.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Display.h"
+#include "engine/ui/Font.h"
 #include "server/GxServerManager.h"
 
-int main(int argc, char** argv) {
-    // --server URL: the game-server endpoint for development and tests.
-    Gxtech::GxServerManager::ApplyCommandLine(argc, argv);
-    engine::Log::Info("Tumblestack");
+namespace {
+
+const char* kHelp =
+    "Usage: tumblestack [options]\n"
+    "\n"
+    "  --data-dir DIR        where saves live (default $XDG_DATA_HOME/tumblestack or\n"
+    "                        ~/.local/share/tumblestack)\n"
+    "  --assets DIR          the asset folder (default: the source tree's assets/)\n"
+    "  --seed N              seed of the random source (default: a fresh one per run)\n"
+    "  --headless            no window and no audio device\n"
+    "  --frames N            run N frames, then quit through the normal quit path\n"
+    "  --fixed-dt S          frame delta in seconds instead of the measured one\n"
+    "  --screenshot FILE     write the last frame as PNG (headless: SDL's software renderer)\n"
+    "  --size WxH            screen size in pixels (headless picture or window), e.g. 1080x2340\n"
+    "  --language L          English or Chinese\n"
+    "  --platform P          China, Google or Facebook (overrides the settings asset)\n"
+    "  --gallery             show the art and UI gallery instead of the game\n"
+    "  --no-vsync            do not wait for the display between frames\n"
+    "  --server URL          the game-server endpoint (development and tests)\n"
+    "  --help                this text\n";
+
+struct Options {
+    std::string dataDir, assets, screenshot, language, platform;
+    bool haveSeed = false;
+    std::uint64_t seed = 0;
+    bool headless = false, gallery = false, vsync = true;
+    long long frames = -1;
+    float fixedDt = 0;
+    int width = 0, height = 0;
+};
+
+bool ParseInt(const std::string& s, long long& out) {
+    try {
+        size_t n = 0;
+        out = std::stoll(s, &n);
+        return n == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+int Fail(const std::string& msg) {
+    std::fprintf(stderr, "tumblestack: %s\n\n%s", msg.c_str(), kHelp);
+    return 2;
+}
+
+int Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::fputs(kHelp, stdout);
+            return 1;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--no-vsync") {
+            o.vsync = false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir) || o.dataDir.empty()) return Fail("--data-dir needs a folder");
+        } else if (a == "--server") {
+            if (!value(v) || v.empty()) return Fail("--server needs a url");
+        } else if (a.rfind("--server=", 0) == 0) {
+            // handled by the server client below
+        } else if (a == "--assets") {
+            if (!value(o.assets) || o.assets.empty()) return Fail("--assets needs a folder");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot) || o.screenshot.empty()) return Fail("--screenshot needs a file name");
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0) return Fail("--seed needs a whole number of 0 or more");
+            o.seed = static_cast<std::uint64_t>(n);
+            o.haveSeed = true;
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1) return Fail("--frames needs a whole number of 1 or more");
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            char* end = nullptr;
+            if (!value(v)) return Fail("--fixed-dt needs seconds");
+            const float f = std::strtof(v.c_str(), &end);
+            if (end == v.c_str() || *end != '\0' || !(f > 0 && f <= 1)) return Fail("--fixed-dt needs seconds between 0 and 1");
+            o.fixedDt = f;
+        } else if (a == "--size") {
+            if (!value(v)) return Fail("--size needs WxH");
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
+                w > 8192 || h > 8192)
+                return Fail("--size needs WxH, each from 16 to 8192");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
+        } else if (a == "--language") {
+            if (!value(o.language) || (o.language != "English" && o.language != "Chinese"))
+                return Fail("--language is English or Chinese");
+        } else if (a == "--platform") {
+            if (!value(o.platform) || (o.platform != "China" && o.platform != "Google" && o.platform != "Facebook"))
+                return Fail("--platform is China, Google or Facebook");
+        } else {
+            return Fail("unknown option " + a);
+        }
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int r = Parse(argc, argv, o); r != 0) return r == 1 ? 0 : r;
+
+    if (!o.assets.empty()) engine::Application::SetAssetPath(o.assets);
+    if (!Gxtech::GxServerManager::ApplyCommandLine(argc, argv)) return 2;
+    if (!o.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(o.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "tumblestack: cannot use the data folder %s: %s\n", o.dataDir.c_str(), ec.message().c_str());
+            return 2;
+        }
+        engine::Application::SetPersistentDataPath(o.dataDir);
+    }
+    if (!o.haveSeed) o.seed = std::random_device{}();
+    engine::Random::InitState(o.seed);
+    engine::Application::SetLaunchOption("seed", std::to_string(o.seed));
+    if (!o.language.empty()) engine::Application::SetLaunchOption("language", o.language);
+    if (!o.platform.empty()) engine::Application::SetLaunchOption("platform", o.platform);
+    if (o.headless) engine::Application::SetLaunchOption("headless", "1");
+
+    if (o.headless) {
+        // No device at all: SDL's dummy drivers, whatever the environment says.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "tumblestack: SDL did not start: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    engine::DisplayOptions d;
+    d.headless = o.headless;
+    d.picture = !o.screenshot.empty();
+    d.width = o.width;
+    d.height = o.height;
+    d.vsync = o.vsync;
+    if (!engine::Display::Open(d)) {
+        SDL_Quit();
+        return 1;
+    }
+    engine::Audio::Init(o.headless);
+    app::InstallAudioBridge();
+    if (!o.language.empty()) engine::Localization::SetCurrentLanguage(o.language);
+
+    const bool haveGame = engine::SceneManager::sceneCountInBuildSettings() > 0 && !o.gallery;
+    if (haveGame) {
+        engine::SceneManager::LoadScene(0);
+    } else {
+        if (!o.gallery) engine::Log::Info("no game scenes are registered; showing the gallery");
+        app::BuildGallery();
+    }
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    long long frame = 0;
+    const bool paced = !o.headless;
+    while (!engine::World::quitRequested() && (o.frames < 0 || frame < o.frames)) {
+        const auto start = clock::now();
+        float dt = std::chrono::duration<float>(start - last).count();
+        last = start;
+        if (o.fixedDt > 0) dt = o.fixedDt;
+        else if (frame == 0) dt = 1.0f / 60.0f;
+        engine::World::Frame(dt);
+        ++frame;
+        if (paced) {
+            // Do not spin: cap at the target frame rate (vsync usually waits already), and
+            // sleep while the window is minimised.
+            int fps = engine::Application::targetFrameRate();
+            if (fps <= 0 || fps > 240) fps = 60;
+            const auto budget = std::chrono::duration<double>(1.0 / fps);
+            const auto used = clock::now() - start;
+            if (engine::Display::idle()) SDL_Delay(100);
+            else if (used < budget) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - used).count()));
+        }
+    }
+
+    int rc = 0;
+    if (!o.screenshot.empty() && !engine::Display::SaveScreenshot(o.screenshot)) rc = 1;
+    // The normal quit path: quit notifications (saves), then every object is destroyed.
+    engine::World::Quit();
+    engine::World::Reset();
+    app::RemoveAudioBridge();
+    engine::Display::Close();
+    engine::Audio::Shutdown();
+    engine::Fonts::Shutdown();
+    SDL_Quit();
+    engine::Log::Info("tumblestack: quit after " + std::to_string(frame) + " frames");
+    return rc;
 }

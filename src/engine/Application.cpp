@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include <map>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@ struct AppState {
     SystemLanguage language = SystemLanguage::English;
     std::vector<std::string> urls;
     std::string deviceId;
+    std::map<std::string, std::string> launchOptions;
 };
 
 AppState& S() {
@@ -91,6 +94,12 @@ void Application::OpenURL(const std::string& url) {
     S().urls.push_back(url);
 }
 const std::vector<std::string>& Application::openedUrls() { return S().urls; }
+
+std::string Application::launchOption(const std::string& name) {
+    auto it = S().launchOptions.find(name);
+    return it == S().launchOptions.end() ? std::string() : it->second;
+}
+void Application::SetLaunchOption(const std::string& name, std::string value) { S().launchOptions[name] = std::move(value); }
 
 void Application::Quit() { World::RequestQuit(); }
 

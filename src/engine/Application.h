@@ -38,6 +38,11 @@ public:
     static void OpenURL(const std::string& url);
     static const std::vector<std::string>& openedUrls();
 
+    // Options given on the command line ("language", "platform", "seed", "headless"); empty
+    // when not given. The game reads the ones that override its settings.
+    static std::string launchOption(const std::string& name);
+    static void SetLaunchOption(const std::string& name, std::string value);
+
     // Ends the frame loop after the current frame, through the normal quit path.
     static void Quit();
 

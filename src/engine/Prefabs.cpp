@@ -1,10 +1,12 @@
 #include "engine/Prefabs.h"
 
 #include <map>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/WorldState.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -12,6 +14,7 @@ namespace {
 struct PrefabState {
     std::map<std::string, Prefabs::Builder> builders;
     std::map<std::string, Ptr<GameObject>> prototypes;
+    std::set<std::string> uiRoots;
     bool resetHooked = false;
 };
 
@@ -24,9 +27,13 @@ PrefabState& P() {
     return s;
 }
 
+GameObject* MakeRoot(const std::string& name) {
+    return P().uiRoots.count(name) ? GameObject::CreateWith<RectTransform>(name) : GameObject::Create(name);
+}
+
 GameObject* Build(const std::string& name, const Prefabs::Builder& builder, Transform* parent, bool active) {
     ConstructionScope scope;
-    GameObject* root = GameObject::Create(name);
+    GameObject* root = MakeRoot(name);
     root->SetPrefabName(name);
     builder(root);
     if (!active) root->SetActive(false);
@@ -39,6 +46,12 @@ GameObject* Build(const std::string& name, const Prefabs::Builder& builder, Tran
 void Prefabs::Register(const std::string& name, Builder builder) {
     P().builders[name] = std::move(builder);
     P().prototypes.erase(name);
+    P().uiRoots.erase(name);
+}
+
+void Prefabs::RegisterUI(const std::string& name, Builder builder) {
+    Register(name, std::move(builder));
+    P().uiRoots.insert(name);
 }
 
 bool Prefabs::Has(const std::string& name) { return P().builders.count(name) > 0; }
@@ -71,7 +84,7 @@ GameObject* Prefabs::Prototype(const std::string& name) {
     GameObject* root;
     {
         ConstructionScope scope;
-        root = GameObject::Create(name);
+        root = MakeRoot(name);
         root->SetPrefabName(name);
         root->SetActive(false);
         builder(root);

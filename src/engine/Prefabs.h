@@ -16,6 +16,8 @@ public:
     using Builder = std::function<void(GameObject* root)>;
     // Registers (or replaces) the template `name`.
     static void Register(const std::string& name, Builder builder);
+    // The same for a UI template: its root object has a RectTransform.
+    static void RegisterUI(const std::string& name, Builder builder);
     static bool Has(const std::string& name);
     static std::vector<std::string> Names();
 

@@ -1,24 +1,82 @@
-// Art loaded by name for sprites and UI images.
+// Art loaded by name for sprites and UI images. The art folder's sprites.json describes each
+// picture (pixels per unit, pivot measured from the top, 9-slice borders); pictures it does not
+// describe get 100 pixels per unit, a centred pivot and no borders.
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
 
 struct ArtInfo {
+    bool tried = false;
     bool ok = false;
     int w = 0, h = 0;
 };
 
-std::map<std::string, ArtInfo>& Infos() {
-    static std::map<std::string, ArtInfo> m;
-    return m;
+struct ArtMeta {
+    float ppu = 100;
+    Vector2 pivot{0.5f, 0.5f};
+    float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
+};
+
+struct Library {
+    std::string assetDir;
+    bool metaLoaded = false;
+    std::map<std::string, ArtMeta> meta;
+    std::map<std::string, ArtInfo> infos;
+    std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> cache;
+};
+
+Library& Lib() {
+    static Library l;
+    // A different asset folder (tests switch it) starts a fresh library.
+    if (l.assetDir != Application::assetPath()) {
+        l = Library{};
+        l.assetDir = Application::assetPath();
+    }
+    return l;
+}
+
+float Num(const nlohmann::json& j, const char* k, float dflt) {
+    auto it = j.find(k);
+    return it != j.end() && it->is_number() ? it->get<float>() : dflt;
+}
+
+void LoadMeta(Library& l) {
+    if (l.metaLoaded) return;
+    l.metaLoaded = true;
+    const std::string path = (std::filesystem::path(l.assetDir) / "art" / "sprites.json").string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return;
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) {
+        Log::Error("art: " + path + " is not a sprite list; using defaults");
+        return;
+    }
+    for (auto& s : j["sprites"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) continue;
+        ArtMeta m;
+        const float ppu = Num(s, "pixelsPerUnit", 100);
+        m.ppu = ppu > 0 ? ppu : 100;
+        if (auto p = s.find("pivot"); p != s.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number())
+            m.pivot = {(*p)[0].get<float>(), 1.0f - (*p)[1].get<float>()};
+        if (auto b = s.find("border"); b != s.end() && b->is_object()) {
+            m.border[0] = std::max(0.0f, Num(*b, "left", 0));
+            m.border[1] = std::max(0.0f, Num(*b, "bottom", 0));
+            m.border[2] = std::max(0.0f, Num(*b, "right", 0));
+            m.border[3] = std::max(0.0f, Num(*b, "top", 0));
+        }
+        l.meta[s["name"].get<std::string>()] = m;
+    }
 }
 
 bool SafeArtName(const std::string& n) {
@@ -38,18 +96,19 @@ Color PlaceholderColour(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& artName, float ppu) {
-    static std::map<std::pair<std::string, float>, std::shared_ptr<Sprite>> cache;
+    auto& lib = Lib();
     auto key = std::make_pair(artName, ppu);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = lib.cache.find(key); it != lib.cache.end()) return it->second;
+    LoadMeta(lib);
 
     const std::string rel = "art/" + artName + ".png";
-    auto& info = Infos()[artName];
-    if (!info.ok && info.w == 0) {
-        info.w = -1;  // tried
+    auto& info = lib.infos[artName];
+    if (!info.tried) {
+        info.tried = true;
         if (!SafeArtName(artName)) {
             Log::Error("art: refused the picture name \"" + artName + "\"");
         } else {
-            const std::string full = (std::filesystem::path(Application::assetPath()) / rel).string();
+            const std::string full = (std::filesystem::path(lib.assetDir) / rel).string();
             if (SDL_Surface* s = IMG_Load(full.c_str())) {
                 info.ok = true;
                 info.w = s->w;
@@ -60,14 +119,18 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& artName, float ppu) {
             }
         }
     }
+    ArtMeta meta;
+    if (auto it = lib.meta.find(artName); it != lib.meta.end()) meta = it->second;
+    const float useP = ppu > 0 ? ppu : meta.ppu;
     std::shared_ptr<Sprite> s;
     if (info.ok) {
-        s = Make(artName, rel, {0, 0, static_cast<float>(info.w), static_cast<float>(info.h)}, ppu);
+        s = Make(artName, rel, {0, 0, static_cast<float>(info.w), static_cast<float>(info.h)}, useP, meta.pivot);
+        for (int i = 0; i < 4; ++i) s->border[i] = meta.border[i];
     } else {
-        s = Make(artName, "", {0, 0, 100, 100}, ppu);
+        s = Make(artName, "", {0, 0, 100, 100}, useP, meta.pivot);
         s->placeholder = PlaceholderColour(artName);
     }
-    cache[key] = s;
+    lib.cache[key] = s;
     return s;
 }
 

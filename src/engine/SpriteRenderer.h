@@ -23,9 +23,10 @@ public:
     static std::shared_ptr<Sprite> Make(std::string name, std::string texture, Rect rect, float ppu = 100,
                                         Vector2 pivot = {0.5f, 0.5f});
     // The project's art by name: <assets>/art/<name>.png, the whole picture, cached per name and
-    // pixels-per-unit. A missing or unreadable file is logged once and gives a placeholder (no
+    // pixels-per-unit (0: the value of art/sprites.json, else 100; pivot and 9-slice borders come
+    // from there too). A missing or unreadable file is logged once and gives a placeholder (no
     // texture, 100 x 100 pixels) that draws as a plain rectangle of `placeholder` colour.
-    static std::shared_ptr<Sprite> Load(const std::string& artName, float ppu = 100);
+    static std::shared_ptr<Sprite> Load(const std::string& artName, float ppu = 0);
     // True for a placeholder made by Load for a missing file.
     bool isPlaceholder() const { return texture.empty(); }
     Color placeholder{0.8f, 0.3f, 0.8f, 1};

@@ -96,11 +96,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& key) {
     auto clip = std::make_shared<AudioClip>();
     clip->SetName(key);
     clip->key_ = key;
-    // Keys are plain names; anything that could leave the sound folder is refused.
-    const bool safe = !key.empty() && key.find('/') == std::string::npos && key.find('\\') == std::string::npos &&
-                      key.find("..") == std::string::npos;
+    // A key is a plain name (<assets>/sound/<key>.wav) or a file of the asset folder ending in
+    // ".wav" ("sound/revive.wav"); anything that could leave the asset folder is refused.
+    const bool isFile = key.size() > 4 && key.compare(key.size() - 4, 4, ".wav") == 0;
+    const bool safe = !key.empty() && key.find("..") == std::string::npos && key.find('\\') == std::string::npos &&
+                      key.front() != '/' && (isFile || key.find('/') == std::string::npos);
     if (safe) {
-        clip->path_ = (std::filesystem::path(Application::assetPath()) / "sound" / (key + ".wav")).string();
+        const auto base = std::filesystem::path(Application::assetPath());
+        clip->path_ = (isFile ? base / key : base / "sound" / (key + ".wav")).string();
         std::error_code ec;
         clip->hasData_ = std::filesystem::is_regular_file(clip->path_, ec);
     }

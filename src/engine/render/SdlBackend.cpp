@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -94,7 +95,16 @@ public:
         auto it = textures_.find(assetPath);
         if (it != textures_.end()) return it->second;
         const std::string full = (std::filesystem::path(Application::assetPath()) / assetPath).string();
-        SDL_Texture* t = IMG_LoadTexture(r_, full.c_str());
+        // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
+        // textures of other formats (24-bit pictures came out as noise).
+        SDL_Texture* t = nullptr;
+        if (SDL_Surface* raw = IMG_Load(full.c_str())) {
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                t = SDL_CreateTextureFromSurface(r_, argb);
+                SDL_FreeSurface(argb);
+            }
+            SDL_FreeSurface(raw);
+        }
         if (!t) {
             Log::Warning("render: cannot load " + full + ": " + IMG_GetError());
         } else {
@@ -133,8 +143,63 @@ public:
         if (t) SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(t), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 
+    // An axis-aligned quad of one colour (as AddQuad makes them) drawn as a copy: faster than
+    // triangles, and SDL's software triangle drawing misplaces texels of large triangles.
+    bool DrawAsCopy(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) {
+        if (n != 4 || ni != 6) return false;
+        static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            if (idx[i] != kQuad[i]) return false;
+        // 0 lower left, 1 upper left, 2 upper right, 3 lower right (pixels, y down).
+        auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+        if (!same(v[0].x, v[1].x) || !same(v[2].x, v[3].x) || !same(v[1].y, v[2].y) || !same(v[0].y, v[3].y)) return false;
+        for (int i = 1; i < 4; ++i)
+            if (!(v[i].color == v[0].color)) return false;
+        if (!same(v[0].u, v[1].u) || !same(v[2].u, v[3].u) || !same(v[1].v, v[2].v) || !same(v[0].v, v[3].v)) return false;
+        float x0 = v[0].x, x1 = v[2].x, y0 = v[1].y, y1 = v[0].y;
+        float u0 = v[0].u, u1 = v[2].u, t0 = v[1].v, t1 = v[0].v;
+        int flip = SDL_FLIP_NONE;
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(u0, u1);
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            std::swap(t0, t1);
+        }
+        if (u1 < u0) {
+            std::swap(u0, u1);
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if (t1 < t0) {
+            std::swap(t0, t1);
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        const Color& c = v[0].color;
+        if (!tex) {
+            SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
+            SDL_RenderFillRectF(r_, &dst);
+            return true;
+        }
+        auto* t = static_cast<SDL_Texture*>(tex);
+        int tw = 0, th = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(t0 * th)), 0, 0};
+        src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+        src.h = std::max(1, static_cast<int>(std::lround(t1 * th)) - src.y);
+        SDL_SetTextureColorMod(t, B(c.r), B(c.g), B(c.b));
+        SDL_SetTextureAlphaMod(t, B(c.a));
+        SDL_RenderCopyExF(r_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+        return true;
+    }
+
     void DrawTriangles(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) override {
         if (n <= 0) return;
+        if (DrawAsCopy(tex, v, n, idx, ni)) return;
         verts_.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const RenderVertex& s = v[i];

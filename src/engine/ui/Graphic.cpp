@@ -49,8 +49,10 @@ void Image::SetSprite(const std::string& artName) { sprite = Sprite::Load(artNam
 void Image::SetNativeSize() {
     auto* rt = rectTransform();
     if (!rt || !sprite) return;
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->rect.width);
-    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->rect.height);
+    // Pictures made at more than 100 pixels per unit are that much denser on the canvas.
+    const float k = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit / 100.0f : 1.0f;
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, sprite->rect.width / k);
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, sprite->rect.height / k);
 }
 
 namespace {
@@ -137,15 +139,17 @@ void Image::PopulateMesh(UIMesh& m) const {
                 m.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, c);
                 break;
             }
-            const float l = sprite->border[0], b = sprite->border[1], rr = sprite->border[2], t = sprite->border[3];
+            const float ppuScale = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit / 100.0f : 1.0f;
+            const float l = sprite->border[0] / ppuScale, b = sprite->border[1] / ppuScale, rr = sprite->border[2] / ppuScale,
+                        t = sprite->border[3] / ppuScale;
             // Corners shrink together when the rectangle is smaller than the borders.
             float k = 1;
             if (l + rr > r.width && l + rr > 0) k = std::min(k, r.width / (l + rr));
             if (b + t > r.height && b + t > 0) k = std::min(k, r.height / (b + t));
             const float xs[4] = {r.xMin(), r.xMin() + l * k, r.xMax() - rr * k, r.xMax()};
             const float ys[4] = {r.yMin(), r.yMin() + b * k, r.yMax() - t * k, r.yMax()};
-            const float us[4] = {0, l / texW, 1 - rr / texW, 1};
-            const float vs[4] = {1, 1 - b / texH, t / texH, 0};  // v from the top
+            const float us[4] = {0, sprite->border[0] / texW, 1 - sprite->border[2] / texW, 1};
+            const float vs[4] = {1, 1 - sprite->border[1] / texH, sprite->border[3] / texH, 0};  // v from the top
             for (int yi = 0; yi < 3; ++yi)
                 for (int xi = 0; xi < 3; ++xi) {
                     if (xs[xi + 1] <= xs[xi] || ys[yi + 1] <= ys[yi]) continue;

@@ -1,0 +1,226 @@
+#include "engine/render/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/render/FrameRenderer.h"
+
+namespace engine {
+namespace {
+
+struct DisplayState {
+    bool open = false;
+    bool videoInited = false;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<RenderBackend> backend;
+    int beginHook = 0, renderHook = 0;
+    bool minimised = false;
+    bool paused = false;
+};
+
+DisplayState& D() {
+    static DisplayState s;
+    return s;
+}
+
+// Window points to pixels (differs on high-density screens).
+Vector2 ToPixels(int x, int y) {
+    auto& d = D();
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    const float sx = static_cast<float>(Screen::width()) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(Screen::height()) / static_cast<float>(std::max(1, wh));
+    return {static_cast<float>(x) * sx, static_cast<float>(Screen::height()) - static_cast<float>(y) * sy};
+}
+
+void SyncSize() {
+    auto& d = D();
+    if (!d.backend) return;
+    d.backend->Resize(0, 0);
+    const int w = d.backend->width(), h = d.backend->height();
+    if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+}
+
+KeyCode MapKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_F1: return KeyCode::F1;
+        case SDLK_F2: return KeyCode::F2;
+        case SDLK_F3: return KeyCode::F3;
+        case SDLK_F4: return KeyCode::F4;
+        case SDLK_F5: return KeyCode::F5;
+        case SDLK_F6: return KeyCode::F6;
+        case SDLK_F7: return KeyCode::F7;
+        case SDLK_F8: return KeyCode::F8;
+        case SDLK_F9: return KeyCode::F9;
+        case SDLK_F10: return KeyCode::F10;
+        case SDLK_F11: return KeyCode::F11;
+        case SDLK_F12: return KeyCode::F12;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+bool Display::Open(const DisplayOptions& o) {
+    auto& d = D();
+    if (d.open) Close();
+    if (o.headless) {
+        const int w = o.width > 0 ? o.width : 1080, h = o.height > 0 ? o.height : 1920;
+        d.backend = o.picture ? MakeSoftwareBackend(w, h) : MakeNullBackend(w, h);
+        Screen::SetSize(w, h);
+    } else {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+                Log::Error(std::string("display: no video (") + SDL_GetError() + ")");
+                return false;
+            }
+            d.videoInited = true;
+        }
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+        // The 720 x 1280 design, scaled to fit the usable part of the screen.
+        int w = o.width, h = o.height;
+        if (w <= 0 || h <= 0) {
+            SDL_Rect usable{0, 0, 720, 1280};
+            if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 720, 1280};
+            const float s = std::min({1.0f, usable.w * 0.92f / 720.0f, usable.h * 0.92f / 1280.0f});
+            w = std::max(180, static_cast<int>(std::lround(720 * s)));
+            h = std::max(320, static_cast<int>(std::lround(1280 * s)));
+        }
+        d.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!d.window) {
+            Log::Error(std::string("display: no window (") + SDL_GetError() + ")");
+            if (d.videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            d.videoInited = false;
+            return false;
+        }
+        SDL_SetWindowMinimumSize(d.window, 180, 320);
+        d.backend = MakeWindowBackend(d.window, o.vsync);
+        Screen::SetSize(std::max(1, d.backend->width()), std::max(1, d.backend->height()));
+    }
+    d.open = true;
+    d.beginHook = World::AddHook(FramePhase::BeginFrame, [] { PumpEvents(); });
+    d.renderHook = World::AddHook(FramePhase::Render, [] {
+        auto& s = D();
+        if (!s.backend || s.minimised) return;
+        FrameRenderer::Draw(*s.backend);
+        s.backend->Present();
+    });
+    return true;
+}
+
+void Display::Close() {
+    auto& d = D();
+    if (d.beginHook) World::RemoveHook(d.beginHook);
+    if (d.renderHook) World::RemoveHook(d.renderHook);
+    d.beginHook = d.renderHook = 0;
+    d.backend.reset();
+    if (d.window) SDL_DestroyWindow(d.window);
+    d.window = nullptr;
+    if (d.videoInited) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    d.videoInited = false;
+    d.open = false;
+}
+
+bool Display::isOpen() { return D().open; }
+bool Display::hasWindow() { return D().window != nullptr; }
+RenderBackend* Display::backend() { return D().backend.get(); }
+bool Display::idle() { return D().minimised; }
+
+bool Display::SaveScreenshot(const std::string& path) {
+    auto& d = D();
+    if (!d.backend || !d.backend->drawsPixels()) {
+        Log::Error("screenshot: nothing is drawn in this mode; no picture written to " + path);
+        return false;
+    }
+    FrameRenderer::Draw(*d.backend);
+    const bool ok = d.backend->SavePng(path);
+    if (ok) Log::Info("screenshot: wrote " + path);
+    return ok;
+}
+
+void Display::PumpEvents() {
+    auto& d = D();
+    if (!d.window) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                World::RequestQuit();
+                break;
+            case SDL_MOUSEMOTION:
+                Input::InjectPointerMove(ToPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerDown(ToPixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerUp(ToPixels(e.button.x, e.button.y));
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k);
+                break;
+            case SDL_KEYUP:
+                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyUp(k);
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        SyncSize();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        d.minimised = true;
+                        if (!d.paused) {
+                            d.paused = true;
+                            World::Pause(true);
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        d.minimised = false;
+                        if (d.paused) {
+                            d.paused = false;
+                            World::Pause(false);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (!d.paused) {
+                    d.paused = true;
+                    World::Pause(true);
+                }
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (d.paused) {
+                    d.paused = false;
+                    World::Pause(false);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

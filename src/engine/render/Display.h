@@ -1,0 +1,42 @@
+#pragma once
+// The window (or the headless picture) and its per-frame work: SDL events become pointer and key
+// input at the start of each frame, and each frame ends by drawing the world. The frame itself
+// is World::Frame, the same step the test driver runs.
+//
+//   engine::DisplayOptions o; o.headless = true; o.picture = true;
+//   engine::Display::Open(o);
+//   ... World::Frame(dt) ...
+//   engine::Display::SaveScreenshot("out.png");
+//   engine::Display::Close();
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+struct DisplayOptions {
+    bool headless = false;   // no window
+    bool picture = false;    // headless: draw with the software renderer (for screenshots)
+    int width = 0;           // headless picture size / window size in pixels; 0: defaults
+    int height = 0;
+    bool vsync = true;
+    std::string title = "Tumblestack";
+};
+
+class Display {
+public:
+    // Opens the window or the headless backend, sets the screen size and hooks the frame phases.
+    static bool Open(const DisplayOptions& options);
+    static void Close();
+    static bool isOpen();
+    static bool hasWindow();
+    static RenderBackend* backend();
+    // Draws the current state again (after the last frame) and writes it as PNG.
+    static bool SaveScreenshot(const std::string& path);
+    // Reads SDL's events into the input queue (called at the start of each frame).
+    static void PumpEvents();
+    // True while the window is minimised or hidden (the loop then sleeps instead of drawing).
+    static bool idle();
+};
+
+}  // namespace engine
