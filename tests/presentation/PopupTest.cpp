@@ -1,0 +1,220 @@
+// The popup manager and the popup life cycle, with and without the open/close animation.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Driver.h"
+#include "engine/Prefabs.h"
+#include "engine/World.h"
+#include "engine/ui/Animator.h"
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "framework/popup/PopupManager.h"
+
+using namespace engine;
+using namespace VektaFramework;
+
+namespace {
+
+// Records its hooks.
+class PlainPopup : public PopupBase {
+public:
+    int enables = 0, animEnds = 0, closes = 0;
+    long long animEndFrame = -1;
+    bool activeAtClose = true;
+
+protected:
+    void OnEnableProc() override { ++enables; }
+    void OnPopAnimEnd() override {
+        ++animEnds;
+        animEndFrame = Time::frameCount();
+    }
+    void OnClose() override {
+        ++closes;
+        activeAtClose = gameObject()->activeSelf();
+        PopupBase::OnClose();
+    }
+};
+class AnimatedPopup : public PlainPopup {};
+class OtherPopup : public PlainPopup {};
+class Tips : public PopupBase {};
+class ClickEffect : public PopupBase {};
+class MissingPopup : public PopupBase {};
+
+class PopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::path(testing::TempDir()) / ("popup_assets_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "Resources");
+        std::ofstream(dir / "Resources" / "ResManager.json")
+            << R"({"dic":[{"key":"GameObject","values":["PlainPopup","AnimatedPopup","OtherPopup","Tips","ClickEffect"]}]})";
+        Application::SetAssetPath(dir.string());
+        Prefabs::RegisterUI("PlainPopup", [](GameObject* r) { r->AddComponent<PlainPopup>(); });
+        Prefabs::RegisterUI("OtherPopup", [](GameObject* r) { r->AddComponent<OtherPopup>(); });
+        Prefabs::RegisterUI("Tips", [](GameObject* r) { r->AddComponent<Tips>(); });
+        Prefabs::RegisterUI("ClickEffect", [](GameObject* r) { r->AddComponent<ClickEffect>(); });
+        Prefabs::RegisterUI("AnimatedPopup", [](GameObject* r) {
+            auto* a = r->AddComponent<Animator>();
+            a->states = {{"Open", 0.1f}, {"Close", 0.1f}};
+            r->AddComponent<AnimatedPopup>();
+        });
+    }
+    void TearDown() override { World::Reset(); }
+    PopupManager* M() { return PopupManager::Instance(); }
+    std::filesystem::path dir;
+    Driver driver;
+};
+
+TEST_F(PopupTest, ManagerMakesItsCameraAndCanvas) {
+    auto* m = M();
+    ASSERT_TRUE(m->uiCamera);
+    ASSERT_TRUE(m->dialogCanvas);
+    Camera* cam = m->uiCamera.get();
+    EXPECT_EQ(cam->gameObject()->name(), "Camera");
+    EXPECT_EQ(cam->clearFlags, CameraClearFlags::Depth);
+    EXPECT_EQ(cam->depth, 10);
+    EXPECT_EQ(cam->farClipPlane, 10);
+    EXPECT_EQ(cam->cullingMask, 1024);
+    Canvas* c = m->dialogCanvas.get();
+    EXPECT_EQ(c->gameObject()->name(), "Canvas");
+    EXPECT_EQ(c->renderMode, RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(c->worldCamera.get(), cam);
+    EXPECT_EQ(c->planeDistance, 5);
+    EXPECT_EQ(c->sortingOrder, 6);
+    EXPECT_EQ(c->gameObject()->layer(), 10);
+    auto* s = c->GetComponent<CanvasScaler>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->screenMatchMode, CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_EQ(s->referenceResolution, (Vector2{720, 1280}));
+    EXPECT_EQ(cam->transform()->parent(), m->transform());
+    EXPECT_EQ(c->transform()->parent(), m->transform());
+    driver.Frame();
+    EXPECT_NEAR(cam->orthographicSize, 6.4f, 1e-4);  // 1080 x 1920 is the design's shape
+}
+
+TEST_F(PopupTest, ShowingAgainReusesThePooledPopupAndBringsItToTheFront) {
+    auto* a = M()->Show<PlainPopup>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->gameObject()->name(), "PlainPopup");
+    auto* b = M()->Show<OtherPopup>();
+    ASSERT_NE(b, nullptr);
+    driver.Frame();
+    EXPECT_GT(b->transform()->GetSiblingIndex(), a->transform()->GetSiblingIndex());
+    EXPECT_EQ(M()->Show<PlainPopup>(), a);
+    EXPECT_GT(a->transform()->GetSiblingIndex(), b->transform()->GetSiblingIndex());
+    EXPECT_EQ(a->enables, 1);  // still visible: no second appearance
+    // It fills its parent.
+    auto* rt = dynamic_cast<RectTransform*>(a->transform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->anchorMin(), (Vector2{0, 0}));
+    EXPECT_EQ(rt->anchorMax(), (Vector2{1, 1}));
+    // Closing the top one leaves the other as it was.
+    a->ClickClose();
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_TRUE(b->gameObject()->activeSelf());
+    EXPECT_EQ(b->closes, 0);
+    M()->Show<PlainPopup>();
+    EXPECT_EQ(a->enables, 2);
+}
+
+TEST_F(PopupTest, WithoutAnimatorItOpensAndClosesAtOnce) {
+    int listened = 0;
+    bool hiddenWhenListened = false;
+    auto* p = M()->Show<PlainPopup>();
+    p->SetCloseListener([&] {
+        ++listened;
+        hiddenWhenListened = !p->gameObject()->activeSelf();
+    });
+    EXPECT_EQ(p->animEnds, 1);
+    EXPECT_EQ(p->animEndFrame, Time::frameCount());
+    p->ClickClose();
+    EXPECT_EQ(p->closes, 1);
+    EXPECT_FALSE(p->activeAtClose);
+    EXPECT_EQ(listened, 1);
+    EXPECT_TRUE(hiddenWhenListened);
+}
+
+TEST_F(PopupTest, WithAnimatorItStaysUntilTheCloseStateEndsAndClosesOnce) {
+    auto* p = M()->Show<AnimatedPopup>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->animEnds, 0);
+    driver.Seconds(0.2f);
+    EXPECT_EQ(p->animEnds, 1);
+    int listened = 0;
+    p->SetCloseListener([&] { ++listened; });
+    p->ClickClose();
+    p->ClickClose();  // a double tap closes once
+    driver.Frames(2);
+    EXPECT_TRUE(p->gameObject()->activeSelf());
+    EXPECT_FALSE(p->animator->GetBool("IsOpen"));
+    driver.Seconds(0.3f);
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+    EXPECT_EQ(p->closes, 1);
+    EXPECT_EQ(listened, 1);
+    // Shown again, the animator is back at its defaults.
+    M()->Show<AnimatedPopup>();
+    EXPECT_TRUE(p->animator->GetBool("IsOpen"));
+}
+
+TEST_F(PopupTest, ReopeningWhileClosingKeepsThePopup) {
+    auto* p = M()->Show<AnimatedPopup>();
+    driver.Seconds(0.2f);
+    p->ClickClose();
+    driver.Frame();
+    p->animator->SetBool("IsOpen", true);
+    driver.Seconds(0.5f);
+    EXPECT_TRUE(p->gameObject()->activeSelf());
+    EXPECT_EQ(p->closes, 0);
+}
+
+TEST_F(PopupTest, IsShowingIgnoresTipsAndClickEffect) {
+    EXPECT_FALSE(M()->IsShowing());
+    M()->Show<Tips>();
+    M()->Show<ClickEffect>();
+    EXPECT_FALSE(M()->IsShowing());
+    auto* p = M()->Show<PlainPopup>();
+    EXPECT_TRUE(M()->IsShowing());
+    p->ClickClose();
+    EXPECT_FALSE(M()->IsShowing());
+}
+
+TEST_F(PopupTest, HideAllSkipsCloseListenersAndCloseDialogClosesByName) {
+    int listened = 0;
+    auto* a = M()->Show<PlainPopup>();
+    auto* b = M()->Show<OtherPopup>();
+    a->SetCloseListener([&] { ++listened; });
+    b->SetCloseListener([&] { ++listened; });
+    M()->HideAllDialog();
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+    EXPECT_EQ(listened, 0);
+    EXPECT_EQ(a->closes + b->closes, 0);
+
+    M()->Show<PlainPopup>();
+    M()->Show<OtherPopup>();
+    M()->CloseDialog("OtherPopup");
+    EXPECT_TRUE(a->gameObject()->activeSelf());
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+    EXPECT_EQ(listened, 1);
+}
+
+TEST_F(PopupTest, MissingTemplateGivesNoneAndPoolsNothing) {
+    EXPECT_EQ(M()->Show<MissingPopup>(), nullptr);
+    EXPECT_EQ(M()->_dialogPool.count("MissingPopup"), 0u);
+}
+
+TEST_F(PopupTest, PopupsAreHitOnThePopupCanvas) {
+    auto* p = M()->Show<PlainPopup>();
+    auto* img = p->gameObject()->AddComponent<Image>();
+    img->color = Color(0, 0, 0, 0.5f);
+    driver.Frame();
+    auto hits = EventSystem::RaycastAll({540, 960});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject, p->gameObject());
+}
+
+}  // namespace
