@@ -27,7 +27,7 @@ void Object::DestroyImmediate(Object* obj) {
 
 // ---- GameObject ----
 
-GameObject::GameObject() = default;
+GameObject::GameObject() { worldOwned_ = true; }
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -165,7 +165,7 @@ void GameObject::DestroyNow() {
 
 // ---- Component ----
 
-Component::Component() = default;
+Component::Component() { worldOwned_ = true; }
 Component::~Component() = default;
 
 Transform* Component::transform() const { return gameObject() ? gameObject()->transform() : nullptr; }

@@ -75,7 +75,7 @@ public:
     bool nested() const { return nested_; }
     bool autoKill() const { return autoKill_; }
     long long createdFrame() const { return createdFrame_; }
-    bool TargetGone() const { return targetRef_.raw() != nullptr && !targetRef_; }
+    bool TargetGone() const { return targetRef_.wasSet() && !targetRef_; }
 
 protected:
     Tween();

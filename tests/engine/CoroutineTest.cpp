@@ -5,6 +5,7 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Driver.h"
+#include "engine/World.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 
@@ -101,11 +102,11 @@ TEST_F(CoroutineTest, HidingOrDestroyingTheOwnerStopsItsSequences) {
     runner->StartCoroutine(runner->Loop());
     runner->StopCoroutine(h);
     EXPECT_EQ(runner->RunningCoroutines(), 1);
-    Ptr<Runner> kept(runner);  // keeps the destroyed component readable
+    Ptr<Runner> kept(runner);
     Object::Destroy(runner->gameObject());
     driver.Frame();
     EXPECT_FALSE(kept);
-    EXPECT_EQ(kept.raw()->RunningCoroutines(), 0);
+    EXPECT_EQ(World::CountCoroutines(runner), 0);  // gone from the scheduler, not only hidden
 }
 
 TEST_F(CoroutineTest, ASequenceThatHidesItsOwnObjectEndsSafely) {

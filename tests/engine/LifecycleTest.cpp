@@ -167,3 +167,40 @@ TEST_F(LifecycleTest, TimeScaleZeroPausesGameTimeButNotRealTime) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Linked : engine::Component {
+    engine::Ptr<Linked> other;
+    engine::Ptr<engine::GameObject> owner;
+};
+
+TEST(PtrTest, ReferencesBetweenObjectsDoNotKeepThemAliveButAssetsAreShared) {
+    engine::Driver driver;
+    auto* a = engine::GameObject::Create("a")->AddComponent<Linked>();
+    auto* b = engine::GameObject::Create("b")->AddComponent<Linked>();
+    a->other = b;
+    b->other = a;
+    a->owner = a->gameObject();  // even a reference to its own object
+    std::weak_ptr<engine::Object> watchA = a->shared_from_this(), watchB = b->shared_from_this();
+    engine::Ptr<Linked> ref(a);
+    engine::Object::Destroy(a->gameObject());
+    engine::Object::Destroy(b->gameObject());
+    EXPECT_TRUE(ref);  // still there during the frame
+    driver.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.raw(), nullptr);
+    EXPECT_TRUE(ref.wasSet());
+    EXPECT_TRUE(watchA.expired());  // freed despite the cycle
+    EXPECT_TRUE(watchB.expired());
+
+    struct Asset : engine::Object {};
+    engine::Ptr<Asset> asset(std::make_shared<Asset>());  // the only owner
+    ASSERT_TRUE(asset);
+    engine::Ptr<engine::Object> base = asset;
+    asset.reset();
+    EXPECT_TRUE(base);
+    engine::World::Reset();
+}
+
+}  // namespace
