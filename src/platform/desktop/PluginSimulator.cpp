@@ -91,7 +91,7 @@ PluginSimulator::PluginSimulator(PluginSimOptions options) : options_(options) {
     }
     LoadDeviceData();
     hook_ = engine::World::AddHook(engine::FramePhase::AfterUpdate, [this] {
-        if (engine::Input::GetMouseButtonDown(0)) {
+        if (handlesPointer_ && engine::Input::GetMouseButtonDown(0)) {
             const auto m = engine::Input::mousePosition();
             PressAt({m.x, m.y});
         }

@@ -87,6 +87,9 @@ public:
     const Screen& screen() const { return screen_; }
     const PluginSimOptions& options() const { return options_; }
     void SetVideoReady(bool ready) { options_.videoReady = ready; }
+    // Whether the simulator reads pointer presses itself (PressAt each frame); off once an
+    // on-screen overlay with real buttons takes them.
+    void SetHandlesPointer(bool on) { handlesPointer_ = on; }
     int vibrations() const { return vibrations_; }
     const std::vector<std::string>& toastLog() const { return toastLog_; }
     const std::vector<std::string>& pagesOpened() const { return pages_; }
@@ -116,6 +119,7 @@ private:
     float pulseLeft_ = 0;
     int vibrations_ = 0;
     int hook_ = -1;
+    bool handlesPointer_ = true;
 };
 
 }  // namespace VektaFramework
