@@ -102,6 +102,15 @@ std::vector<Case> Cases() {
              "actions":[{"drop":{"slot":0,"column":3}}]})",
          R"({"board":[[1,3,"Green","None"],[1,4,"Purple","None"],[1,5,"Purple","None"],[2,3,"Blue","None"],
              [2,4,"Green","None"],[2,5,"Green","None"]],"score":10})"},
+        // The lower part of the piece meets the upper part, which stays (distance 0): it closes the
+        // gap and never leaves the board.
+        {"LowerPartOfThePieceClosesUpUnderAPartThatStays",
+         R"({"colorIndex":1,"board":[[1,4,"Green","None"],[1,5,"Purple","None"],[1,6,"Green","None"]],
+             "offer":[{"slot":0,"shape":{"row":3,"column":3,"data":[1,1,1,0,0,1,1,0,1]},
+                       "colors":["Red","Blue","Red","Blue","Yellow","Red"]},{"slot":1,"id":1,"colors":["Blue"]}],
+             "actions":[{"drop":{"slot":0,"column":5}}]})",
+         R"({"board":[[1,4,"Green","None"],[1,5,"Purple","None"],[1,6,"Green","None"],[2,4,"Red","None"],
+             [2,5,"Blue","None"],[2,6,"Red","None"],[3,4,"Yellow","None"],[3,6,"Blue","None"],[4,6,"Red","None"]]})"},
         {"LastPieceLeavingACellInRow10EndsTheGame",
          R"({"colorIndex":1,"board":[[1,1,"Green","None"],[2,1,"Purple","None"],[3,1,"Green","None"],[4,1,"Purple","None"],
              [5,1,"Green","None"],[6,1,"Purple","None"],[7,1,"Green","None"],[8,1,"Purple","None"],[9,1,"Green","None"]],

@@ -441,6 +441,7 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
         f->startTime = VektaFramework::TimeManager::Now();
         f->StartCoroutine(f->AddStartLine(2));
         Settle(driver, f);
+        if (options.afterStep) options.afterStep(f, game);
         long long steps = 0;
         while (f->openPopups.empty() && steps < 100000) {
             std::vector<Move> best;
@@ -459,6 +460,7 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
                         }
                     }
                     value -= deepest * 3;
+                    if (options.randomPlayer) value = 0;
                     if (best.empty() || value > best.front().value) best.assign(1, Move{g, c, value});
                     else if (value == best.front().value) best.push_back(Move{g, c, value});
                 }
@@ -468,6 +470,7 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
             Drop(driver, f, m.group, m.column);
             if (!Settle(driver, f)) break;
             ++steps;
+            if (options.afterStep) options.afterStep(f, game);
         }
         stats.games += 1;
         stats.steps += f->totalStep;

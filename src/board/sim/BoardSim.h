@@ -3,7 +3,10 @@
 // a fixed frame delta and reports the resulting state as one JSON object. Deterministic: the same
 // scenario gives the same output. Also a greedy bot that plays whole games to tune the odds.
 #include <cstdint>
+#include <functional>
 #include <string>
+
+class GameField;
 
 namespace BoardSim {
 
@@ -18,6 +21,10 @@ inline constexpr float kBotDt = 0.05f;
 
 struct Options {
     float dt = 1.0f / 60.0f;  // the bot uses kBotDt unless told otherwise
+    // Bot only: choose uniformly among the legal drops instead of the greedy choice.
+    bool randomPlayer = false;
+    // Bot only: called after the start lines and after every settled step of every game.
+    std::function<void(GameField* field, int game)> afterStep;
 };
 
 // Plays the scenario text (see README, "Headless simulator").

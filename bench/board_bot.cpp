@@ -1,0 +1,27 @@
+// Whole games played by the simulator's greedy bot: pieces placed per second of processor time.
+#include <benchmark/benchmark.h>
+
+#include "board/sim/BoardSim.h"
+#include "engine/Log.h"
+
+namespace {
+
+void BM_BotSteps(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+    BoardSim::Options opt;
+    opt.dt = state.range(0) == 0 ? BoardSim::kBotDt : 1.0f / 60.0f;
+    long long steps = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto s = BoardSim::RunBot(50, 1, opt);
+        steps += s.steps;
+        seconds += s.seconds;
+    }
+    state.counters["stepsPerSecond"] = seconds > 0 ? static_cast<double>(steps) / seconds : 0.0;
+    state.SetLabel(state.range(0) == 0 ? "frame delta 0.05 s" : "frame delta 1/60 s");
+}
+BENCHMARK(BM_BotSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
