@@ -28,6 +28,7 @@ void BM_MatchPassAndFloatUp(benchmark::State& state) {
         f->StopAllCoroutines();
         engine::Tweens::KillAll(false);
         f->ClearMap();
+        driver.Frame(0.15f);  // recycled cells become reusable after a short guard time
         engine::Random::InitState(seed++);
         for (int r = 1; r <= 10; ++r)
             for (int c = 1; c <= 9; ++c) f->PlaceCell({r, c}, f->colors[static_cast<size_t>(engine::Random::Range(0, 3))], ColorType::None);
