@@ -19,6 +19,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
+#include "platform/desktop/PluginOverlay.h"
+#include "platform/desktop/PluginSimulator.h"
 #include "server/GxServerManager.h"
 
 namespace {
@@ -40,10 +42,14 @@ const char* kHelp =
     "  --gallery             show the art and UI gallery instead of the game\n"
     "  --no-vsync            do not wait for the display between frames\n"
     "  --server URL          the game-server endpoint (development and tests)\n"
+    "  --no-plugin           run without the (simulated) Android plugin: no adverts, store or device data\n"
+    "  --plugin-show WHAT    open a simulated plugin screen at start: video, interstitial, native,\n"
+    "                        splash, store, banner or toast (to look at it)\n"
     "  --help                this text\n";
 
 struct Options {
-    std::string dataDir, assets, screenshot, language, platform;
+    std::string dataDir, assets, screenshot, language, platform, pluginShow;
+    bool noPlugin = false;
     bool haveSeed = false;
     std::uint64_t seed = 0;
     bool headless = false, gallery = false, vsync = true;
@@ -122,6 +128,14 @@ int Parse(int argc, char** argv, Options& o) {
         } else if (a == "--language") {
             if (!value(o.language) || (o.language != "English" && o.language != "Chinese"))
                 return Fail("--language is English or Chinese");
+        } else if (a == "--no-plugin") {
+            o.noPlugin = true;
+        } else if (a == "--plugin-show") {
+            static const char* const kShows[] = {"video", "interstitial", "native", "splash", "store", "banner", "toast"};
+            bool known = false;
+            if (value(o.pluginShow))
+                for (const char* k : kShows) known = known || o.pluginShow == k;
+            if (!known) return Fail("--plugin-show is video, interstitial, native, splash, store, banner or toast");
         } else if (a == "--platform") {
             if (!value(o.platform) || (o.platform != "China" && o.platform != "Google" && o.platform != "Facebook"))
                 return Fail("--platform is China, Google or Facebook");
@@ -179,6 +193,13 @@ int main(int argc, char** argv) {
     engine::Audio::Init(o.headless);
     app::InstallAudioBridge();
     if (!o.language.empty()) engine::Localization::SetCurrentLanguage(o.language);
+
+    // The desktop stand-in of the Android plugin, drawn above everything (none with --no-plugin).
+    if (!o.noPlugin) {
+        auto sim = VektaFramework::PluginSimulator::Install();
+        VektaFramework::PluginOverlay::Create(sim);
+        if (!o.pluginShow.empty()) sim->ShowForLooking(o.pluginShow);
+    }
 
     const bool haveGame = engine::SceneManager::sceneCountInBuildSettings() > 0 && !o.gallery;
     if (haveGame) {

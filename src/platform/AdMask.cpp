@@ -3,6 +3,10 @@
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace VektaFramework {
 
@@ -28,20 +32,43 @@ std::string AdMask::TipText() {
 
 void AdMask::Build() {
     if (_maskCanvas) return;
-    auto* canvas = engine::GameObject::Create("Canvas", transform());
-    auto* mask = engine::GameObject::Create("Mask", canvas->transform());
-    auto* tip = engine::GameObject::Create("Tip", mask->transform());
-    tip->SetName("Tip");
-    _maskCanvas = canvas;
+    using namespace engine;
+    // "Canvas": drawn above everything and taking every touch.
+    GameObject* canvasGo = GameObject::CreateWith<RectTransform>("Canvas", transform());
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = kSortingOrder;
+    canvasGo->AddComponent<CanvasScaler>();
+    canvasGo->AddComponent<GraphicRaycaster>();
+    // "Mask": black at 0.78 over the whole canvas, with its opacity group.
+    GameObject* mask = GameObject::CreateWith<RectTransform>("Mask", canvasGo->transform());
+    static_cast<RectTransform*>(mask->transform())->FillParent();
+    auto* image = mask->AddComponent<Image>();
+    image->color = Color(0, 0, 0, kMaskAlpha);
+    _canvasGroup = mask->AddComponent<CanvasGroup>();
+    _canvasGroup->alpha = 1;
+    // "Tip": the loading text in the middle.
+    GameObject* tip = GameObject::CreateWith<RectTransform>("Tip", mask->transform());
+    auto* rt = static_cast<RectTransform*>(tip->transform());
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetSizeDelta({600, 100});
+    auto* text = tip->AddComponent<Text>();
+    text->text = TipText();
+    text->fontSize = 45;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->horizontalOverflow = true;
+    text->color = Color::White();
+    text->raycastTarget = false;
+    _maskCanvas = canvasGo;
     _tip = tip;
-    canvas->SetActive(false);
+    canvasGo->SetActive(false);
 }
 
 bool AdMask::IsOverlayShown() const { return _maskCanvas && _maskCanvas->activeSelf(); }
 
 void AdMask::Show() {
     Build();
-    _canvasGroupAlpha = 1.0f;
+    _canvasGroup->alpha = 1.0f;
     _maskCanvas->SetActive(true);
     // A second Show before Hide must not save the stopped time scale, or Hide would never
     // restart the game.
@@ -53,7 +80,7 @@ void AdMask::Show() {
 
 void AdMask::ShowEmpty() {
     Build();
-    _canvasGroupAlpha = 0.0f;
+    _canvasGroup->alpha = 0.0f;
     _maskCanvas->SetActive(true);
     isMasking = true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "framework/core/Singleton.h"
 
 namespace VektaFramework {
@@ -26,7 +27,7 @@ public:
 
     // For tests and the window layer: the overlay (none until first used), its opacity.
     engine::GameObject* MaskCanvas() const { return _maskCanvas.get(); }
-    float Opacity() const { return _canvasGroupAlpha; }
+    float Opacity() const { return _canvasGroup ? _canvasGroup->alpha : 1.0f; }
     bool IsOverlayShown() const;
 
 private:
@@ -35,7 +36,7 @@ private:
     engine::Ptr<engine::GameObject> _maskCanvas;
     engine::Ptr<engine::GameObject> _tip;
     float _timeScale = 1.0f;
-    float _canvasGroupAlpha = 1.0f;
+    engine::Ptr<engine::CanvasGroup> _canvasGroup;
     bool _stopped = false;  // Show ran and Hide not since
 };
 

@@ -259,3 +259,35 @@ TEST(ADSettingTest, TheCatalogueAssetGivesTheIdleTime) {
     EXPECT_FALSE(ADSetting::Instance()->scoreList.empty());
 }
 }  // namespace
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+namespace {
+TEST(AdMaskTest, TheOverlayIsACanvasAboveEverythingWithTheTip) {
+    engine::Driver d;
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::ChineseSimplified);
+    auto* mask = AdMask::Instance();
+    EXPECT_EQ(mask->MaskCanvas(), nullptr);  // built on first use
+    mask->Show();
+    auto* canvasGo = mask->MaskCanvas();
+    ASSERT_NE(canvasGo, nullptr);
+    EXPECT_EQ(canvasGo->name(), "Canvas");
+    auto* canvas = canvasGo->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->sortingOrder, 32765);
+    EXPECT_NE(canvasGo->GetComponent<engine::GraphicRaycaster>(), nullptr);
+    auto* maskGo = canvasGo->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(maskGo->name(), "Mask");
+    auto* tip = maskGo->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(tip->name(), "Tip");
+    EXPECT_EQ(tip->GetComponent<engine::Text>()->text, "广告加载中...");
+    EXPECT_EQ(tip->GetComponent<engine::Text>()->fontSize, 45);
+    EXPECT_TRUE(mask->IsOverlayShown());
+    mask->Hide();
+    EXPECT_FALSE(mask->IsOverlayShown());
+    mask->ShowEmpty();
+    EXPECT_EQ(mask->MaskCanvas(), canvasGo);  // built once
+    EXPECT_FLOAT_EQ(maskGo->GetComponent<engine::CanvasGroup>()->alpha, 0.0f);
+    engine::Application::SetSystemLanguage(engine::SystemLanguage::English);
+}
+}  // namespace

@@ -302,3 +302,43 @@ TEST_F(SimFixture, CallsThePluginDoesNotHaveThrowLikeTheJvm) {
 }
 
 }  // namespace
+
+#include "engine/ui/Canvas.h"
+#include "platform/desktop/PluginOverlay.h"
+namespace {
+TEST_F(SimFixture, TheOverlayShowsTheSheetsAndItsButtonsAnswerTheSimulator) {
+    auto* overlay = PluginOverlay::Create(sim);
+    auto child = [&](const char* name) -> engine::GameObject* {
+        for (int i = 0; i < overlay->transform()->childCount(); ++i)
+            if (overlay->transform()->GetChild(i)->gameObject()->name() == name)
+                return overlay->transform()->GetChild(i)->gameObject();
+        return nullptr;
+    };
+    d.Frame();
+    EXPECT_FALSE(child("Advert")->activeSelf());
+    EXPECT_FALSE(child("Store")->activeSelf());
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+
+    Buy("diamond_3");
+    d.Frame();
+    EXPECT_TRUE(child("Store")->activeSelf());
+    d.Tap(PluginSimulator::BuyButtonRect(w, h).center());
+    d.Frame();
+    EXPECT_EQ(bought, std::vector<std::string>{"diamond_3"});
+    EXPECT_FALSE(child("Store")->activeSelf());
+
+    AdManager::Instance()->ShowVideo("AddRefresh", [this] { ++rewards; });
+    d.Frame();
+    EXPECT_TRUE(child("Advert")->activeSelf());
+    d.Seconds(sim->options().videoSeconds + 0.5f);
+    d.Tap(PluginSimulator::CloseButtonRect(w, h).center());
+    d.Frame();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FALSE(child("Advert")->activeSelf());
+    EXPECT_EQ(ads->reports, (Reports{"OnAdShow:Video", "OnAdShowEnd:Video", "OnAdClose:Video"}));
+
+    AdManager::Instance()->ShowBanner(false);
+    d.Frame();
+    EXPECT_TRUE(child("Banner")->activeSelf());
+}
+}  // namespace

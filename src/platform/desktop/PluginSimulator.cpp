@@ -369,6 +369,17 @@ void PluginSimulator::PressCancel() {
     Report("PlatformManager", "OnBillingFailed", id);
 }
 
+void PluginSimulator::ShowForLooking(const std::string& what) {
+    const std::string ad = kAdClass, pm = kPlatformClass;
+    if (what == "video") CallStatic(ad, "showVideo", {std::string("FreeDiamond")}, engine::JavaReturn::Void);
+    else if (what == "interstitial") CallStatic(ad, "showInterstitial", {std::string("idle")}, engine::JavaReturn::Void);
+    else if (what == "native") CallStatic(ad, "showNative", {std::string("settings")}, engine::JavaReturn::Void);
+    else if (what == "splash") CallStatic(ad, "showSplash", {}, engine::JavaReturn::Void);
+    else if (what == "store") CallStatic(pm, "doBilling", {std::string("diamond_2")}, engine::JavaReturn::Void);
+    else if (what == "banner") CallStatic(ad, "showBanner", {std::int32_t{0}}, engine::JavaReturn::Void);
+    else if (what == "toast") CallStatic(pm, "showToast", {std::string("Saved \xE5\xB7\xB2\xE4\xBF\x9D\xE5\xAD\x98")}, engine::JavaReturn::Void);
+}
+
 engine::Rect PluginSimulator::CloseButtonRect(int w, int h) {
     const float size = static_cast<float>(std::min(w, h)) * 0.12f;
     return {static_cast<float>(w) - size * 1.3f, static_cast<float>(h) - size * 1.3f, size, size};

@@ -75,6 +75,9 @@ public:
     void PressAdvert();   // the advert itself: OnAdClick
     void PressBuy();
     void PressCancel();
+    // Opens one of the simulated screens by name ("video", "interstitial", "native", "splash",
+    // "store", "banner", "toast") as if the game had asked for it.
+    void ShowForLooking(const std::string& what);
     // A pointer press at a screen point (pixels, origin bottom left) on the current sheet.
     bool PressAt(engine::Vector2 screen);
 
