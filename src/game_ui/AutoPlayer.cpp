@@ -64,7 +64,7 @@ bool AutoPlayer::Landing(GameField* f, BlockGroup* g, int column, std::vector<st
     return true;
 }
 
-bool AutoPlayer::ChooseMove(GameField* f, Move& out) {
+bool AutoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused) {
     std::vector<Move> best;
     std::vector<std::pair<int, int>> cells;
     // The tutorial's moves go to fixed columns.
@@ -80,6 +80,7 @@ bool AutoPlayer::ChooseMove(GameField* f, Move& out) {
         const int W = g->Width();
         for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
             if (required != 0 && c != required) continue;
+            if (std::find(refused.begin(), refused.end(), std::make_pair(g, c)) != refused.end()) continue;
             if (!Landing(f, g, c, cells)) continue;
             int value = 0, deepest = 0;
             for (size_t i = 0; i < cells.size(); ++i) {
@@ -120,6 +121,15 @@ void AutoPlayer::Update() {
         phase_ = Phase::Idle;
         ++moves;
         wait_ = thinkTime;
+        stepAtRelease_ = f->totalStep;
+        checkRelease_ = true;
+        return;
+    }
+    if (checkRelease_) {
+        // One frame after the release: the piece either went in or went back to its slot.
+        checkRelease_ = false;
+        if (f->totalStep == stepAtRelease_ && !f->isMoving) refused_.emplace_back(pending_.group, pending_.column);
+        else refused_.clear();
         return;
     }
     // The popups of a lost game.
@@ -151,7 +161,13 @@ void AutoPlayer::Update() {
         return;
     }
     Move m;
-    if (!ChooseMove(f, m)) return;
+    if (!ChooseMove(f, m, refused_)) {
+        if (refused_.empty()) return;
+        // Every placement the bot believed in was refused: a fresh offer, like the refresh prop.
+        refused_.clear();
+        f->AutoSpawnGroup();
+        return;
+    }
     pending_ = m;
     engine::Input::InjectPointerDown(ToScreen(m.group->transform()->position()));
     phase_ = Phase::Pressed;

@@ -40,7 +40,7 @@ public:
     static inline std::function<bool()> popupShowing;
 
     // The best placement now, or none.
-    static bool ChooseMove(GameField* f, Move& out);
+    static bool ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused = {});
     // Where the cells of `g` would land with column pick `column`; false when it does not fit.
     static bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells);
     // The world point the pointer is released at to drop a piece of width W in `column`.
@@ -53,6 +53,10 @@ public:
 private:
     enum class Phase { Idle, Pressed, Dragged };
     Phase phase_ = Phase::Idle;
+    // Placements the pieces refused since the last step (the drag's own fit test is the judge).
+    std::vector<std::pair<BlockGroup*, int>> refused_;
+    int stepAtRelease_ = -1;
+    bool checkRelease_ = false;
     Move pending_{};
     float wait_ = 0;
     engine::Vector3 target_{};

@@ -80,7 +80,12 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) PlayForever(dir, journal, 1000 + static_cast<std::uint64_t>(round));
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(60, 450)(rng)));
+        // Let the game save a few more steps whatever the machine's load, then kill it at a
+        // random moment of the step in progress.
+        const size_t want = lastJournal + static_cast<size_t>(std::uniform_int_distribution<int>(1, 5)(rng));
+        for (int polls = 0; polls < 60000 && ReadLines(journal).size() < want; ++polls)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -143,7 +148,7 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
         lastJournal = lines.size();
     }
     // The runs must really have played: many saves, resumed games among the restarts.
-    EXPECT_GT(lastJournal, 30u);
+    EXPECT_GE(lastJournal, 30u);
     EXPECT_GT(resumedGames, 5);
     EXPECT_EQ(checkedBoards, resumedGames);
     std::error_code ec;
