@@ -82,7 +82,8 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
         if (pid == 0) PlayForever(dir, journal, 1000 + static_cast<std::uint64_t>(round));
         // Let the game save a few more steps whatever the machine's load, then kill it at a
         // random moment of the step in progress.
-        const size_t want = lastJournal + static_cast<size_t>(std::uniform_int_distribution<int>(1, 5)(rng));
+        // The first run plays through the whole tutorial (an interrupted tutorial starts over).
+        const size_t want = round == 0 ? 60 : lastJournal + static_cast<size_t>(std::uniform_int_distribution<int>(1, 5)(rng));
         for (int polls = 0; polls < 60000 && ReadLines(journal).size() < want; ++polls)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(rng)));
@@ -97,6 +98,13 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             o.dataDir = dir;
             o.keepDataDir = true;
             Driver d(o);
+            // The check below runs the game too: its saves go into the journal like the game's.
+            const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+            GameAutoSave::beforeWrite = [fd](const GameData& rec) {
+                const std::string line = GameAutoSave::Fingerprint(rec) + "\n";
+                if (::write(fd, line.data(), line.size()) < 0) return;
+                ::fsync(fd);
+            };
             GameData* g = GameDataManager::Instance()->data.get();
             ASSERT_NE(g, nullptr);
             const std::string stored = GameAutoSave::Fingerprint(*g);
@@ -145,7 +153,12 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             }
         }
         World::Reset();
-        lastJournal = lines.size();
+        GameAutoSave::beforeWrite = {};
+        // What the check itself saved is now the stored record.
+        const auto after = ReadLines(journal);
+        if (after.size() > lines.size()) lastStored = after.back();
+        linesBefore = after.size();
+        lastJournal = after.size();
     }
     // The runs must really have played: many saves, resumed games among the restarts.
     EXPECT_GE(lastJournal, 30u);
