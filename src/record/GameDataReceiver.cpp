@@ -1,17 +1,30 @@
 #include "record/GameDataReceiver.h"
 
+#include "engine/GameObject.h"
+#include "engine/ui/Text.h"
 #include "record/GameDataManager.h"
 
 namespace Tumblestack {
 
+namespace {
+// The engine's text label on the object, unless the UI layer chose another finder.
+GameDataReceiver::LabelSetter FindLabel(engine::GameObject* go) {
+    if (GameDataReceiver::findLabel) return GameDataReceiver::findLabel(go);
+    if (!go) return nullptr;
+    engine::Ptr<engine::Text> text = go->GetComponent<engine::Text>();
+    if (!text) return nullptr;
+    return [text](const std::string& t) {
+        if (text) text->SetText(t);
+    };
+}
+}  // namespace
+
 GameData* GameDataReceiver::GetData() { return GameDataManager::Instance()->data.get(); }
 
-void GameDataReceiver::OnAwake() {
-    if (findLabel) label_ = findLabel(gameObject());
-}
+void GameDataReceiver::OnAwake() { label_ = FindLabel(gameObject()); }
 
 void GameDataReceiver::OnValueChanged() {
-    if (!label_ && findLabel) label_ = findLabel(gameObject());
+    if (!label_) label_ = FindLabel(gameObject());
     if (!label_ || !HasField()) return;
     shown_ = GetValueText();
     label_(shown_);

@@ -19,8 +19,8 @@ namespace Tumblestack {
 class GameDataReceiver : public VektaFramework::DataBaseGUIReceiver<GameData> {
 public:
     using LabelSetter = std::function<void(const std::string&)>;
-    // How the UI layer finds the text label of an object: returns a setter of its text, or none
-    // when the object has no label. Set once by the UI layer.
+    // How the text label of an object is found: returns a setter of its text, or none when the
+    // object has no label. Unset: the engine's Text component on the object.
     static inline std::function<LabelSetter(engine::GameObject*)> findLabel;
 
     // The text last written to the label.

@@ -181,3 +181,42 @@ TEST(AudioTest, TheOutputHearsEveryChange) {
 }
 
 }  // namespace
+
+#include "engine/Time.h"
+#include "engine/audio/Audio.h"
+
+namespace {
+
+TEST(AudioTest, TheEnginesMixerHearsTheTrackTheEffectsAndTheSwitches) {
+    engine::Driver d;
+    engine::Audio::ClearHistory();
+    auto* a = AudioManager::Instance();
+    d.Frame();
+    a->SetIsMusicOn(false);
+    a->PlayMusic("music_main");
+    a->PlayMusic("music_main");  // the same track: not started again
+    a->SetSoundVolume(0.5f);
+    a->PlaySound("catch_block");
+    a->PlaySound("putdown_block");
+    const long long before = engine::Time::frameCount();
+    d.Frame();
+    a->SetIsSoundOn(false);
+    a->PlaySound("revive");
+    d.Frame();
+    const auto& h = engine::Audio::history();
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_EQ(h[0].kind, engine::AudioEvent::Kind::Music);
+    EXPECT_EQ(h[0].key, "music_main");
+    EXPECT_TRUE(h[0].muted);
+    EXPECT_TRUE(h[0].loop);
+    EXPECT_EQ(h[1].key, "catch_block");
+    EXPECT_EQ(h[2].key, "putdown_block");
+    EXPECT_EQ(h[1].frame, h[2].frame);  // overlapped, in the same frame
+    EXPECT_GT(h[1].frame, before);      // one frame later
+    EXPECT_FLOAT_EQ(h[1].volume, 0.5f);
+    EXPECT_FALSE(h[1].muted);
+    EXPECT_EQ(h[3].key, "revive");
+    EXPECT_TRUE(h[3].muted);  // started, but silent
+}
+
+}  // namespace

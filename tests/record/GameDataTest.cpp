@@ -351,3 +351,21 @@ TEST(GameDataManagerTest, DamagedPlayerRecordsStartTheGameAndAreKeptAside) {
 }
 
 }  // namespace
+
+#include "engine/ui/Text.h"
+
+namespace {
+
+TEST(GameDataReceiverTest, WritesIntoTheEnginesTextLabel) {
+    engine::Driver d;
+    auto* go = engine::GameObject::Create("best");
+    go->SetActive(false);
+    auto* text = go->AddComponent<engine::Text>();
+    auto* r = go->AddComponent<Tumblestack::GameDataReceiver>();
+    r->dataFieldName = "bestScore";
+    GameDataManager::Instance()->data->bestScore = 4200;
+    go->SetActive(true);
+    EXPECT_EQ(text->text, "4200");
+}
+
+}  // namespace

@@ -15,6 +15,7 @@ AudioSource* AudioManager::EnsureMusicSource() {
     if (!_musicSource) {
         AudioSource* s = gameObject()->AddComponent<AudioSource>();
         s->loop = true;
+        s->isMusic = true;
         // Apply the switches at once: a player made after the start step must not be audible
         // while music is off.
         s->SetMute(!data->isMusicOn);

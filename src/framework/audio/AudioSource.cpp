@@ -3,13 +3,52 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Audio.h"
+
 namespace VektaFramework {
 
 namespace {
+
+// Sends the players' state to the engine's mixer: the music player to its music track, the
+// effects player to its effects (volume and mute apply to all effects).
+class MixerOutput : public AudioOutput {
+public:
+    void Play(AudioSource& s) override {
+        if (!s.clip()) return;
+        if (s.isMusic) {
+            Changed(s);
+            engine::Audio::PlayMusic(s.clip()->name(), s.loop, 1.0f);
+        } else {
+            Changed(s);
+            engine::Audio::PlayOneShot(s.clip()->name(), 1.0f);
+        }
+    }
+    void Stop(AudioSource& s) override {
+        if (s.isMusic) engine::Audio::StopMusic();
+    }
+    void PlayOneShot(AudioSource& s, const AudioClip& clip) override {
+        Changed(s);
+        engine::Audio::PlayOneShot(clip.name(), 1.0f);
+    }
+    void Changed(AudioSource& s) override {
+        if (s.isMusic) {
+            engine::Audio::SetMusicVolume(s.volume());
+            engine::Audio::SetMusicMute(s.mute());
+        } else {
+            engine::Audio::SetSoundVolume(s.volume());
+            engine::Audio::SetSoundMute(s.mute());
+        }
+    }
+    void Released(AudioSource& s) override {
+        if (s.isMusic && s.isPlaying()) engine::Audio::StopMusic();
+    }
+};
+
 AudioOutput*& CurrentOutput() {
     static AudioOutput* out = nullptr;
     return out;
 }
+
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Make(std::string name, std::string file) {
@@ -19,7 +58,10 @@ std::shared_ptr<AudioClip> AudioClip::Make(std::string name, std::string file) {
     return c;
 }
 
-AudioOutput* AudioOutput::Current() { return CurrentOutput(); }
+AudioOutput* AudioOutput::Current() {
+    static MixerOutput mixer;
+    return CurrentOutput() ? CurrentOutput() : &mixer;
+}
 void AudioOutput::SetCurrent(AudioOutput* output) { CurrentOutput() = output; }
 
 void AudioSource::SetMute(bool m) {

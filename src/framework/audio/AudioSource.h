@@ -3,8 +3,8 @@
 // overlapping one-shot effects) with volume and mute.
 //
 // The player keeps its own state (clip, playing, loop, mute, volume, the one-shots started) and
-// hands every change to the current AudioOutput, the seam to the engine's mixer. Without an output
-// (headless runs, tests) nothing is heard and the state is all there is.
+// hands every change to the current AudioOutput: the engine's mixer (engine::Audio, silent when
+// no device is open) unless a test installs its own.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,8 +33,9 @@ public:
     virtual void Changed(AudioSource& source) = 0;                               // volume or mute changed
     virtual void Released(AudioSource& source) = 0;                              // the player is gone
 
-    // The output every player uses (none by default).
+    // The output every player uses: the one set, else the engine's mixer.
     static AudioOutput* Current();
+    // Installs an output (none: back to the engine's mixer).
     static void SetCurrent(AudioOutput* output);
 };
 
@@ -43,6 +44,8 @@ public:
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     void SetClip(std::shared_ptr<AudioClip> c) { clip_ = std::move(c); }
     bool loop = false;
+    // The music player drives the mixer's single music track; others play effects.
+    bool isMusic = false;
     bool mute() const { return mute_; }
     void SetMute(bool m);
     float volume() const { return volume_; }
