@@ -42,15 +42,6 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return out;
 }
 
-// The saved game as stored in `dir` now (a fresh record when nothing is stored).
-std::string StoredFingerprint(const std::string& dir) {
-    DriverOptions o;
-    o.dataDir = dir;
-    o.keepDataDir = true;
-    Driver d(o);
-    return GameAutoSave::Fingerprint(*GameDataManager::Instance()->data);
-}
-
 [[noreturn]] void PlayForever(const std::string& dir, const std::string& journal, std::uint64_t seed) {
     Log::SetLevel(LogLevel::Error);
     DriverOptions o;
@@ -83,10 +74,9 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
     std::mt19937 rng(20261223);
     int resumedGames = 0, checkedBoards = 0;
     size_t lastJournal = 0;
+    std::string lastStored = GameAutoSave::Fingerprint(GameData());  // a fresh install
+    size_t linesBefore = 0;
     for (int round = 0; round < 30; ++round) {
-        // What the round starts from (the checks of the last round may have written the record).
-        const std::string startStored = StoredFingerprint(dir);
-        const size_t linesBefore = ReadLines(journal).size();
         const pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) PlayForever(dir, journal, 1000 + static_cast<std::uint64_t>(round));
@@ -122,12 +112,14 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
                 const bool last = stored == lines.back();
                 // When this round only began one write and it did not finish (a slow disk), the
                 // record is still the one the round started from: the one before that write.
-                const bool onlyWriteInFlight = lines.size() <= linesBefore + 1 && stored == startStored;
+                const bool onlyWriteInFlight = lines.size() <= linesBefore + 1 && stored == lastStored;
                 const bool before = (lines.size() >= 2 && stored == lines[lines.size() - 2]) || onlyWriteInFlight;
                 EXPECT_TRUE(last || before) << "round " << round << ": the stored record is neither the last "
                                             << "saved step nor the one before\n  stored " << stored << "\n  last   "
                                             << lines.back();
             }
+            lastStored = stored;
+            linesBefore = lines.size();
             // The board comes back as the record says.
             const bool resumable = g->tutorialStep >= 6 && !(g->mapBlockList.empty() && g->blockGroupList.empty());
             const auto cells = g->mapBlockList;
