@@ -1,0 +1,35 @@
+#include "app_ui/EconomyLinks.h"
+
+#include "record/GameDataManager.h"
+
+namespace {
+std::vector<std::vector<RewardItem>>& Shown() {
+    static std::vector<std::vector<RewardItem>> s;
+    return s;
+}
+}  // namespace
+
+std::string TimesText(long long n) { return "x" + std::to_string(n); }
+
+void EconomyLinks::ShowReward(const std::vector<RewardItem>& items) {
+    Shown().push_back(items);
+    if (showReward) showReward(items);
+}
+
+void EconomyLinks::AddRefreshTime(int count) {
+    if (addRefreshTime) {
+        addRefreshTime(count);
+        return;
+    }
+    auto& data = *GameDataManager::Instance()->data;
+    data.SetRefreshTimes(data.RefreshTimes() + count);
+}
+
+const std::vector<std::vector<RewardItem>>& EconomyLinks::RewardHistory() { return Shown(); }
+
+void EconomyLinks::Clear() {
+    Shown().clear();
+    showReward = nullptr;
+    addRefreshTime = nullptr;
+    showCommentReward = nullptr;
+}

@@ -1,0 +1,66 @@
+#include "app_ui/PopupRules.h"
+
+#include "app_ui/EconomyLinks.h"
+#include "platform/AdManager.h"
+#include "platform/PlatformManager.h"
+#include "platform/TrackHelper.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
+
+namespace {
+GameData& Data() { return *GameDataManager::Instance()->data; }
+}  // namespace
+
+std::string FreeDiamondRules::CountText() { return TimesText(GameSetting::Instance()->FreeDiamond); }
+
+void FreeDiamondRules::OnReceiveClick(std::function<void()> close) {
+    VektaFramework::AdManager::Instance()->ShowVideo("FreeDiamond", [close = std::move(close)] {
+        const int n = GameSetting::Instance()->FreeDiamond;
+        TrackHelper::TotalVideo(1);
+        Data().SetDiamond(Data().Diamond() + n);
+        TrackHelper::DiamondChange(n, "add", "free_diamond");
+        EconomyLinks::ShowReward({{"diamond", TimesText(n)}});
+        if (close) close();
+    });
+}
+
+std::string BuyItemRules::PriceText() { return std::to_string(GameSetting::Instance()->RefreshDiamond); }
+
+bool BuyItemRules::VideoButtonShown() {
+    return Data().nowRefreshTimes < GameSetting::Instance()->useRefreshTimes;
+}
+
+bool BuyItemRules::OnDiamondClick(const std::function<void()>& close) {
+    const int price = GameSetting::Instance()->RefreshDiamond;
+    if (!Data().PurchasingDiamond(price)) return false;
+    TrackHelper::DiamondChange(price, "consume", "refresh");
+    EconomyLinks::AddRefreshTime(3);
+    if (close) close();
+    return true;
+}
+
+void BuyItemRules::OnVideoClick(std::function<void()> close) {
+    VektaFramework::AdManager::Instance()->ShowVideo("AddRefresh", [close = std::move(close)] {
+        EconomyLinks::AddRefreshTime(1);
+        if (close) close();
+    });
+}
+
+std::string CommentRules::RewardText() { return TimesText(GameSetting::Instance()->Evaluate); }
+
+void CommentRules::OnRateClick(const std::function<void()>& close) {
+    VektaFramework::PlatformManager::Instance()->GoGameComment();
+    TrackHelper::Comment();
+    if (EconomyLinks::showCommentReward) EconomyLinks::showCommentReward();
+    GameData& d = Data();
+    const int reward = GameSetting::Instance()->Evaluate;
+    // Rated once: the request never comes back and pays only this once.
+    if (!d.isEvaluate) {
+        d.isEvaluate = true;
+        d.SetRefreshTimes(d.RefreshTimes() + reward);
+        TrackHelper::PropRefresh("Ad", reward);
+    }
+    if (close) close();
+}
+
+void CommentRules::RewardShown() { TrackHelper::CommentReward(); }

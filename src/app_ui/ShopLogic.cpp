@@ -1,0 +1,229 @@
+#include "app_ui/ShopLogic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app_ui/AppTips.h"
+#include "app_ui/ShopData.h"
+#include "engine/Log.h"
+#include "framework/time/TimeManager.h"
+#include "game_ui/ValueUtils.h"
+#include "platform/AdManager.h"
+#include "platform/PlatformManager.h"
+#include "platform/TrackHelper.h"
+#include "platform/fbig/FbIgManager.h"
+#include "record/GameDataManager.h"
+
+using VektaFramework::TimeManager;
+
+GameData& ShopLogic::Data() { return *GameDataManager::Instance()->data; }
+
+void ShopLogic::Changed() const {
+    if (onChanged) onChanged();
+}
+
+void ShopLogic::Created() {
+    purchaseList.clear();
+    if (auto list = FbIg::FbIgManager::Instance()->GetPurchaseCatalogs()) purchaseList = *list;
+    starterSoldOut = Data().isBuyStarterPack;
+    removeAdSoldOut = Data().isNoAd;
+    Changed();
+}
+
+void ShopLogic::Shown() {
+    TrackHelper::ShopTrigger();
+    GameData& d = Data();
+    const engine::DateTime today = TimeManager::Today();
+    if (d.LastOpenShopDate().Date() < today) {
+        d.dayFreeTimes = 0;
+        d.SetLastOpenShopDate(today);
+    }
+    // A record holding more videos than the allowance (the allowance was lowered) counts as none
+    // left, not as a negative number that never reaches zero.
+    freeTimes = std::max(0, ShopData::Instance()->Diamonds().VideoTimes - d.dayFreeTimes);
+    freeSoldOut = freeTimes == 0;
+    freeVideoShown = !freeSoldOut;
+    freeCdShown = !freeSoldOut;
+    if (freeTimes > 0) {
+        if (InCooldown()) {
+            freeVideoShown = false;
+            freeCdShown = true;
+            StartCD();
+        } else {
+            freeVideoShown = true;
+            freeCdShown = false;
+        }
+    }
+    Changed();
+}
+
+void ShopLogic::LaidOut() {
+    const auto& bought = Data().rewardDiamondList;
+    for (int i = 0; i < ShopData::kShownPacks; ++i)
+        badge[static_cast<size_t>(i)] = std::find(bought.begin(), bought.end(), i) == bought.end();
+    Changed();
+}
+
+int ShopLogic::CdSecondsLeft() const {
+    const GameData& d = Data();
+    const engine::DateTime last = d.LastRewardFreeTime();
+    if (last == engine::DateTime::MinValue()) return 0;
+    const int cd = ShopData::Instance()->Diamonds().CDSecond;
+    const double since = (TimeManager::Now() - last).TotalSeconds();
+    const long long whole = static_cast<long long>(std::floor(since));
+    if (whole >= cd) return 0;
+    // A reward time ahead of the clock (the clock was set back) waits at most one cool-down.
+    return static_cast<int>(std::min<long long>(cd, cd - whole));
+}
+
+void ShopLogic::StartCD() {
+    cdLeft = CdSecondsLeft();
+    cdRunning = true;
+    if (onStartCountdown) onStartCountdown();
+}
+
+bool ShopLogic::CdStep() {
+    if (!cdRunning) return false;
+    freeCdText = ValueUtils::ToTimeMinSec(std::max(0, cdLeft));
+    if (cdLeft <= 0) {
+        freeVideoShown = true;
+        freeCdShown = false;
+        cdRunning = false;
+        Changed();
+        return false;
+    }
+    --cdLeft;
+    Changed();
+    return true;
+}
+
+std::optional<std::string> ShopLogic::PriceOf(const std::string& productId) const {
+    for (const auto& c : purchaseList)
+        if (c.productID == productId) return c.price;
+    return std::nullopt;
+}
+
+namespace {
+void PurchaseFailed(const std::string&) { engine::Log::Info("购买失败"); }
+}  // namespace
+
+void ShopLogic::OnStarterPackClick() {
+    if (Data().isBuyStarterPack) {
+        AppTips::ShowText("Already Sold Out!", 2.5f);
+        return;
+    }
+    const HotShop hot = ShopData::Instance()->Hot();
+    if (hot.id.empty()) return;
+    std::weak_ptr<ShopLogic> self = weak_from_this();
+    VektaFramework::PlatformManager::Instance()->DoBilling(
+        hot.id,
+        [self, hot](const std::string&) {
+            GameData& d = Data();
+            TrackHelper::Buy(hot.Cost, "starter_pack", false);
+            TrackHelper::Pay(hot.Cost);
+            if (!d.isNoAd) d.SetIsNoAd(true);
+            d.SetDiamond(d.Diamond() + hot.Diamond);
+            TrackHelper::DiamondChange(hot.Diamond, "add", "starter_pack");
+            d.SetRefreshTimes(d.RefreshTimes() + hot.Refresh);
+            d.isBuyStarterPack = true;
+            if (auto s = self.lock()) {
+                s->starterSoldOut = true;
+                s->removeAdSoldOut = true;
+                s->Changed();
+            }
+            EconomyLinks::ShowReward({{"removeAD", ""}, {"diamond", TimesText(hot.Diamond)},
+                                      {"refresh", TimesText(hot.Refresh)}});
+        },
+        PurchaseFailed);
+}
+
+void ShopLogic::OnRemoveADClick() {
+    if (Data().isNoAd) {
+        AppTips::ShowText("Already Sold Out!", 2.5f);
+        return;
+    }
+    const HotShop hot = ShopData::Instance()->Hot();
+    if (hot.ad_id.empty()) return;
+    std::weak_ptr<ShopLogic> self = weak_from_this();
+    VektaFramework::PlatformManager::Instance()->DoBilling(
+        hot.ad_id,
+        [self, hot](const std::string&) {
+            TrackHelper::Buy(hot.ADCost, "ad_remove", false);
+            TrackHelper::Pay(hot.ADCost);
+            Data().SetIsNoAd(true);
+            if (auto s = self.lock()) {
+                s->removeAdSoldOut = true;
+                s->Changed();
+            }
+            EconomyLinks::ShowReward({{"removeAD", ""}});
+        },
+        PurchaseFailed);
+}
+
+void ShopLogic::OnDiamondFreeClick() {
+    if (freeTimes <= 0) {
+        AppTips::ShowIndex(AppTips::kDailyTimesLimit);
+        return;
+    }
+    if (InCooldown()) {
+        AppTips::ShowIndex(AppTips::kCdLimit);
+        return;
+    }
+    const int count = ShopData::Instance()->Diamonds().DiamondCount;
+    std::weak_ptr<ShopLogic> self = weak_from_this();
+    VektaFramework::AdManager::Instance()->ShowVideo("ShopFree", [self, count] {
+        GameData& d = Data();
+        d.SetDiamond(d.Diamond() + count);
+        TrackHelper::DiamondChange(count, "add", "free");
+        d.SetLastRewardFreeTime(TimeManager::Now());
+        d.dayFreeTimes += 1;
+        if (auto s = self.lock()) {
+            s->freeTimes = std::max(0, s->freeTimes - 1);
+            if (s->freeTimes != 0) {
+                s->freeVideoShown = false;
+                s->freeCdShown = true;
+                s->StartCD();
+            } else {
+                s->freeSoldOut = true;
+                s->freeVideoShown = false;
+                s->freeCdShown = false;
+            }
+            s->Changed();
+        }
+        EconomyLinks::ShowReward({{"diamond", TimesText(count)}});
+    });
+}
+
+void ShopLogic::OnDiamondItemClick(int index) {
+    if (index < 0 || index >= ShopData::kShownPacks) {
+        engine::Log::Error("ShopPopup: no diamond pack " + std::to_string(index));
+        return;
+    }
+    const DiamondList pack = ShopData::Instance()->Pack(index);
+    if (pack.id.empty()) return;
+    std::weak_ptr<ShopLogic> self = weak_from_this();
+    VektaFramework::PlatformManager::Instance()->DoBilling(
+        pack.id,
+        [self, pack, index](const std::string&) {
+            GameData& d = Data();
+            int n = pack.DiamondCount;
+            auto& bought = d.rewardDiamondList;
+            const bool doubled = std::find(bought.begin(), bought.end(), index) == bought.end();
+            if (doubled) {
+                n += pack.DiamondCount;
+                bought.push_back(index);
+            }
+            d.SetDiamond(d.Diamond() + n);
+            TrackHelper::DiamondChange(n, "add", "buy");
+            TrackHelper::Buy(pack.Cost, "diamond_" + std::to_string(index + 1), doubled);
+            TrackHelper::Pay(pack.Cost);
+            if (!d.isNoAd) d.SetIsNoAd(true);
+            if (auto s = self.lock()) {
+                if (doubled) s->badge[static_cast<size_t>(index)] = false;
+                s->removeAdSoldOut = true;
+                s->Changed();
+            }
+            EconomyLinks::ShowReward({{"diamond", TimesText(n)}});
+        },
+        PurchaseFailed);
+}
