@@ -101,3 +101,16 @@ TEST(FbIgSettingTest, TheShippedAssetLoadsWithItsCatalogue) {
     EXPECT_FALSE(s->leaderboardNames.empty());
 }
 }  // namespace
+
+#include "engine/Storage.h"
+#include "platform/fbig/FbIgData.h"
+namespace {
+TEST(FbIgDataTest, TheEmptyRecordIsNeverWrittenByPauseOrQuit) {
+    engine::Driver d;
+    auto* m = FbIg::FbIgDataManager::Instance();
+    ASSERT_TRUE(m->data);
+    d.Pause();
+    d.Quit();
+    EXPECT_FALSE(engine::Storage::Exists("FbIgData"));
+}
+}  // namespace

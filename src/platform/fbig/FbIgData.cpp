@@ -1,0 +1,7 @@
+#include "platform/fbig/FbIgData.h"
+
+#include "data/DataFields.h"
+
+namespace FbIg {
+TS_DATA_RECORD_IMPL(FbIgData)
+}  // namespace FbIg
