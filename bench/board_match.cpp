@@ -42,7 +42,7 @@ void BM_MatchPassAndFloatUp(benchmark::State& state) {
     }
     state.counters["cellsRemoved"] = benchmark::Counter(static_cast<double>(removed), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MatchPassAndFloatUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchPassAndFloatUp)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
 

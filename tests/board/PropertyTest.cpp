@@ -11,6 +11,14 @@
 
 namespace {
 
+// Sanitizer builds run about thirty times slower; they play a smaller share of the games so the
+// suite stays quick, the release build plays them all.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kGames = 400;
+#else
+constexpr int kGames = 2000;
+#endif
+
 struct Checker {
     int lastGame = -1;
     int lastScore = 0;
@@ -85,10 +93,10 @@ TEST(BoardPropertyTest, RandomGamesKeepTheBoardConsistent) {
     opt.dt = BoardSim::kBotDt;
     opt.randomPlayer = true;
     opt.afterStep = [&check](GameField* f, int game) { check(f, game); };
-    const auto stats = BoardSim::RunBot(2000, 77, opt);
+    const auto stats = BoardSim::RunBot(kGames, 77, opt);
     engine::World::Reset();
-    EXPECT_EQ(stats.games, 2000);
-    EXPECT_GT(check.checks, 2000 * 5);
+    EXPECT_EQ(stats.games, kGames);
+    EXPECT_GT(check.checks, kGames * 5LL);
     for (auto& f : check.faults) ADD_FAILURE() << f;
 }
 
