@@ -16,6 +16,8 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "framework/time/TimeManager.h"
+#include "platform/TrackHelper.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
@@ -203,6 +205,10 @@ int main(int argc, char** argv) {
 
     const bool haveGame = engine::SceneManager::sceneCountInBuildSettings() > 0 && !o.gallery;
     if (haveGame) {
+        // Start-up hooks that run once before the first scene: the clock from the device (then
+        // refreshed from the network) and the analytics listener.
+        VektaFramework::TimeManager::Initialize();
+        ::TrackHelper::Initialize();
         engine::SceneManager::LoadScene(0);
     } else {
         if (!o.gallery) engine::Log::Info("no game scenes are registered; showing the gallery");
