@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
             break;
     }
 
-    // Ctrl-C and SIGTERM stop the server cleanly; every thread inherits the blocked mask.
+    // Ctrl-C and SIGTERM stop the server cleanly; every thread inherits the blocked mask. A shell
+    // starts background jobs with SIGINT ignored, and an ignored signal never reaches sigwait.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
