@@ -21,8 +21,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
+#include "engine/Time.h"
 #include "platform/desktop/PluginOverlay.h"
 #include "platform/desktop/PluginSimulator.h"
+#include "record/GameSetting.h"
 #include "server/GxServerManager.h"
 
 namespace {
@@ -194,7 +196,25 @@ int main(int argc, char** argv) {
     }
     engine::Audio::Init(o.headless);
     app::InstallAudioBridge();
-    if (!o.language.empty()) engine::Localization::SetCurrentLanguage(o.language);
+    if (!o.platform.empty()) {
+        // The release platform of the settings asset, overridden for this run.
+        GameSetting::Instance()->platform = o.platform == "China"    ? ReleasePlatform::China
+                                            : o.platform == "Google" ? ReleasePlatform::Google
+                                                                     : ReleasePlatform::Facebook;
+    }
+    if (!o.language.empty()) {
+        engine::Localization::SetCurrentLanguage(o.language);
+        // The launch scene picks the language from the platform when it starts (in the second
+        // frame); the flag wins over that choice once, after which the settings may change it.
+        static int hook = 0;
+        static std::string lang;
+        lang = o.language;
+        hook = engine::World::AddHook(engine::FramePhase::EndFrame, [] {
+            if (engine::Time::frameCount() < 2) return;
+            engine::Localization::SetCurrentLanguage(lang);
+            engine::World::RemoveHook(hook);
+        });
+    }
 
     // The desktop stand-in of the Android plugin, drawn above everything (none with --no-plugin).
     if (!o.noPlugin) {

@@ -147,9 +147,11 @@ bool Display::SaveScreenshot(const std::string& path) {
         Log::Error("screenshot: nothing is drawn in this mode; no picture written to " + path);
         return false;
     }
-    FrameRenderer::Draw(*d.backend);
+    const FrameStats st = FrameRenderer::Draw(*d.backend);
     const bool ok = d.backend->SavePng(path);
-    if (ok) Log::Info("screenshot: wrote " + path);
+    if (ok)
+        Log::Info("screenshot: wrote " + path + " (" + std::to_string(st.cameras) + " cameras, " + std::to_string(st.renderers) +
+                  " renderers, " + std::to_string(st.graphics) + " UI graphics)");
     return ok;
 }
 
