@@ -30,6 +30,15 @@ FontState& F() {
     return s;
 }
 
+// Fonts and cached texts are let go when the process ends, also when nobody called Shutdown.
+struct ReleaseAtExit {
+    ~ReleaseAtExit() { Fonts::Shutdown(); }
+};
+ReleaseAtExit& Releaser() {
+    static ReleaseAtExit r;
+    return r;
+}
+
 constexpr size_t kMaxCachedTexts = 512;
 
 std::uint32_t NextCodepoint(const std::string& s, size_t& i) {
@@ -51,6 +60,7 @@ bool EnsureTtf() {
     auto& f = F();
     if (f.ttfReady) return true;
     if (f.ttfFailed) return false;
+    Releaser();
     if (TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf did not start: ") + TTF_GetError());
         f.ttfFailed = true;
