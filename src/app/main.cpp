@@ -10,6 +10,7 @@
 
 #include "app/AudioBridge.h"
 #include "app/Gallery.h"
+#include "game_ui/Autoplay.h"
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -44,6 +45,7 @@ const char* kHelp =
     "  --language L          English or Chinese\n"
     "  --platform P          China, Google or Facebook (overrides the settings asset)\n"
     "  --gallery             show the art and UI gallery instead of the game\n"
+    "  --autoplay            a greedy player plays the game, game after game\n"
     "  --no-vsync            do not wait for the display between frames\n"
     "  --server URL          the game-server endpoint (development and tests)\n"
     "  --no-plugin           run without the (simulated) Android plugin: no adverts, store or device data\n"
@@ -56,7 +58,7 @@ struct Options {
     bool noPlugin = false;
     bool haveSeed = false;
     std::uint64_t seed = 0;
-    bool headless = false, gallery = false, vsync = true;
+    bool headless = false, gallery = false, vsync = true, autoplay = false;
     long long frames = -1;
     float fixedDt = 0;
     int width = 0, height = 0;
@@ -93,6 +95,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--no-vsync") {
             o.vsync = false;
         } else if (a == "--data-dir") {
@@ -230,6 +234,7 @@ int main(int argc, char** argv) {
         VektaFramework::TimeManager::Initialize();
         ::TrackHelper::Initialize();
         engine::SceneManager::LoadScene(0);
+        if (o.autoplay) Autoplay::Enable();
     } else {
         if (!o.gallery) engine::Log::Info("no game scenes are registered; showing the gallery");
         app::BuildGallery();

@@ -9,7 +9,9 @@
 namespace {
 
 engine::Ptr<engine::Sprite> SpriteNamed(const std::string& name) {
-    return engine::Ptr<engine::Sprite>(VektaFramework::ResManager::Instance()->Load<engine::Sprite>(name));
+    if (auto s = VektaFramework::ResManager::Instance()->Load<engine::Sprite>(name)) return engine::Ptr<engine::Sprite>(s);
+    // Not in the catalogue: the project's art of that name.
+    return engine::Ptr<engine::Sprite>(engine::Sprite::Load(name));
 }
 
 const bool kRegistered = [] {

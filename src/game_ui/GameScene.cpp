@@ -17,6 +17,14 @@
 #include "game_ui/GameArt.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/TutorialData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/ui/CanvasExtensions.h"
+#include "game_ui/AutoPlayer.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/MainUI.h"
+#include "game_ui/RevivalPopup.h"
 #include "platform/ADSetting.h"
 #include "platform/AdManager.h"
 #include "platform/TrackHelper.h"
@@ -60,7 +68,7 @@ void BuildGameScene() {
 
     auto* bgGo = engine::GameObject::Create("Background");
     auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = GameArt::Sprite("game_bg", 50);
+    bg->sprite = engine::Sprite::Load("game_bg");
     bg->sortingOrder = -100;
 
     engine::ConstructionScope scope;
@@ -68,8 +76,13 @@ void BuildGameScene() {
     auto* frameGo = engine::GameObject::Create("boardFrame", f->gameCenter.get());
     frameGo->transform()->SetLocalPosition({0, 0, 0});
     auto* frame = frameGo->AddComponent<engine::SpriteRenderer>();
-    frame->sprite = GameArt::Sprite("board_frame", 200);
+    frame->sprite = engine::Sprite::Load("board_frame");
     frame->sortingOrder = -10;
+    // Board cells show only inside the board: cells entering from above stay hidden until they
+    // slide in.
+    auto* maskGo = engine::GameObject::Create("boardMask", f->gameCenter.get());
+    auto* mask = maskGo->AddComponent<engine::SpriteMask>();
+    mask->size = {6.7f, 7.42f};
 
     f->gameObject()->AddComponent<GameAutoSave>();
     auto* life = f->gameObject()->AddComponent<GameLifecycle>();
@@ -78,6 +91,76 @@ void BuildGameScene() {
     f->hooks.playSound = [](const std::string& key) { GameServices::PlaySound(key); };
     f->hooks.trackRecord = [](int score) { TrackHelper::Record(score); };
     WireLifecycle(f, life);
+
+    // The main screen on its canvas in front of the main camera.
+    auto* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+    auto* canvas = canvasGo->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    canvas->planeDistance = 5;
+    auto* scaler = canvasGo->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
+    MainUI* ui = MainUI::Create(canvasGo->transform(), f);
+    engine::Ptr<MainUI> mainUi = ui;
+    f->hooks.getColourProgress = [mainUi] { return mainUi ? mainUi->ColourProgress() : 0; };
+    f->hooks.setColourProgress = [mainUi](int v) {
+        if (mainUi) mainUi->ColourProgress(v);
+    };
+    f->hooks.setScore = [mainUi] {
+        if (mainUi) mainUi->SetScore();
+    };
+    f->hooks.showScore = [mainUi] {
+        if (mainUi) mainUi->ShowScore();
+    };
+    f->hooks.showBestScore = [mainUi] {
+        if (mainUi) mainUi->ShowBestScore();
+    };
+    f->hooks.showBestScoreLabel = [mainUi](int best) {
+        if (mainUi) mainUi->ShowBestScoreLabel(best);
+    };
+    f->hooks.isPopupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
+    f->hooks.isPointerOverUI = [] { return VektaFramework::CanvasExtensions::IsPointerOverUIObject(); };
+    engine::Ptr<GameField> field = f;
+    f->hooks.showPopup = [field](const std::string& popup) {
+        auto* pm = VektaFramework::PopupManager::Instance();
+        if (popup == "RevivalPopup" && pm->Show<RevivalPopup>()) return;
+        if (popup == "GameOverPopup") {
+            if (auto* over = pm->Show<GameOverPopup>()) {
+                over->Init();
+                return;
+            }
+        }
+        if (field) field->openPopups.push_back(popup);
+    };
+    life->hooks.resetMainScreen = [mainUi] {
+        if (mainUi) mainUi->ResetForNewGame();
+    };
+    life->hooks.resetRefreshesOfGame = [] {};
+    AutoPlayer::revive = [](const std::string& choice) {
+        auto* pm = VektaFramework::PopupManager::Instance();
+        for (auto* p : engine::World::FindObjectsOfType<RevivalPopup>()) {
+            (void)pm;
+            if (choice == "cancel") p->OnCancelClick();
+            else if (choice == "diamond") p->OnDiamondRestartClick();
+            else if (GameServices::IsVideoReady() && choice != "diamond") p->VideoRestart();
+            else p->OnCancelClick();
+            return true;
+        }
+        return false;
+    };
+    AutoPlayer::restart = [] {
+        for (auto* p : engine::World::FindObjectsOfType<GameOverPopup>()) {
+            if (p->btnStart && p->btnStart->activeSelf()) {
+                p->OnRestartClick();
+                return true;
+            }
+            return false;
+        }
+        return false;
+    };
+    AutoPlayer::popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
     if (Extra()) Extra()(f);
 }
 

@@ -1,0 +1,147 @@
+#include "game_ui/GameOverPopup.h"
+
+#include "board/GameField.h"
+#include "board/GameLifecycle.h"
+#include "engine/DateTime.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "game_ui/CountUp.h"
+#include "game_ui/GameOverRules.h"
+#include "game_ui/GameServices.h"
+#include "engine/Skeleton.h"
+#include "game_ui/Lang.h"
+#include "platform/TrackHelper.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
+
+namespace {
+GameData* Data() { return GameDataManager::Instance()->data.get(); }
+}  // namespace
+
+void GameOverPopup::SetPanel(const engine::Ptr<engine::Text>& label, int levelsUp, bool on) {
+    if (!label) return;
+    engine::Transform* t = label->transform();
+    for (int i = 0; i < levelsUp && t->parent(); ++i) t = t->parent();
+    t->gameObject()->SetActive(on);
+}
+
+void GameOverPopup::AwakeProc() {
+    if (!noAdBtn) return;
+    // The store catalogue's price is shown when the catalogue has the product; otherwise the
+    // button keeps its own text.
+    noAdBtn->SetActive(GameLang::IsEnglish() && GameServices::IsPurchaseValid());
+}
+
+void GameOverPopup::OnEnableProc() {
+    if (noAdBtn && Data()->isNoAd) noAdBtn->SetActive(false);
+}
+
+void GameOverPopup::Init() {
+    if (GameField::inst) GameField::inst->ClearData();
+    GameData* d = Data();
+    d->round += 1;
+    TrackHelper::TotalGames(d->round);
+    StartCoroutine(ShowInfo());
+}
+
+engine::Co GameOverPopup::ShowInfo() {
+    GameField* f = GameField::inst.get();
+    if (newRecordTip) newRecordTip->SetActive(false);
+    SetPanel(maxCombo, 1, false);
+    SetPanel(maxDestory, 1, false);
+    if (grade) grade->gameObject()->SetActive(false);
+    if (btnStart) btnStart->SetActive(false);
+    SetPanel(bestScore, 2, false);
+    SetPanel(score, 2, false);
+    if (line) line->SetLocalScale({0.001f, 1, 1});
+    co_await engine::WaitForSeconds(0.4f);
+
+    SetPanel(bestScore, 2, true);
+    SetPanel(score, 2, true);
+    if (bestScore) bestScore->text = std::to_string(Data()->bestScore);
+    StartCoroutine(NumAdd(score, 0, static_cast<float>(f ? f->score : 0), 0.7f, 0.05f));
+    GameServices::PlaySound("num_add_long");
+    co_await engine::WaitForSeconds(0.8f);
+
+    if (f && f->isShowBestAnim && newRecordTip) newRecordTip->SetActive(true);
+    if (line) engine::Tweens::Scale(line.get(), engine::Vector3{1, 1, 1}, 0.13f);
+    co_await engine::WaitForSeconds(0.2f);
+
+    SetPanel(maxCombo, 1, true);
+    StartCoroutine(NumAdd(maxCombo, 0, static_cast<float>(f ? f->maxCombo : 0), 0.3f, 0.05f));
+    GameServices::PlaySound("num_appear");
+    co_await engine::WaitForSeconds(0.4f);
+
+    SetPanel(maxDestory, 1, true);
+    StartCoroutine(NumAdd(maxDestory, 0, static_cast<float>(f ? f->maxDestoryBlocks : 0), 0.3f, 0.05f));
+    GameServices::PlaySound("num_appear");
+    co_await engine::WaitForSeconds(0.6f);
+
+    gradeStr = GradeLv();
+    if (grade) {
+        grade->state().SetAnimation(0, gradeStr + "1", false);
+        grade->UpdateSkeleton();
+        grade->gameObject()->SetActive(true);
+        grade->state().Complete.Add(
+            engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
+    }
+    co_await engine::WaitForSeconds(1.0f);
+
+    GameData* d = Data();
+    const engine::DateTime now = engine::DateTime::Now();
+    if (GameOverRules::RatingPromptDue(static_cast<int>(GameSetting::Instance()->platform), d->isEvaluate, d->round,
+                                       d->LastShowEvaluate(), now)) {
+        d->SetLastShowEvaluate(now.Date());
+        GameServices::OpenPopup("CommentPopup");
+    }
+    if (btnStart) btnStart->SetActive(true);
+    if (f)
+        TrackHelper::GameOver(f->duration, f->score, f->maxCombo, f->maxDestoryBlocks, gradeStr, f->useRefreshTimes,
+                              f->useColourTimes, f->totalStep, f->isRevival);
+}
+
+void GameOverPopup::OnGradeEntranceDone(engine::TrackEntry*) {
+    if (!grade) return;
+    grade->state().Complete.Remove(
+        engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
+    grade->state().SetAnimation(0, gradeStr + "2", true);
+}
+
+std::string GameOverPopup::GradeLv() {
+    GameField* f = GameField::inst.get();
+    const int level = GameOverRules::GradeLevel(f ? f->maxCombo : 0, f ? f->maxDestoryBlocks : 0);
+    GameServices::PlaySound("grade_" + std::to_string(level));
+    return GameOverRules::GradeLetter(level);
+}
+
+engine::Co GameOverPopup::NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue,
+                                 float maxDuration, float interval) {
+    co_await CountUp::NumAdd(
+        [txt](const std::string& s) {
+            if (txt) txt->text = s;
+        },
+        startValue, targetValue, maxDuration, interval);
+}
+
+void GameOverPopup::OnRestartClick() {
+    if (GameLifecycle::inst) GameLifecycle::inst->Restart();
+    ClickClose();
+    StopAllCoroutines();
+}
+
+void GameOverPopup::OnNoAdClick() {
+    if (!GameServices::doBilling) return;
+    // The advert-removal product of the shop: the first hot-shop entry (see the shop data asset).
+    const std::string adId = "remove_ad";
+    const float cost = 2.99f;
+    GameServices::doBilling(
+        adId,
+        [cost] {
+            Data()->SetIsNoAd(true);
+            TrackHelper::Buy(cost, "ad_remove", false);
+            TrackHelper::Pay(cost);
+        },
+        [] { engine::Log::Info("购买失败"); });
+}

@@ -1,0 +1,238 @@
+#include "game_ui/MainUI.h"
+
+#include <algorithm>
+
+#include "board/Catalogue.h"
+#include "board/GameField.h"
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "game_ui/GameServices.h"
+#include "engine/Skeleton.h"
+#include "game_ui/Lang.h"
+#include "game_ui/Tips.h"
+#include "platform/TrackHelper.h"
+#include "record/GameData.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
+
+namespace {
+void SetActive(const engine::Ptr<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+int ProgressCap() { return std::max(1, MainProject::ColorBlockData::Instance()->colourProgressScore); }
+}  // namespace
+
+GameData* MainUI::Data() const { return GameDataManager::Instance()->data.get(); }
+
+void MainUI::Awake() {
+    if (inst && inst.get() != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    inst = this;
+    if (GameServices::showBanner) GameServices::showBanner(false);
+    const bool en = GameLang::IsEnglish();
+    SetActive(diamondContent, en);
+    SetActive(settingBtn_EN, en);
+    SetActive(settingBtn, !en);
+    if (!en) SetActive(rankBtn, false);
+    if (refreshVideoBtn)
+        if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!en);
+
+    const float k = GameField::inst ? GameField::inst->gameFiledScale : 1.0f;
+    const engine::Vector3 s = transform()->localScale();
+    transform()->SetLocalScale({s.x * k, s.y * k, s.z * k});
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) {
+        const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+        const float h = static_cast<float>(std::max(1, engine::Screen::height()));
+        rt->SetSizeDelta({720, h / (w / 720)});
+    }
+
+    GameData* d = Data();
+    if (score) score->text = "0";
+    SetActive(newRecordTip, false);
+    if (bestScore) bestScore->text = std::to_string(d->bestScore);
+    if (d->round == 0 && d->refreshTimes == 0 && d->nowRefreshTimes == 0)
+        d->SetRefreshTimes(GameSetting::Instance()->initialRefreshTimes);
+    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
+    SetActive(refreshVideoBtn, d->refreshTimes == 0);
+    if (d->tutorialStep <= 5) CreateTutorial();
+}
+
+void MainUI::OnDestroy() {
+    if (inst.raw() == this) inst.reset();
+}
+
+void MainUI::LateUpdate() {
+    GameData* d = Data();
+    if (diamondText && d->diamond != shownDiamond_) {
+        shownDiamond_ = d->diamond;
+        diamondText->text = std::to_string(d->diamond);
+    }
+}
+
+void MainUI::CreateTutorial() {
+    if (tutorialObj) tutorials = tutorialObj(transform());
+}
+
+void MainUI::ColourProgress(int value) {
+    const int cap = ProgressCap();
+    if (value >= cap) {
+        GameServices::PlaySound("prop_colour_full");
+        value = cap;
+    }
+    value = std::max(0, value);
+    colourProgress = value;
+    if (colorBlockProgress) colorBlockProgress->fillAmount = static_cast<float>(value) / static_cast<float>(cap);
+    SetActive(fullProgressSpine, value == cap);
+}
+
+void MainUI::SetScore() {
+    if (!score) return;
+    score->text = std::to_string(GameField::inst ? GameField::inst->score : 0);
+    engine::Transform* t = score->transform();
+    engine::Tweens::Kill(t, true);
+    auto seq = engine::Tweens::Sequence();
+    seq->Append(engine::Tweens::Scale(t, 1.5f, 0.05f))->Append(engine::Tweens::Scale(t, 1.0f, 0.1f));
+    seq->SetTarget(t);
+}
+
+void MainUI::ShowBestScoreLabel(int best) {
+    if (bestScore) bestScore->text = std::to_string(best);
+}
+
+void MainUI::ShowScore() {
+    const std::string gradeLv = GameField::inst ? GameField::inst->ScoreLv() : std::string();
+    if (!gradeLv.empty() && scoreSpine) {
+        scoreSpine->state().ClearTrack(0);
+        scoreSpine->state().SetAnimation(0, gradeLv, false);
+    }
+    if (showScoreSequence) {
+        StopCoroutine(showScoreSequence);
+        showScoreSequence = 0;
+        if (scoreText) {
+            engine::Tweens::Complete(scoreText->transform());
+            scoreText->gameObject()->SetActive(false);
+        }
+    }
+    showScoreSequence = StartCoroutine(ShowScoreText(gradeLv));
+}
+
+engine::Co MainUI::ShowScoreText(std::string gradeLv) {
+    co_await engine::WaitForSeconds(0.1f);
+    if (scoreText) {
+        scoreText->text = "+" + std::to_string(GameField::inst ? GameField::inst->onceScore : 0);
+        scoreText->gameObject()->SetActive(true);
+    }
+    if (!gradeLv.empty()) {
+        if (scoreSpine) scoreSpine->gameObject()->SetActive(true);
+        GameServices::PlaySound("encourage_" + gradeLv);
+    }
+    co_await engine::WaitForSeconds(1.0f);
+    if (scoreText) {
+        engine::Transform* t = scoreText->transform();
+        engine::Ptr<engine::Text> label = scoreText;
+        engine::Ptr<engine::SkeletonGraphic> spine = scoreSpine;
+        engine::Tweens::Scale(t, 0.01f, 0.1f)->SetTarget(t)->OnComplete([label, spine] {
+            if (label) {
+                label->gameObject()->SetActive(false);
+                label->transform()->SetLocalScale({1, 1, 1});
+            }
+            if (spine) spine->gameObject()->SetActive(false);
+        });
+    }
+    showScoreSequence = 0;
+}
+
+void MainUI::ShowBestScore() {
+    if (!newRecordSpine) return;
+    newRecordSpine->gameObject()->SetActive(true);
+    newRecordSpine->UpdateSkeleton();
+    newRecordSpine->state().SetAnimation(0, GameLang::IsEnglish() ? "animation_e" : "animation", false);
+    newRecordSpine->state().Complete.Add(engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &MainUI::OnNewRecordDone));
+    GameServices::PlaySound("new_record");
+}
+
+void MainUI::OnNewRecordDone(engine::TrackEntry*) {
+    if (newRecordSpine) {
+        newRecordSpine->gameObject()->SetActive(false);
+        newRecordSpine->state().Complete.Remove(
+            engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &MainUI::OnNewRecordDone));
+    }
+    SetActive(newRecordTip, true);
+}
+
+void MainUI::RefreshBlockGroup() {
+    GameData* d = Data();
+    if (d->refreshTimes <= 0) {
+        OnRefreshVideoClick();
+        return;
+    }
+    if (d->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) {
+        Tips::Show(0);
+        return;
+    }
+    GameServices::PlaySound("prop_refresh");
+    d->SetRefreshTimes(d->refreshTimes - 1);
+    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
+    if (GameField::inst) {
+        GameField::inst->useRefreshTimes += 1;
+        GameField::inst->AutoSpawnGroup();
+    }
+    d->nowRefreshTimes += 1;
+    if (d->refreshTimes == 0) SetActive(refreshVideoBtn, true);
+}
+
+void MainUI::OnRefreshVideoClick() {
+    if (GameLang::IsEnglish()) {
+        GameServices::OpenPopup("BuyItemPopup");
+        return;
+    }
+    if (!GameServices::showVideo) return;
+    engine::Ptr<MainUI> self = this;
+    GameServices::showVideo("AddRefresh", [self] {
+        if (self) self->AddRefreshTime(GameSetting::Instance()->RefreshTimes);
+    });
+}
+
+void MainUI::AddRefreshTime(int addCount) {
+    TrackHelper::TotalVideo(1);
+    TrackHelper::PropRefresh("Ad", addCount);
+    GameData* d = Data();
+    d->SetRefreshTimes(d->refreshTimes + addCount);
+    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
+    SetActive(refreshVideoBtn, false);
+    if (GameServices::OpenPopup("RewardPopup") && GameServices::showReward)
+        GameServices::showReward("refresh", "x" + std::to_string(addCount));
+}
+
+void MainUI::OnDiamondClick() {
+    GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup");
+}
+
+void MainUI::OnColorBlockClick() {
+    if (colourProgress < ProgressCap()) return;
+    GameServices::PlaySound("prop_colour_use");
+    if (GameField::inst) GameField::inst->useColourTimes += 1;
+    ColourProgress(0);
+    if (GameField::inst) GameField::inst->ChangeGroupToColour();
+}
+
+void MainUI::OnSettingClick() {
+    if (GameField::inst && GameField::inst->isMoving) return;
+    GameServices::OpenPopup("SettingPopup");
+}
+
+void MainUI::ResetForNewGame() {
+    GameData* d = Data();
+    ColourProgress(0);
+    if (score) score->text = "0";
+    if (bestScore) bestScore->text = std::to_string(d->bestScore);
+    SetActive(newRecordTip, false);
+    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
+    d->nowRefreshTimes = 0;
+}

@@ -1,0 +1,125 @@
+// Layouts of the revival offer and the game-over tally (720 x 1280 design units, centred).
+#include "engine/GameObject.h"
+#include "engine/Prefabs.h"
+#include "engine/Skeleton.h"
+#include "engine/ui/RectTransform.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/Lang.h"
+#include "game_ui/RevivalPopup.h"
+#include "game_ui/Ui.h"
+
+using engine::Color;
+using engine::Vector2;
+
+namespace {
+const Vector2 kC{0.5f, 0.5f};
+
+engine::RectTransform* Panel(engine::GameObject* root, const std::string& title, float height) {
+    auto* rt = static_cast<engine::RectTransform*>(root->transform());
+    rt->FillParent();
+    auto* dim = Ui::Image("dim", rt, "dim_overlay", kC, {0, 0}, {2000, 3000});
+    dim->raycastTarget = true;
+    auto* panel = Ui::Image("panel", rt, "popup_panel", kC, {0, 20}, {620, height});
+    panel->type = engine::Image::Type::Sliced;
+    auto* ribbon = Ui::Image("ribbon", panel->transform(), "title_ribbon", kC, {0, height / 2 - 10}, {560, 130});
+    Ui::Label("title", ribbon->transform(), title, 40, kC, {0, 8}, {500, 60}, Ui::kWhite);
+    return static_cast<engine::RectTransform*>(panel->transform());
+}
+
+engine::Text* ButtonLabel(engine::Button* b, const std::string& text, int size = 34) {
+    return Ui::Label("label", b->transform(), text, size, kC, {0, 4}, {300, 60}, Ui::kWhite);
+}
+
+void BuildRevival(engine::GameObject* root) {
+    const bool zh = GameLang::Current() == "Chinese";
+    auto* panel = Panel(root, zh ? "复活" : "Continue?", 640);
+    auto* p = root->AddComponent<RevivalPopup>();
+    engine::Ptr<RevivalPopup> self = p;
+    auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kC, {0, 110}, {200, 200});
+    (void)ringBg;
+    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 84, kC, {0, 110}, {200, 120}, Ui::kInk);
+    auto* sliderRt = Ui::Rect("timeCount", panel, kC, {0, -10}, {440, 28});
+    auto* track = sliderRt->gameObject()->AddComponent<engine::Image>();
+    track->SetSprite("slider_track");
+    track->type = engine::Image::Type::Sliced;
+    auto* fill = Ui::Image("fill", sliderRt, "slider_fill", {0, 0.5f}, {0, 0}, {440, 28});
+    fill->type = engine::Image::Type::Sliced;
+    auto* slider = sliderRt->gameObject()->AddComponent<engine::Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 10;
+    slider->interactable = false;
+    slider->fillRect = static_cast<engine::RectTransform*>(fill->transform());
+    p->timeCount = slider;
+
+    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kC, {0, -110}, {400, 100}, [self] {
+        if (self) self->OnRestartClick();
+    });
+    static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
+    Ui::Image("icon", video->transform(), "icon_video", kC, {-150, 2}, {60, 60});
+    ButtonLabel(video, zh ? "看视频复活" : "Revive");
+    p->btnRestart = video->gameObject();
+    auto* remain = Ui::Rect("videoRemain", panel, kC, {150, -60}, {80, 40});
+    p->videoRemainTxt = Ui::Label("videoRemainTxt", remain, "3", 26, kC, {0, 0}, {80, 40}, Ui::kInk);
+    p->videoRemain = remain->gameObject();
+
+    auto* dia = Ui::Button("btnDiamondRestart", panel, "btn_orange", kC, {0, -220}, {400, 100}, [self] {
+        if (self) self->OnDiamondRestartClick();
+    });
+    static_cast<engine::Image*>(dia->targetGraphic.get())->type = engine::Image::Type::Sliced;
+    Ui::Image("icon", dia->transform(), "icon_diamond", kC, {-150, 2}, {56, 56});
+    p->revivalDiamond = ButtonLabel(dia, "2");
+    p->btnDiamondRestart = dia->gameObject();
+
+    auto* cancel = Ui::Button("btnCancel", root->transform(), "btn_close", kC, {270, 330}, {80, 80}, [self] {
+        if (self) self->OnCancelClick();
+    });
+    (void)cancel;
+}
+
+engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& caption, float y,
+                      int size, bool twoLevels) {
+    auto* row = Ui::Rect(name + "Panel", panel, kC, {0, y}, {520, 70});
+    engine::Transform* holder = row;
+    if (twoLevels) holder = Ui::Rect(name + "Box", row, kC, {0, 0}, {520, 70});
+    Ui::Label(name + "Caption", holder, caption, 28, kC, {-130, 0}, {260, 60}, Ui::kInk,
+              engine::TextAnchor::MiddleLeft, false);
+    return Ui::Label(name, holder, "0", size, kC, {140, 0}, {240, 70}, Ui::kInk, engine::TextAnchor::MiddleRight);
+}
+
+void BuildGameOver(engine::GameObject* root) {
+    const bool zh = GameLang::Current() == "Chinese";
+    auto* panel = Panel(root, zh ? "游戏结束" : "Game Over", 760);
+    auto* p = root->AddComponent<GameOverPopup>();
+    engine::Ptr<GameOverPopup> self = p;
+    p->score = StatRow(panel, "score", zh ? "得分" : "Score", 200, 56, true);
+    p->bestScore = StatRow(panel, "bestScore", zh ? "最高分" : "Best", 120, 36, true);
+    p->newRecordTip = Ui::Image("newRecordTip", panel, "word_new_record", kC, {0, 270}, {180, 48})->gameObject();
+    auto* line = Ui::Image("line", panel, "slider_fill", kC, {0, 70}, {500, 6});
+    p->line = line->transform();
+    p->maxCombo = StatRow(panel, "maxCombo", zh ? "最高连击" : "Best combo", 10, 36, false);
+    p->maxDestory = StatRow(panel, "maxDestory", zh ? "一次消除" : "Most cleared", -60, 36, false);
+    auto* gradeRt = Ui::Rect("grade", panel, kC, {0, -170}, {150, 150});
+    auto* grade = gradeRt->gameObject()->AddComponent<engine::SkeletonGraphic>();
+    grade->raycastTarget = false;
+    p->grade = grade;
+    auto* start = Ui::Button("btnStart", panel, "btn_green", kC, {0, -300}, {360, 100}, [self] {
+        if (self) self->OnRestartClick();
+    });
+    static_cast<engine::Image*>(start->targetGraphic.get())->type = engine::Image::Type::Sliced;
+    ButtonLabel(start, zh ? "再来一局" : "Play again");
+    p->btnStart = start->gameObject();
+    auto* noAd = Ui::Button("noAdBtn", root->transform(), "btn_orange", kC, {0, -470}, {320, 90}, [self] {
+        if (self) self->OnNoAdClick();
+    });
+    static_cast<engine::Image*>(noAd->targetGraphic.get())->type = engine::Image::Type::Sliced;
+    Ui::Image("icon", noAd->transform(), "icon_removeAD", kC, {-120, 2}, {56, 56});
+    Ui::Label("cost", noAd->transform(), "$2.99", 30, kC, {30, 4}, {200, 60}, Ui::kWhite);
+    p->noAdBtn = noAd->gameObject();
+}
+
+const bool kRegistered = [] {
+    engine::Prefabs::RegisterUI("RevivalPopup", &BuildRevival);
+    engine::Prefabs::RegisterUI("GameOverPopup", &BuildGameOver);
+    return true;
+}();
+}  // namespace

@@ -1,0 +1,137 @@
+#include "game_ui/RevivalPopup.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/GameLifecycle.h"
+#include "engine/DateTime.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/Tween.h"
+#include "framework/popup/PopupManager.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/GameServices.h"
+#include "game_ui/Lang.h"
+#include "platform/TrackHelper.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
+
+namespace {
+GameData* Data() { return GameDataManager::Instance()->data.get(); }
+}  // namespace
+
+void RevivalPopup::AwakeProc() {
+    const bool en = GameLang::IsEnglish();
+    if (btnDiamondRestart) btnDiamondRestart->SetActive(en);
+    if (videoRemain) videoRemain->SetActive(en);
+    if (en && revivalDiamond) revivalDiamond->text = std::to_string(GameSetting::Instance()->RevivalDiamond);
+}
+
+void RevivalPopup::OnEnableProc() {
+    if (GameLang::IsEnglish()) {
+        GameData* d = Data();
+        const engine::DateTime today = engine::DateTime::Now();
+        if (d->LastPlayTime().Date() < today.Date()) {
+            d->todayVideoTimes = 0;
+            d->SetLastPlayTime(today.Date());
+        }
+        const int limit = GameSetting::Instance()->dayVideoTimes;
+        if (btnRestart) btnRestart->SetActive(d->todayVideoTimes < limit);
+        if (videoRemainTxt) videoRemainTxt->text = std::to_string(std::max(0, limit - d->todayVideoTimes));
+    }
+    stopCountdown = false;
+    time = 10;
+    if (timeCount) timeCount->SetValueWithoutNotify(10);
+    if (timeCountTxt) {
+        timeCountTxt->text = "10";
+        timeCountTxt->transform()->SetLocalScale({1, 1, 1});
+    }
+    CountDown = StartCoroutine(StartTimeCount());
+}
+
+engine::Co RevivalPopup::StartTimeCount() {
+    for (;;) {
+        if (!stopCountdown) {
+            if (time <= 0) {
+                CountDown = 0;
+                GoToGameOver();
+                co_return;
+            }
+            time -= engine::Time::deltaTime();
+            if (timeCount) timeCount->SetValueWithoutNotify(std::max(0.0f, time));
+            const int shown = static_cast<int>(std::trunc(time)) + 1;
+            if (timeCountTxt) {
+                int current = 0;
+                try {
+                    current = std::stoi(timeCountTxt->text);
+                } catch (...) {
+                    current = shown + 1;
+                }
+                if (shown < current) {
+                    engine::Transform* t = timeCountTxt->transform();
+                    engine::Tweens::Kill(t);
+                    t->SetLocalScale({1.2f, 1.2f, 1.2f});
+                    engine::Tweens::Scale(t, 1.0f, 0.1f)->SetTarget(t);
+                    GameServices::PlaySound("time_down");
+                }
+                timeCountTxt->text = std::to_string(shown);
+            }
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void RevivalPopup::StopCountDown() {
+    if (CountDown) StopCoroutine(CountDown);
+    CountDown = 0;
+}
+
+void RevivalPopup::GoToGameOver() {
+    if (auto* over = VektaFramework::PopupManager::Instance()->Show<GameOverPopup>()) over->Init();
+    StopCountDown();
+    ClickClose();
+}
+
+void RevivalPopup::OnDiamondRestartClick() {
+    GameData* d = Data();
+    const int price = GameSetting::Instance()->RevivalDiamond;
+    if (d->diamond >= price) {
+        d->SetDiamond(d->diamond - price);
+        TrackHelper::DiamondChange(price, "consume", "revival");
+        if (GameLifecycle::inst) GameLifecycle::inst->RestartDestoryRow(3);
+        StopCountDown();
+        ClickClose();
+        return;
+    }
+    stopCountdown = true;
+    engine::Ptr<RevivalPopup> self = this;
+    const bool opened = GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup",
+                                                [self] {
+                                                    if (self) self->OnShopClose();
+                                                });
+    // Without a shop in this build the countdown must not stay paused.
+    if (!opened) stopCountdown = false;
+}
+
+void RevivalPopup::OnShopClose() { stopCountdown = false; }
+
+void RevivalPopup::OnRestartClick() {
+    if (!GameServices::IsVideoReady() || !GameServices::showVideo) return;
+    stopCountdown = true;
+    engine::Ptr<RevivalPopup> self = this;
+    GameServices::showVideo("Restart", [self] {
+        if (self) self->VideoRestart();
+    });
+}
+
+void RevivalPopup::VideoRestart() {
+    stopCountdown = false;
+    if (GameLang::IsEnglish()) Data()->todayVideoTimes += 1;
+    TrackHelper::TotalVideo(1);
+    if (GameLifecycle::inst) GameLifecycle::inst->RestartDestoryRow(3);
+    StopCountDown();
+    ClickClose();
+}
+
+void RevivalPopup::OnCancelClick() { GoToGameOver(); }

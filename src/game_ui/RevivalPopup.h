@@ -1,0 +1,41 @@
+#pragma once
+// The revival offer when a game is lost with revivals left: a 10-second countdown during which
+// the player revives by a rewarded video or (international layout) with diamonds. A revival clears
+// the three bottom rows and the game goes on; otherwise the game-over tally follows.
+#include "engine/Coroutine.h"
+#include "engine/Object.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "framework/popup/PopupBase.h"
+
+class RevivalPopup : public VektaFramework::PopupBase {
+public:
+    engine::Ptr<engine::Slider> timeCount;
+    engine::Ptr<engine::Text> timeCountTxt;
+    engine::Ptr<engine::GameObject> btnDiamondRestart;
+    engine::Ptr<engine::GameObject> btnRestart;
+    engine::Ptr<engine::GameObject> videoRemain;
+    engine::Ptr<engine::Text> videoRemainTxt;
+    engine::Ptr<engine::Text> revivalDiamond;
+    engine::CoroutineHandle CountDown = 0;
+    float time = 10;
+    bool stopCountdown = false;
+
+    void OnDiamondRestartClick();
+    void OnShopClose();
+    void OnRestartClick();
+    void VideoRestart();
+    void OnCancelClick();
+
+    // Builds the popup's content on `root` (its template).
+    static void BuildTemplate(engine::GameObject* root);
+
+protected:
+    void AwakeProc() override;
+    void OnEnableProc() override;
+
+private:
+    engine::Co StartTimeCount();
+    void StopCountDown();
+    void GoToGameOver();
+};

@@ -1,0 +1,58 @@
+#include "game_ui/Ui.h"
+
+namespace Ui {
+
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                            engine::Vector2 pos, engine::Vector2 size) {
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+engine::RectTransform* Fill(const std::string& name, engine::Transform* parent) {
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform());
+    rt->FillParent();
+    return rt;
+}
+
+engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art,
+                     engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size, engine::Color tint) {
+    auto* rt = Rect(name, parent, anchor, pos, size);
+    auto* img = rt->gameObject()->AddComponent<engine::Image>();
+    if (!art.empty()) img->SetSprite(art);
+    img->color = tint;
+    img->raycastTarget = false;
+    return img;
+}
+
+engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,
+                    engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size, engine::Color color,
+                    engine::TextAnchor align, bool bold) {
+    auto* rt = Rect(name, parent, anchor, pos, size);
+    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->alignment = align;
+    t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
+    t->horizontalOverflow = true;
+    t->raycastTarget = false;
+    return t;
+}
+
+engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
+                       engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
+                       std::function<void()> onClick) {
+    auto* img = Image(name, parent, art, anchor, pos, size);
+    img->raycastTarget = true;
+    auto* b = img->gameObject()->AddComponent<engine::Button>();
+    b->targetGraphic = img;
+    if (onClick) b->onClick.Add(engine::Event<>::Handler::Lambda(std::move(onClick)));
+    return b;
+}
+
+}  // namespace Ui
