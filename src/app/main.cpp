@@ -51,6 +51,8 @@ const char* kHelp =
     "  --no-plugin           run without the (simulated) Android plugin: no adverts, store or device data\n"
     "  --plugin-show WHAT    open a simulated plugin screen at start: video, interstitial, native,\n"
     "                        splash, store, banner or toast (to look at it)\n"
+    "  --fps                 show the frame rate in the top-left corner\n"
+    "  --popup NAME          open a popup of the app screens at start (ShopPopup, SettingPopup, ...)\n"
     "  --help                this text\n";
 
 struct Options {
@@ -136,6 +138,11 @@ int Parse(int argc, char** argv, Options& o) {
         } else if (a == "--language") {
             if (!value(o.language) || (o.language != "English" && o.language != "Chinese"))
                 return Fail("--language is English or Chinese");
+        } else if (a == "--fps") {
+            engine::Application::SetLaunchOption("fps", "1");
+        } else if (a == "--popup") {
+            if (!value(v) || v.empty()) return Fail("--popup needs a popup name");
+            engine::Application::SetLaunchOption("popup", v);
         } else if (a == "--no-plugin") {
             o.noPlugin = true;
         } else if (a == "--plugin-show") {

@@ -1,0 +1,106 @@
+#include "app_ui/AppScreens.h"
+
+#include "app_ui/AppTips.h"
+#include "app_ui/EconomyLinks.h"
+#include "app_ui/RankUI.h"
+#include "app_ui/RewardPopup.h"
+#include "app_ui/SettingPopup.h"
+#include "app_ui/ShopPopup.h"
+#include "app_ui/SmallPopups.h"
+#include "engine/Application.h"
+#include "engine/Coroutine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/ui/GameTips.h"
+#include "framework/ui/UIFps.h"
+#include "game_ui/GameServices.h"
+#include "game_ui/Lang.h"
+#include "record/GameData.h"
+
+using VektaFramework::PopupManager;
+
+namespace {
+
+template <class P>
+bool ShowPopup() {
+    return PopupManager::Instance()->Show<P>() != nullptr;
+}
+
+void ShowRewardItems(const std::vector<RewardItem>& items) {
+    if (auto* p = PopupManager::Instance()->Show<RewardPopup>()) p->ShowReward(items);
+}
+
+// Opens the popup named on the command line a few frames after the game scene starts.
+class StartPopup : public engine::Component {
+public:
+    std::string popup;
+    void Start() override { StartCoroutine(Open()); }
+    engine::Co Open() {
+        for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
+        if (!AppScreens::Open(popup)) engine::Log::Error("--popup: no popup named " + popup);
+    }
+};
+
+void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+    if (scene.name != "Game") return;
+    AppScreens::Wire();
+    if (!engine::Application::launchOption("fps").empty()) VektaFramework::UIFps::Instance()->Init();
+    const std::string popup = engine::Application::launchOption("popup");
+    if (!popup.empty()) engine::GameObject::Create("StartPopup")->AddComponent<StartPopup>()->popup = popup;
+}
+
+void Subscribe() { engine::SceneManager::sceneLoaded().Add(&OnSceneLoaded); }
+
+[[maybe_unused]] const bool subscribed = [] {
+    Subscribe();
+    engine::World::OnReset(&Subscribe);
+    return true;
+}();
+
+}  // namespace
+
+bool AppScreens::Open(const std::string& popup, std::function<void()> revivalClosed) {
+    auto* m = PopupManager::Instance();
+    if (popup == "ShopPopup") {
+        auto* p = m->Show<ShopPopup>();
+        if (p && revivalClosed) p->revivalActive = std::move(revivalClosed);
+        return p != nullptr;
+    }
+    if (popup == "FreeDiamondPopup") {
+        auto* p = m->Show<FreeDiamondPopup>();
+        if (p && revivalClosed) p->revivalActive = std::move(revivalClosed);
+        return p != nullptr;
+    }
+    if (popup == "BuyItemPopup") return ShowPopup<BuyItemPopup>();
+    if (popup == "SettingPopup") return ShowPopup<SettingPopup>();
+    if (popup == "CommentPopup") return ShowPopup<CommentPopup>();
+    if (popup == "CommentRewardPopup") return ShowPopup<CommentRewardPopup>();
+    if (popup == "RewardPopup") return ShowPopup<RewardPopup>();
+    if (popup == "RankUI") return ShowPopup<RankUI>();
+    if (popup == "DeleteUserDataPopup") return ShowPopup<DeleteUserDataPopup>();
+    return false;
+}
+
+void AppScreens::Wire() {
+    // Names this layer does not know go to whoever answered them before (the game's own popups).
+    auto previous = GameServices::openPopup;
+    GameServices::openPopup = [previous](const std::string& popup, std::function<void()> revivalClosed) {
+        if (AppScreens::Open(popup, revivalClosed)) return true;
+        return previous ? previous(popup, std::move(revivalClosed)) : false;
+    };
+    GameServices::showReward = [](const std::string& icon, const std::string& text) {
+        ShowRewardItems({{icon, text}});
+    };
+    EconomyLinks::showReward = &ShowRewardItems;
+    EconomyLinks::showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };
+    GameDataLinks::showShopPopup = [] { ShowPopup<ShopPopup>(); };
+    GameDataLinks::showFreeDiamondPopup = [] { ShowPopup<FreeDiamondPopup>(); };
+    // Until the game's tip popup answers, tips are the platform's toasts.
+    if (!AppTips::showIndex)
+        AppTips::showIndex = [](int index) { VektaFramework::GameTips::PopTips(GameLang::Translate(AppTips::Term(index))); };
+    if (!AppTips::showText)
+        AppTips::showText = [](const std::string& text, float) { VektaFramework::GameTips::PopTips(text); };
+}

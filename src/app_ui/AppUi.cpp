@@ -1,0 +1,99 @@
+#include "app_ui/AppUi.h"
+
+#include "engine/Log.h"
+#include "game_ui/Lang.h"
+
+namespace AppUi {
+
+using namespace engine;
+
+RectTransform* Rect(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt;
+}
+
+RectTransform* Fill(const std::string& name, Transform* parent) {
+    GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->FillParent();
+    return rt;
+}
+
+engine::Image* Image(const std::string& name, Transform* parent, const std::string& art, Vector2 anchor, Vector2 pos,
+                     Vector2 size, bool sliced) {
+    auto* img = Rect(name, parent, anchor, pos, size)->gameObject()->AddComponent<engine::Image>();
+    img->SetSprite(art);
+    img->type = sliced ? engine::Image::Type::Sliced : engine::Image::Type::Simple;
+    img->preserveAspect = !sliced;
+    img->raycastTarget = false;
+    return img;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int fontSize, Vector2 anchor,
+            Vector2 pos, Vector2 size, Color color, TextAnchor align, bool bold) {
+    auto* t = Rect(name, parent, anchor, pos, size)->gameObject()->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = align;
+    t->color = color;
+    t->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
+    t->raycastTarget = false;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = std::max(10, fontSize / 2);
+    t->resizeTextMaxSize = fontSize;
+    return t;
+}
+
+engine::Button* Button(const std::string& name, Transform* parent, const std::string& art, Vector2 anchor,
+                       Vector2 pos, Vector2 size) {
+    auto* img = Image(name, parent, art, anchor, pos, size, true);
+    img->raycastTarget = true;
+    auto* b = img->gameObject()->AddComponent<engine::Button>();
+    b->targetGraphic = img;
+    return b;
+}
+
+RectTransform* Dialog(GameObject* root, Vector2 panelSize, const std::string& title) {
+    auto* dim = Fill("Dim", root->transform())->gameObject()->AddComponent<engine::Image>();
+    dim->SetSprite("dim_overlay");
+    dim->color = Color(0, 0, 0, 0.55f);
+    dim->raycastTarget = true;  // the game below takes no touches
+    auto* panel = Image("Panel", root->transform(), "popup_panel", {0.5f, 0.5f}, {0, 0}, panelSize, true);
+    panel->raycastTarget = true;
+    Transform* p = panel->transform();
+    Image("Ribbon", p, "title_ribbon", {0.5f, 1}, {0, 0}, {460, 100});
+    Label("Title", p, title, 40, {0.5f, 1}, {0, 6}, {400, 64});
+    Button("Close", p, "btn_close", {1, 1}, {-18, -18}, {76, 76});
+    return static_cast<RectTransform*>(p);
+}
+
+GameObject* Child(GameObject* go, const std::string& path) {
+    if (!go) return nullptr;
+    Transform* t = go->transform()->Find(path);
+    return t ? t->gameObject() : nullptr;
+}
+
+void SetActive(GameObject* go, const std::string& path, bool on) {
+    if (GameObject* c = Child(go, path)) c->SetActive(on);
+}
+
+void SetText(GameObject* go, const std::string& path, const std::string& text) {
+    GameObject* c = Child(go, path);
+    if (!c) return;
+    if (auto* t = c->GetComponent<Text>()) t->text = text;
+}
+
+void OnClick(GameObject* go, const std::string& path, std::function<void()> f) {
+    GameObject* c = path.empty() ? go : Child(go, path);
+    if (!c) return;
+    auto* b = c->GetComponent<engine::Button>();
+    if (!b) return;
+    b->onClick.Clear();
+    b->onClick.Add(engine::Event<>::Handler::Lambda(std::move(f)));
+}
+
+}  // namespace AppUi

@@ -1,0 +1,45 @@
+#pragma once
+// Builders for the app screens (shop, settings, rank, rating prompts): UI rectangles with
+// pictures, labels and buttons in the 720 x 1280 design's units, and small look-ups of a popup's
+// children by path.
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace AppUi {
+
+inline constexpr engine::Color kInk = engine::Color::FromBytes(74, 52, 120);
+inline constexpr engine::Color kGold = engine::Color::FromBytes(255, 214, 92);
+inline constexpr engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);
+inline constexpr engine::Color kGrey = engine::Color::FromBytes(150, 150, 160);
+
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                            engine::Vector2 pos, engine::Vector2 size);
+engine::RectTransform* Fill(const std::string& name, engine::Transform* parent);
+engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art,
+                     engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size, bool sliced = false);
+engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,
+                    engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
+                    engine::Color color = kWhite, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                    bool bold = true);
+engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
+                       engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size);
+// The dimmed backdrop and the centred panel of a dialog, with its title and close button; returns
+// the panel. The close button is named "Close".
+engine::RectTransform* Dialog(engine::GameObject* root, engine::Vector2 panelSize, const std::string& title);
+
+// The child at `path` (or none).
+engine::GameObject* Child(engine::GameObject* go, const std::string& path);
+void SetActive(engine::GameObject* go, const std::string& path, bool on);
+// Writes `text` into the label at `path` of `go` (nothing when there is none).
+void SetText(engine::GameObject* go, const std::string& path, const std::string& text);
+// The button on `go` (or its child at `path`) runs `f` when clicked; earlier handlers are replaced.
+void OnClick(engine::GameObject* go, const std::string& path, std::function<void()> f);
+
+}  // namespace AppUi

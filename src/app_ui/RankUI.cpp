@@ -1,0 +1,149 @@
+#include "app_ui/RankUI.h"
+
+#include "app_ui/AppUi.h"
+#include "engine/Prefabs.h"
+#include "engine/ui/Canvas.h"
+#include "framework/audio/AudioPlayer.h"
+#include "game_ui/Lang.h"
+
+using namespace engine;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Prefabs::RegisterUI("RankUI", &RankUI::BuildTemplate);
+    Prefabs::RegisterUI("playerInfoItem", [](GameObject* root) {
+        auto* rt = static_cast<RectTransform*>(root->transform());
+        rt->SetSizeDelta({580, 92});
+        auto* bg = root->AddComponent<Image>();
+        bg->SetSprite("pill");
+        bg->type = Image::Type::Sliced;
+        bg->raycastTarget = false;
+        auto* item = root->AddComponent<playerInfoItem>();
+        item->rank = AppUi::Label("rank", root->transform(), "", 32, {0, 0.5f}, {56, 0}, {90, 60}, AppUi::kInk);
+        AppUi::Image("avatar", root->transform(), "avatar_default", {0, 0.5f}, {140, 0}, {64, 64});
+        item->playerName = AppUi::Label("playerName", root->transform(), "", 30, {0, 0.5f}, {290, 0}, {220, 60}, AppUi::kInk,
+                                        TextAnchor::MiddleLeft, false);
+        item->score = AppUi::Label("score", root->transform(), "", 30, {1, 0.5f}, {-80, 0}, {140, 60}, AppUi::kInk,
+                                   TextAnchor::MiddleRight);
+    });
+    return true;
+}();
+
+std::string T(const std::string& term) { return GameLang::Translate(term); }
+
+// A tab page: the three medal places above a recycling list.
+RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page) {
+    RectTransform* p = AppUi::Rect(name, parent, {0.5f, 1}, {0, -620}, {620, 900});
+    page = p->gameObject();
+    const char* medals[] = {"medal_2", "medal_1", "medal_3"};
+    const float xs[] = {-200, 0, 200};
+    for (int i = 0; i < 3; ++i) {
+        AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1}, {xs[i], i == 1 ? -60.0f : -80.0f},
+                     {110, 110});
+        AppUi::Label(std::string("top") + std::to_string(i), p, "player", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
+                     {180, 34}, AppUi::kWhite, TextAnchor::MiddleCenter, false);
+    }
+    auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 330}, {600, 640}, true);
+    view->raycastTarget = true;
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* content = AppUi::Rect("Content", view->transform(), {0.5f, 1}, {0, 0}, {600, 0});
+    content->SetAnchors({0, 1}, {1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    content->SetAnchoredPosition({0, 0});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    auto* list = view->gameObject()->AddComponent<RecyclingList>();
+    list->scroll = scroll;
+    list->cellHeight = 96;
+    list->spacing = 6;
+    list->createCell = [](Transform* parent) { return Prefabs::Instantiate("playerInfoItem", parent); };
+    return list;
+}
+
+Toggle* Tab(const std::string& name, Transform* parent, Vector2 pos, const std::string& text, ToggleGroup* group) {
+    auto* bg = AppUi::Image(name, parent, "tab_off", {0.5f, 1}, pos, {280, 80}, true);
+    bg->raycastTarget = true;
+    auto* on = AppUi::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {280, 80}, true);
+    AppUi::Label("Text", bg->transform(), text, 32, {0.5f, 0.5f}, {0, 2}, {260, 60});
+    auto* t = bg->gameObject()->AddComponent<Toggle>();
+    t->graphic = on;
+    t->targetGraphic = bg;
+    t->SetIsOnWithoutNotify(false);
+    t->SetGroup(group);
+    auto* click = bg->gameObject()->AddComponent<VektaFramework::AudioPlayer>();
+    click->audioName = "button_click";
+    return t;
+}
+}  // namespace
+
+void playerInfoItem::SetInfo(const std::string& sRank, const std::string& sPlayerName, const std::string& sScore) {
+    if (rank) rank->text = sRank;
+    if (playerName) playerName->text = sPlayerName;
+    if (score) score->text = sScore;
+}
+
+void RankUI::BuildTemplate(GameObject* root) {
+    auto* r = root->AddComponent<RankUI>();
+    RectTransform* panel = AppUi::Dialog(root, {660, 1160}, T("rank"));
+    auto* group = panel->gameObject()->AddComponent<ToggleGroup>();
+    group->allowSwitchOff = true;
+    r->weeklyTab = Tab("weeklyTab", panel, {-150, -130}, T("weekly"), group);
+    r->topTab = Tab("topTab", panel, {150, -130}, T("top"), group);
+    GameObject* page = nullptr;
+    r->weeklyRankList = Page("weeklyRank", panel, page);
+    r->weeklyRank = page;
+    r->topRankList = Page("topScore", panel, page);
+    r->topScore = page;
+    auto* rules = AppUi::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 70}, {76, 76});
+    AppUi::Image("Icon", rules->transform(), "icon_help", {0.5f, 0.5f}, {0, 0}, {44, 44});
+    AppUi::OnClick(rules->gameObject(), "", [r] { r->OnRuleClick(); });
+    auto* reward = AppUi::Button("Reward", panel, "btn_round_orange", {1, 0}, {-70, 70}, {76, 76});
+    AppUi::Image("Icon", reward->transform(), "icon_gift", {0.5f, 0.5f}, {0, 0}, {44, 44});
+    AppUi::OnClick(reward->gameObject(), "", [r] { r->OnRewardClick(); });
+    AppUi::OnClick(panel->gameObject(), "Close", [r] { r->ClickClose(); });
+}
+
+void RankUI::AwakeProc() {
+    logic.playClick = [this](const std::string& tab) {
+        Toggle* t = tab == "weekly" ? weeklyTab.get() : topTab.get();
+        if (!t) return;
+        if (auto* player = t->gameObject()->GetComponent<VektaFramework::AudioPlayer>()) player->Play();
+    };
+    logic.showPage = [this](const std::string& tab) { Show(tab == "weekly"); };
+    for (auto* list : {weeklyRankList.get(), topRankList.get()}) {
+        if (!list) continue;
+        list->fillCell = [](GameObject* cell, int index) {
+            if (auto* item = cell->GetComponent<playerInfoItem>()) {
+                const RankRow row = RankLogic::Row(index);
+                item->SetInfo(row.rank, row.playerName, row.score);
+            }
+        };
+    }
+    if (weeklyTab)
+        weeklyTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "weekly"); }));
+    if (topTab) topTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "top"); }));
+}
+
+void RankUI::OnEnableProc() {
+    logic.Shown(weeklyTab && weeklyTab->isOn());
+    if (weeklyTab) weeklyTab->SetIsOn(true);
+    if (topTab) topTab->SetIsOn(false);
+}
+
+void RankUI::ShowWeekly() { Show(true); }
+void RankUI::ShowTop() { Show(false); }
+
+void RankUI::Show(bool weekly) {
+    if (weeklyRank) weeklyRank->SetActive(weekly);
+    if (topScore) topScore->SetActive(!weekly);
+    RecyclingList* list = weekly ? weeklyRankList.get() : topRankList.get();
+    (weekly ? weeklyLoads : topLoads)++;
+    if (!list) return;
+    list->totalCount = RankLogic::kRowCount;
+    if (list->scroll) {
+        list->scroll->StopMovement();
+        list->scroll->SetVerticalNormalizedPosition(1);
+    }
+    list->RefillCells(0);
+}

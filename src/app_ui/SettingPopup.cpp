@@ -1,0 +1,229 @@
+#include "app_ui/SettingPopup.h"
+
+#include "app_ui/AppUi.h"
+#include "app_ui/SettingRules.h"
+#include "app_ui/SmallPopups.h"
+#include "engine/Application.h"
+#include "engine/Prefabs.h"
+#include "engine/ui/Graphic.h"
+#include "framework/audio/AudioManager.h"
+#include "framework/popup/PopupManager.h"
+#include "game_ui/GameServices.h"
+#include "game_ui/Lang.h"
+#include "platform/PlatformDataHelper.h"
+#include "record/GameDataManager.h"
+
+using namespace engine;
+using VektaFramework::AudioManager;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Prefabs::RegisterUI("SettingPopup", &SettingPopup::BuildTemplate);
+    return true;
+}();
+
+std::string T(const std::string& term) { return GameLang::Translate(term); }
+
+// The slider's three images: the handle, its icon and the fill.
+const char* const kSliderImages[] = {"Handle Slide Area/Handle", "Handle Slide Area/Handle/imgIcon", "Fill Area/Fill"};
+// The tint a grey image is drawn with (the renderer has no grey shader; the material marks it).
+constexpr Color kGreyTint{0.55f, 0.55f, 0.58f, 1};
+
+Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 pos, const std::string& icon) {
+    auto* track = AppUi::Image(name, parent, "slider_track", {0.5f, 1}, pos, {240, 34}, true);
+    track->raycastTarget = true;
+    Transform* fillArea = AppUi::Fill("Fill Area", track->transform());
+    auto* fill = AppUi::Image("Fill", fillArea, "slider_fill", {0, 0}, {0, 0}, {0, 0}, true);
+    auto* frt = static_cast<RectTransform*>(fill->transform());
+    frt->SetAnchors({0, 0}, {0.5f, 1});
+    frt->SetSizeDelta({0, 0});
+    frt->SetAnchoredPosition({0, 0});
+    Transform* handleArea = AppUi::Fill("Handle Slide Area", track->transform());
+    auto* handle = AppUi::Image("Handle", handleArea, "slider_handle", {0.5f, 0.5f}, {0, 0}, {64, 64});
+    AppUi::Image("imgIcon", handle->transform(), icon, {0.5f, 0.5f}, {0, 0}, {34, 34});
+    auto* s = track->gameObject()->AddComponent<Slider>();
+    s->fillRect = frt;
+    s->handleRect = static_cast<RectTransform*>(handle->transform());
+    return s;
+}
+
+Toggle* MakeToggle(const std::string& name, Transform* parent, Vector2 pos) {
+    auto* off = AppUi::Image(name, parent, "toggle_off", {0.5f, 1}, pos, {96, 52});
+    off->raycastTarget = true;
+    auto* on = AppUi::Image("On", off->transform(), "toggle_on", {0.5f, 0.5f}, {0, 0}, {96, 52});
+    auto* t = off->gameObject()->AddComponent<Toggle>();
+    t->graphic = on;
+    t->targetGraphic = off;
+    return t;
+}
+
+Button* LabelButton(const std::string& name, Transform* parent, const std::string& art, Vector2 pos, Vector2 size,
+                    const std::string& text, std::function<void()> f) {
+    auto* b = AppUi::Button(name, parent, art, {0.5f, 1}, pos, size);
+    AppUi::Label("Text", b->transform(), text, 32, {0.5f, 0.5f}, {0, 4}, {size.x - 24, size.y - 20});
+    AppUi::OnClick(b->gameObject(), "", std::move(f));
+    return b;
+}
+
+void RowLabel(Transform* parent, const std::string& icon, const std::string& text, float y) {
+    AppUi::Image("Icon", parent, icon, {0.5f, 1}, {-250, y}, {56, 56});
+    AppUi::Label("Label", parent, text, 30, {0.5f, 1}, {-130, y}, {170, 50}, AppUi::kInk, TextAnchor::MiddleLeft);
+}
+}  // namespace
+
+void SettingPopup::BuildTemplate(GameObject* root) {
+    auto* p = root->AddComponent<SettingPopup>();
+    p->gray = Material::Make("gray", "UI/Grayscale");
+    RectTransform* panel = AppUi::Dialog(root, {660, 1120}, T("settings"));
+    Transform* t = panel;
+
+    RectTransform* music = AppUi::Rect("MusicRow", t, {0.5f, 1}, {0, -150}, {620, 80});
+    RowLabel(music, "icon_music", T("music"), -40);
+    p->musicSlider = MakeSlider("musicSlider", music, {40, -40}, "icon_music");
+    p->musicActivate = MakeToggle("musicActivate", music, {258, -40});
+
+    RectTransform* sound = AppUi::Rect("SoundRow", t, {0.5f, 1}, {0, -240}, {620, 80});
+    RowLabel(sound, "icon_sound", T("sound"), -40);
+    p->soundSlider = MakeSlider("soundSlider", sound, {40, -40}, "icon_sound");
+    p->soundActivate = MakeToggle("soundActivate", sound, {258, -40});
+
+    RectTransform* shakeRow = AppUi::Rect("shake", t, {0.5f, 1}, {0, -330}, {620, 80});
+    RowLabel(shakeRow, "icon_vibration", T("vibration"), -40);
+    p->shakeActivate = MakeToggle("shakeActivate", shakeRow, {258, -40});
+    p->shake = shakeRow->gameObject();
+
+    RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -330}, {620, 80});
+    auto* delBtn = LabelButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"),
+                               [p] { p->OnDeleteUserDataClick(); });
+    AppUi::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44});
+    p->deleteData = del->gameObject();
+
+    RectTransform* lang = AppUi::Rect("LanguageRow", t, {0.5f, 1}, {0, -430}, {620, 90});
+    RowLabel(lang, "icon_language", T("language"), -45);
+    auto* group = lang->gameObject()->AddComponent<ToggleGroup>();
+    auto langChoice = [&](const std::string& name, float x, const std::string& text) {
+        auto* bg = AppUi::Image(name, lang, "tab_off", {0.5f, 1}, {x, -45}, {150, 66}, true);
+        bg->raycastTarget = true;
+        auto* on = AppUi::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {150, 66}, true);
+        AppUi::Label("Text", bg->transform(), text, 28, {0.5f, 0.5f}, {0, 2}, {136, 52});
+        auto* tg = bg->gameObject()->AddComponent<Toggle>();
+        tg->graphic = on;
+        tg->targetGraphic = bg;
+        tg->SetGroup(group);
+        return tg;
+    };
+    p->english = langChoice("english", 60, "English");
+    p->chinese = langChoice("chinese", 220, "中文");
+
+    LabelButton("Continue", t, "btn_green", {0, -590}, {460, 96}, T("continue"), [p] { p->OnContinueClick(); });
+    LabelButton("Restart", t, "btn_orange", {0, -700}, {460, 96}, T("restart"), [p] { p->OnRestartClick(); });
+    LabelButton("Guide", t, "btn_blue", {0, -810}, {460, 96}, T("howToPlay"), [p] { p->OnGuide(); });
+
+    p->txtVersion = AppUi::Label("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, AppUi::kGrey,
+                                 TextAnchor::MiddleCenter, false);
+    p->txtPID = AppUi::Label("txtPID", t, "", 22, {0.5f, 0}, {0, 56}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter,
+                             false);
+    AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
+
+    p->musicSlider->onValueChanged.Add(Event<float>::Handler::Lambda([p](float) { p->OnMusicVolumeChanged(); }));
+    p->soundSlider->onValueChanged.Add(Event<float>::Handler::Lambda([p](float) { p->OnSoundVolumeChanged(); }));
+    p->musicActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMusicSwitch(); }));
+    p->soundActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSoundSwitch(); }));
+    p->shakeActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnShakeSwitch(); }));
+    p->english->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool on) {
+        if (on) p->OnLanguageSwitch(2);
+    }));
+    p->chinese->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool on) {
+        if (on) p->OnLanguageSwitch(1);
+    }));
+}
+
+void SettingPopup::AwakeProc() {
+    const bool vibration = SettingRules::ShowsVibrationRow();
+    if (shake) shake->SetActive(vibration);
+    if (deleteData) deleteData->SetActive(!vibration);
+}
+
+void SettingPopup::OnEnableProc() {
+    SettingRules::ShowAdvertOnOpen();
+    auto* audio = AudioManager::Instance();
+    syncing_ = true;
+    if (musicSlider) musicSlider->SetValueWithoutNotify(audio->MusicVolume());
+    if (soundSlider) soundSlider->SetValueWithoutNotify(audio->SoundVolume());
+    if (soundActivate) soundActivate->SetIsOnWithoutNotify(audio->IsSoundOn());
+    if (musicActivate) musicActivate->SetIsOnWithoutNotify(audio->IsMusicOn());
+    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(GameDataManager::Instance()->data->isOpenShake);
+    const bool english = GameLang::IsEnglish();
+    if (this->english) this->english->SetIsOnWithoutNotify(english);
+    if (chinese) chinese->SetIsOnWithoutNotify(!english);
+    syncing_ = false;
+    UpdateState();
+    if (txtVersion) txtVersion->text = T("version") + " " + Application::version();
+    if (txtPID) txtPID->text = T("playerId") + ": " + VektaFramework::PlatformDataHelper::GetPid();
+}
+
+void SettingPopup::Grey(Slider* slider, bool grey) {
+    if (!slider) return;
+    for (const char* path : kSliderImages) {
+        GameObject* c = AppUi::Child(slider->gameObject(), path);
+        auto* img = c ? c->GetComponent<Image>() : nullptr;
+        if (!img) continue;
+        img->material = grey ? Ptr<Material>(gray) : Ptr<Material>();
+        img->color = grey ? kGreyTint : Color::White();
+    }
+}
+
+bool SettingPopup::IsGrey(Slider* slider) {
+    if (!slider) return false;
+    GameObject* c = AppUi::Child(slider->gameObject(), kSliderImages[2]);
+    auto* img = c ? c->GetComponent<Image>() : nullptr;
+    return img && img->material;
+}
+
+void SettingPopup::UpdateState() {
+    Grey(soundSlider.get(), SettingRules::SoundGrey());
+    Grey(musicSlider.get(), SettingRules::MusicGrey());
+}
+
+void SettingPopup::OnMusicVolumeChanged() {
+    if (musicSlider) AudioManager::Instance()->SetMusicVolume(musicSlider->value());
+    UpdateState();
+}
+
+void SettingPopup::OnSoundVolumeChanged() {
+    if (soundSlider) AudioManager::Instance()->SetSoundVolume(soundSlider->value());
+    UpdateState();
+}
+
+void SettingPopup::OnMusicSwitch() {
+    if (musicActivate) AudioManager::Instance()->SetIsMusicOn(musicActivate->isOn());
+    UpdateState();
+}
+
+void SettingPopup::OnSoundSwitch() {
+    if (soundActivate) AudioManager::Instance()->SetIsSoundOn(soundActivate->isOn());
+    UpdateState();
+}
+
+void SettingPopup::OnShakeSwitch() {
+    if (shakeActivate) GameDataManager::Instance()->data->isOpenShake = shakeActivate->isOn();
+}
+
+void SettingPopup::OnLanguageSwitch(int index) {
+    if (syncing_) return;
+    SettingRules::SwitchLanguage(index);
+}
+
+void SettingPopup::OnContinueClick() { Close(); }
+
+void SettingPopup::OnRestartClick() {
+    SettingRules::Restart();
+    Close();
+}
+
+void SettingPopup::OnGuide() { GameServices::OpenPopup("GuideAnimationPopup"); }
+
+void SettingPopup::OnDeleteUserDataClick() {
+    VektaFramework::PopupManager::Instance()->Show<DeleteUserDataPopup>();
+    Close();
+}

@@ -1,0 +1,227 @@
+#include "app_ui/ShopPopup.h"
+
+#include "app_ui/AppUi.h"
+#include "app_ui/ShopData.h"
+#include "engine/Prefabs.h"
+#include "engine/Time.h"
+#include "engine/ui/Graphic.h"
+#include "game_ui/Lang.h"
+
+using namespace engine;
+
+namespace {
+[[maybe_unused]] const bool registered = [] {
+    Prefabs::RegisterUI(ShopPopup::kTemplate, &ShopPopup::BuildTemplate);
+    Prefabs::RegisterUI(ShopPopup::kItemTemplate, &ShopPopup::BuildItem);
+    return true;
+}();
+
+std::string T(const std::string& term) { return GameLang::Translate(term); }
+
+// A card with its "mask" (the item's contents), its price label "mask/Cost" on a pill and its
+// "mask/SoldOut" label. The whole card is the item's button.
+RectTransform* Card(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, bool priced) {
+    auto* b = AppUi::Button(name, parent, "card", {0.5f, 1}, pos, size);
+    Transform* mask = AppUi::Fill("mask", b->transform());
+    if (priced) {
+        AppUi::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 44}, {size.x * 0.7f, 64}, true);
+        AppUi::Label("Cost", mask, "--", 30, {0.5f, 0}, {0, 46}, {size.x * 0.66f, 56});
+    }
+    auto* sold = AppUi::Label("SoldOut", mask, T("soldOut"), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56},
+                              AppUi::kGrey);
+    sold->gameObject()->SetActive(false);
+    return static_cast<RectTransform*>(b->transform());
+}
+}  // namespace
+
+void ShopPopup::BuildItem(GameObject* root) {
+    auto* rt = static_cast<RectTransform*>(root->transform());
+    rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    rt->SetSizeDelta({196, 236});
+    auto* img = root->AddComponent<Image>();
+    img->SetSprite("card");
+    img->type = Image::Type::Sliced;
+    root->AddComponent<Button>()->targetGraphic = img;
+    Transform* mask = AppUi::Fill("mask", root->transform());
+    AppUi::Image("DiamondIcon", mask, "diamond_pack_1", {0.5f, 1}, {0, -70}, {96, 96});
+    AppUi::Label("RewardCount", mask, "0", 34, {0.5f, 1}, {0, -140}, {180, 44}, AppUi::kInk);
+    AppUi::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 40}, {160, 60}, true);
+    AppUi::Label("Cost", mask, "--", 28, {0.5f, 0}, {0, 42}, {150, 52});
+    auto* badge = AppUi::Image("ExtraBgImage", mask, "btn_red", {1, 1}, {-52, -24}, {104, 42}, true);
+    AppUi::Label("Count", badge->transform(), "0", 22, {0.5f, 0.5f}, {0, 1}, {96, 32});
+}
+
+void ShopPopup::BuildTemplate(GameObject* root) {
+    auto* shop = root->AddComponent<ShopPopup>();
+    shop->diamondImgList = {"icon_diamond", "diamond_pack_1", "diamond_pack_2", "diamond_pack_3"};
+    RectTransform* panel = AppUi::Dialog(root, {680, 1180}, T("shop"));
+    Transform* p = panel;
+
+    // Starter pack.
+    RectTransform* starter = Card("starterPack", p, {0, -200}, {620, 200}, true);
+    Transform* sm = starter->Find("mask");
+    AppUi::Label("Name", sm, T("starterPack"), 30, {0, 1}, {150, -30}, {280, 40}, AppUi::kInk,
+                 TextAnchor::MiddleLeft);
+    AppUi::Image("NoAdIcon", sm, "icon_removeAD", {0.5f, 0.5f}, {-200, 12}, {72, 72});
+    AppUi::Image("DiamondIconS", sm, "icon_diamond", {0.5f, 0.5f}, {-60, 12}, {64, 64});
+    AppUi::Label("DiamondCount", sm, "x0", 30, {0.5f, 0.5f}, {20, 12}, {100, 44}, AppUi::kInk);
+    AppUi::Image("RefreshIcon", sm, "icon_refresh", {0.5f, 0.5f}, {110, 12}, {64, 64});
+    AppUi::Label("RefreshCount", sm, "x0", 30, {0.5f, 0.5f}, {190, 12}, {100, 44}, AppUi::kInk);
+    Transform* costBg = sm->Find("CostBg");
+    static_cast<RectTransform*>(costBg)->SetAnchoredPosition({0, 34});
+    static_cast<RectTransform*>(costBg)->SetSizeDelta({260, 56});
+    auto* cost = static_cast<RectTransform*>(sm->Find("Cost"));
+    cost->SetAnchoredPosition({0, 36});
+    auto* sold = static_cast<RectTransform*>(sm->Find("SoldOut"));
+    sold->SetAnchoredPosition({0, 36});
+    shop->starterPack = starter->gameObject();
+
+    // Advert removal and free diamonds, side by side.
+    RectTransform* noAd = Card("removeAD", p, {-157, -430}, {306, 230}, true);
+    Transform* nm = noAd->Find("mask");
+    AppUi::Image("Icon", nm, "icon_removeAD", {0.5f, 1}, {0, -64}, {88, 88});
+    AppUi::Label("Name", nm, T("removeAds"), 28, {0.5f, 1}, {0, -132}, {280, 40}, AppUi::kInk);
+    shop->removeAD = noAd->gameObject();
+
+    RectTransform* free = Card("diamondFree", p, {157, -430}, {306, 230}, false);
+    Transform* fm = free->Find("mask");
+    AppUi::Image("Icon", fm, "icon_diamond", {0.5f, 1}, {-50, -56}, {72, 72});
+    AppUi::Label("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -56}, {110, 44}, AppUi::kInk);
+    AppUi::Label("Name", fm, T("freeDiamonds"), 26, {0.5f, 1}, {0, -112}, {280, 36}, AppUi::kInk);
+    // The daily allowance; the popup shows the videos left over it.
+    AppUi::Label("VideoTimes", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, AppUi::kGrey, TextAnchor::MiddleCenter,
+                 false)->gameObject()->SetActive(false);
+    auto* video = AppUi::Button("diamondFreeVideo", fm, "btn_orange", {0.5f, 0}, {0, 44}, {200, 60});
+    AppUi::Image("Icon", video->transform(), "icon_video", {0, 0.5f}, {34, 0}, {40, 40});
+    AppUi::Label("Text", video->transform(), T("free"), 26, {0.5f, 0.5f}, {18, 2}, {120, 48});
+    shop->diamondFreeVideo = video->gameObject();
+    shop->diamondFreeCD = AppUi::Label("diamondFreeCD", fm, "00:00", 30, {0.5f, 0}, {0, 46}, {200, 52}, AppUi::kInk);
+    shop->freeTimesText = AppUi::Label("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28},
+                                       AppUi::kGrey, TextAnchor::MiddleCenter, false);
+    shop->diamondFree = free->gameObject();
+
+    // Diamond packs: the first item is the template of the others.
+    shop->diamondTips = AppUi::Label("diamondTips", p, T("diamondPacks"), 30, {0.5f, 1}, {0, -604}, {600, 40}, AppUi::kInk)->gameObject();
+    GameObject* item = Prefabs::Instantiate(kItemTemplate, p);
+    item->SetName("diamondItem");
+    shop->diamondItem = item;
+}
+
+void ShopPopup::AwakeProc() {
+    logic->onStartCountdown = [this] {
+        if (!gameObject()->activeInHierarchy()) return;  // hidden: the next showing starts the clock
+        if (timeSequence) StopCoroutine(timeSequence);
+        timeSequence = StartCoroutine(StartCD());
+    };
+    logic->Created();
+}
+
+void ShopPopup::OnEnableProc() {
+    logic->onChanged = [this] { Apply(); };
+    logic->Shown();
+    Apply();
+}
+
+void ShopPopup::OnDisableProc() {
+    // Hidden objects run no sequences: the clock restarts from the stored time at the next showing.
+    timeSequence = 0;
+    logic->StopCD();
+}
+
+void ShopPopup::SetText(GameObject* obj, const std::string& txtName, const std::string& txt) {
+    AppUi::SetText(obj, txtName, txt);
+}
+
+void ShopPopup::SetPrice(GameObject* item, const std::string& productId) {
+    if (auto price = logic->PriceOf(productId)) SetText(item, "mask/Cost", *price);
+}
+
+void ShopPopup::StartProc() {
+    const ShopData* data = ShopData::Instance();
+    const HotShop& hot = data->Hot();
+    if (starterPack && starterPack->activeSelf()) {
+        SetText(starterPack.get(), "mask/DiamondCount", TimesText(hot.Diamond));
+        SetText(starterPack.get(), "mask/RefreshCount", TimesText(hot.Refresh));
+        SetPrice(starterPack.get(), hot.id);
+        AppUi::OnClick(starterPack.get(), "", [this] { OnStarterPackClick(); });
+    }
+    if (removeAD && removeAD->activeSelf()) {
+        SetPrice(removeAD.get(), hot.ad_id);
+        AppUi::OnClick(removeAD.get(), "", [this] { OnRemoveADClick(); });
+    }
+    const DiamondShop& ds = data->Diamonds();
+    if (diamondFree) {
+        SetText(diamondFree.get(), "mask/RewardCount", std::to_string(ds.DiamondCount));
+        SetText(diamondFree.get(), "mask/VideoTimes", ShopLogic::TimesLabel(ds.VideoTimes));
+        AppUi::OnClick(diamondFree.get(), "", [this] { OnDiamondFreeClick(); });
+        AppUi::OnClick(diamondFreeVideo.get(), "", [this] { OnDiamondFreeClick(); });
+    }
+    diamondList.clear();
+    if (diamondItem) {
+        diamondList.push_back(diamondItem);
+        for (int i = 1; i < ShopData::kShownPacks; ++i) {
+            GameObject* copy = engine::Instantiate(diamondItem.get(), diamondItem->transform()->parent());
+            copy->SetName("diamondItem" + std::to_string(i));
+            diamondList.push_back(copy);
+        }
+        // Three packs on the first row, two on the second.
+        const Vector2 places[] = {{-212, -760}, {0, -760}, {212, -760}, {-106, -1010}, {106, -1010}};
+        for (int i = 0; i < ShopData::kShownPacks; ++i) {
+            GameObject* it = diamondList[static_cast<size_t>(i)].get();
+            static_cast<RectTransform*>(it->transform())->SetAnchoredPosition(places[i]);
+            const DiamondList& pack = data->Pack(i);
+            AppUi::OnClick(it, "", [this, i] { OnDiamondItemClick(i); });
+            SetText(it, "mask/RewardCount", std::to_string(pack.DiamondCount));
+            SetText(it, "mask/ExtraBgImage/Count", "+" + std::to_string(pack.DiamondCount));
+            SetPrice(it, pack.id);
+            const size_t icon = i <= 1 ? 1 : i <= 3 ? 2 : 3;
+            if (GameObject* img = AppUi::Child(it, "mask/DiamondIcon"); img && icon < diamondImgList.size()) {
+                if (auto* im = img->GetComponent<Image>()) {
+                    im->SetSprite(diamondImgList[icon]);
+                    im->SetNativeSize();
+                }
+            }
+        }
+    }
+    logic->LaidOut();
+    laidOut_ = true;
+    Apply();
+}
+
+void ShopPopup::Apply() {
+    auto soldOut = [](GameObject* item, bool out) {
+        if (!item) return;
+        AppUi::SetActive(item, "mask/Cost", !out);
+        AppUi::SetActive(item, "mask/CostBg", !out);
+        AppUi::SetActive(item, "mask/SoldOut", out);
+    };
+    soldOut(starterPack.get(), logic->starterSoldOut);
+    soldOut(removeAD.get(), logic->removeAdSoldOut);
+    if (diamondFree) AppUi::SetActive(diamondFree.get(), "mask/SoldOut", logic->freeSoldOut);
+    if (diamondFreeVideo) diamondFreeVideo->SetActive(logic->freeVideoShown);
+    if (diamondFreeCD) {
+        diamondFreeCD->gameObject()->SetActive(logic->freeCdShown);
+        if (!logic->freeCdText.empty()) diamondFreeCD->text = logic->freeCdText;
+    }
+    if (freeTimesText) freeTimesText->text = ShopLogic::TimesLabel(logic->freeTimes);
+    if (laidOut_)
+        for (size_t i = 0; i < diamondList.size() && i < logic->badge.size(); ++i)
+            AppUi::SetActive(diamondList[i].get(), "mask/ExtraBgImage", logic->badge[i]);
+}
+
+engine::Co ShopPopup::StartCD() {
+    while (logic->CdStep()) co_await engine::WaitForSecondsRealtime(1.0f);
+    timeSequence = 0;
+}
+
+void ShopPopup::Close() {
+    PopupBase::Close();
+    if (timeSequence) StopCoroutine(timeSequence);
+    timeSequence = 0;
+    logic->StopCD();
+    if (revivalActive) {
+        auto resume = std::move(revivalActive);
+        revivalActive = nullptr;
+        resume();
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The small popups of the economy and the rating prompts: free diamonds by video (builds without
+// purchases), refreshes for diamonds or a video, the rating request and its thank-you, and the
+// confirmation of deleting the player data.
+#include <functional>
+
+#include "engine/Object.h"
+#include "engine/ui/Text.h"
+#include "framework/popup/PopupBase.h"
+
+class FreeDiamondPopup : public VektaFramework::PopupBase {
+public:
+    engine::Ptr<engine::Text> diamondCount;
+    std::function<void()> revivalActive;
+    void OnReceiveClick();
+    void Close() override;
+    static void BuildTemplate(engine::GameObject* root);
+
+protected:
+    void AwakeProc() override;
+};
+
+class BuyItemPopup : public VektaFramework::PopupBase {
+public:
+    engine::Ptr<engine::GameObject> videoBtn;
+    engine::Ptr<engine::Text> refreshDiamond;
+    void OnDiamondClick();
+    void OnVideoClick();
+    static void BuildTemplate(engine::GameObject* root);
+
+protected:
+    void AwakeProc() override;
+    void OnEnableProc() override;
+};
+
+class CommentPopup : public VektaFramework::PopupBase {
+public:
+    engine::Ptr<engine::Text> rewardCount;
+    // The rate button.
+    void OnRestartClick();
+    static void BuildTemplate(engine::GameObject* root);
+
+protected:
+    void OnEnableProc() override;
+};
+
+class CommentRewardPopup : public VektaFramework::PopupBase {
+public:
+    engine::Ptr<engine::Text> rewardCount;
+    static void BuildTemplate(engine::GameObject* root);
+
+protected:
+    void AwakeProc() override;
+};
+
+class DeleteUserDataPopup : public VektaFramework::PopupBase {
+public:
+    void OnDeleteClick();
+    static void BuildTemplate(engine::GameObject* root);
+};
