@@ -244,10 +244,10 @@ TEST_F(AssetsTest, EverySoundKeyIsADistinctValidWav) {
         EXPECT_EQ(w.rate, 22050);
         EXPECT_EQ(w.channels, 1);
         // SDL reads it as well (the mixer loads through it).
-        SDL_AudioSpec spec;
+        SDL_AudioSpec format;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        ASSERT_NE(SDL_LoadWAV(p.string().c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
+        ASSERT_NE(SDL_LoadWAV(p.string().c_str(), &format, &buf, &len), nullptr) << SDL_GetError();
         SDL_FreeWAV(buf);
         EXPECT_EQ(len, w.pcm.size() * 2);
 

@@ -113,13 +113,13 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& key) {
                          "); it plays as silence");
     }
     if (clip->hasData_) {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (SDL_LoadWAV(clip->path_.c_str(), &spec, &buf, &len)) {
-            const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-            if (frameBytes > 0 && spec.freq > 0)
-                clip->length_ = static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(spec.freq);
+        if (SDL_LoadWAV(clip->path_.c_str(), &wav, &buf, &len)) {
+            const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+            if (frameBytes > 0 && wav.freq > 0)
+                clip->length_ = static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(wav.freq);
             SDL_FreeWAV(buf);
         } else {
             Log::Warning("audio: unreadable sound file " + clip->path_ + ": " + SDL_GetError());
