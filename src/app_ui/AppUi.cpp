@@ -58,15 +58,18 @@ engine::Button* Button(const std::string& name, Transform* parent, const std::st
 }
 
 RectTransform* Dialog(GameObject* root, Vector2 panelSize, const std::string& title) {
-    auto* dim = Fill("Dim", root->transform())->gameObject()->AddComponent<engine::Image>();
-    dim->SetSprite("dim_overlay");
-    dim->color = Color(0, 0, 0, 0.55f);
+    // Larger than any screen shape, so the whole game below is dimmed.
+    auto* dim = Image("Dim", root->transform(), "dim_overlay", {0.5f, 0.5f}, {0, 0}, {4000, 6000}, true);
+    dim->color = Color(1, 1, 1, 1);
     dim->raycastTarget = true;  // the game below takes no touches
-    auto* panel = Image("Panel", root->transform(), "popup_panel", {0.5f, 0.5f}, {0, 0}, panelSize, true);
+    // A little above the centre: the banner advert takes the bottom of the screen.
+    auto* panel = Image("Panel", root->transform(), "popup_panel", {0.5f, 0.5f}, {0, 36}, panelSize, true);
     panel->raycastTarget = true;
     Transform* p = panel->transform();
     Image("Ribbon", p, "title_ribbon", {0.5f, 1}, {0, 0}, {460, 100});
-    Label("Title", p, title, 40, {0.5f, 1}, {0, 6}, {400, 64});
+    // Long titles (a question, a translated phrase) get a smaller font so they stay on the ribbon.
+    const int titleSize = title.size() > 28 ? 26 : title.size() > 14 ? 30 : 40;
+    Label("Title", p, title, titleSize, {0.5f, 1}, {0, 6}, {380, 64});
     Button("Close", p, "btn_close", {1, 1}, {-18, -18}, {76, 76});
     return static_cast<RectTransform*>(p);
 }

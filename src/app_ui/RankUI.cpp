@@ -23,7 +23,7 @@ namespace {
         AppUi::Image("avatar", root->transform(), "avatar_default", {0, 0.5f}, {140, 0}, {64, 64});
         item->playerName = AppUi::Label("playerName", root->transform(), "", 30, {0, 0.5f}, {290, 0}, {220, 60}, AppUi::kInk,
                                         TextAnchor::MiddleLeft, false);
-        item->score = AppUi::Label("score", root->transform(), "", 30, {1, 0.5f}, {-80, 0}, {140, 60}, AppUi::kInk,
+        item->score = AppUi::Label("score", root->transform(), "", 30, {1, 0.5f}, {-96, 0}, {140, 60}, AppUi::kInk,
                                    TextAnchor::MiddleRight);
     });
     return true;
@@ -41,7 +41,7 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
         AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1}, {xs[i], i == 1 ? -60.0f : -80.0f},
                      {110, 110});
         AppUi::Label(std::string("top") + std::to_string(i), p, "player", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
-                     {180, 34}, AppUi::kWhite, TextAnchor::MiddleCenter, false);
+                     {180, 34}, AppUi::kInk, TextAnchor::MiddleCenter, false);
     }
     auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 330}, {600, 640}, true);
     view->raycastTarget = true;
