@@ -10,6 +10,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Screen.h"
+#include <algorithm>
 #include "engine/Transform.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/time/TimeManager.h"
@@ -62,7 +64,8 @@ void BuildGameScene() {
     auto* camGo = engine::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     auto* cam = camGo->AddComponent<engine::Camera>();
-    cam->orthographicSize = 6.4f;
+    // Screens wider than 9:16 scale the board up; the view grows with it so the whole design fits.
+    cam->orthographicSize = 6.4f * std::max(1.0f, GameField::ScaleForScreen(engine::Screen::width(), engine::Screen::height()));
     cam->backgroundColor = engine::Color::FromBytes(46, 38, 84);
     camGo->transform()->SetLocalPosition({0, 0, -10});
 
@@ -70,6 +73,15 @@ void BuildGameScene() {
     auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
     bg->sprite = engine::Sprite::Load("game_bg");
     bg->sortingOrder = -100;
+    if (bg->sprite) {
+        // Cover the whole view, whatever the screen's shape.
+        const engine::Vector2 size = bg->sprite->worldSize();
+        const float viewH = 2 * cam->orthographicSize;
+        const float viewW = viewH * static_cast<float>(std::max(1, engine::Screen::width())) /
+                            static_cast<float>(std::max(1, engine::Screen::height()));
+        const float k = std::max(size.x > 0 ? viewW / size.x : 1.0f, size.y > 0 ? viewH / size.y : 1.0f);
+        bgGo->transform()->SetLocalScale({k, k, 1});
+    }
 
     engine::ConstructionScope scope;
     GameField* f = BoardScene::Build();

@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Prefabs.h"
 #include "engine/Screen.h"
+#include "engine/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
@@ -43,14 +45,18 @@ void MainUI::Awake() {
     if (refreshVideoBtn)
         if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!en);
 
+    // One design unit of this screen is one hundredth of a world unit of the board, scaled like
+    // the board, so the labels and buttons stay where the board expects them on every screen.
     const float k = GameField::inst ? GameField::inst->gameFiledScale : 1.0f;
-    const engine::Vector3 s = transform()->localScale();
-    transform()->SetLocalScale({s.x * k, s.y * k, s.z * k});
-    if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) {
-        const float w = static_cast<float>(std::max(1, engine::Screen::width()));
-        const float h = static_cast<float>(std::max(1, engine::Screen::height()));
-        rt->SetSizeDelta({720, h / (w / 720)});
-    }
+    const float w = static_cast<float>(std::max(1, engine::Screen::width()));
+    const float h = static_cast<float>(std::max(1, engine::Screen::height()));
+    float canvasPx = 1;
+    if (auto* scaler = GetComponentInParent<engine::CanvasScaler>()) canvasPx = scaler->ComputeScaleFactor({w, h});
+    float worldPx = h / 12.8f;
+    if (engine::Camera* cam = engine::Camera::main()) worldPx = h / (2.0f * cam->orthographicSize);
+    const float scale = canvasPx > 0 ? worldPx * 0.01f * k / canvasPx : k;
+    transform()->SetLocalScale({scale, scale, 1});
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) rt->SetSizeDelta({720, 1280});
 
     GameData* d = Data();
     if (score) score->text = "0";
