@@ -1,5 +1,6 @@
 #include "app_ui/AppUi.h"
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "game_ui/Lang.h"
 
@@ -45,6 +46,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = std::max(10, fontSize / 2);
     t->resizeTextMaxSize = fontSize;
+    // A term of the localization tables shows its translation, also after a language change.
+    if (!text.empty() && engine::Localization::HasTerm(text)) t->gameObject()->AddComponent<engine::Localize>()->SetTerm(text);
     return t;
 }
 
@@ -68,7 +71,8 @@ RectTransform* Dialog(GameObject* root, Vector2 panelSize, const std::string& ti
     Transform* p = panel->transform();
     Image("Ribbon", p, "title_ribbon", {0.5f, 1}, {0, 0}, {460, 100});
     // Long titles (a question, a translated phrase) get a smaller font so they stay on the ribbon.
-    const int titleSize = title.size() > 28 ? 26 : title.size() > 14 ? 30 : 40;
+    const std::string shown = GameLang::Translate(title);
+    const int titleSize = shown.size() > 28 ? 26 : shown.size() > 14 ? 30 : 40;
     Label("Title", p, title, titleSize, {0.5f, 1}, {0, 6}, {380, 64});
     Button("Close", p, "btn_close", {1, 1}, {-18, -18}, {76, 76});
     return static_cast<RectTransform*>(p);

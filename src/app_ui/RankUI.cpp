@@ -29,7 +29,8 @@ namespace {
     return true;
 }();
 
-std::string T(const std::string& term) { return GameLang::Translate(term); }
+// Labels given a term show its translation and follow later language changes (AppUi::Label).
+std::string T(const std::string& term) { return term; }
 
 // A tab page: the three medal places above a recycling list.
 RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page) {

@@ -28,13 +28,13 @@ void RewardPopup::BuildItem(GameObject* root) {
 void RewardPopup::BuildTemplate(GameObject* root) {
     auto* popup = root->AddComponent<RewardPopup>();
     popup->iconList = {"icon_diamond", "icon_refresh", "icon_removeAD"};
-    RectTransform* panel = AppUi::Dialog(root, {620, 560}, GameLang::Translate("reward"));
+    RectTransform* panel = AppUi::Dialog(root, {620, 560}, "reward");
     auto* content = AppUi::Rect("rewardContent", panel, {0.5f, 0.5f}, {0, 10}, {560, 220});
     GameObject* item = Prefabs::Instantiate(kItemTemplate, content);
     item->SetActive(false);
     popup->rewardContent = content->gameObject();
     auto* ok = AppUi::Button("Claim", panel, "btn_green", {0.5f, 0}, {0, 90}, {280, 96});
-    AppUi::Label("Text", ok->transform(), GameLang::Translate("claim"), 38, {0.5f, 0.5f}, {0, 4}, {260, 80});
+    AppUi::Label("Text", ok->transform(), "claim", 38, {0.5f, 0.5f}, {0, 4}, {260, 80});
     AppUi::OnClick(ok->gameObject(), "", [popup] { popup->ClickClose(); });
     AppUi::OnClick(panel->gameObject(), "Close", [popup] { popup->ClickClose(); });
 }

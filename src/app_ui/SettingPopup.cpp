@@ -22,7 +22,8 @@ namespace {
     return true;
 }();
 
-std::string T(const std::string& term) { return GameLang::Translate(term); }
+// Labels given a term show its translation and follow later language changes (AppUi::Label).
+std::string T(const std::string& term) { return term; }
 
 // The slider's three images: the handle, its icon and the fill.
 const char* const kSliderImages[] = {"Handle Slide Area/Handle", "Handle Slide Area/Handle/imgIcon", "Fill Area/Fill"};
@@ -158,8 +159,8 @@ void SettingPopup::OnEnableProc() {
     if (chinese) chinese->SetIsOnWithoutNotify(!english);
     syncing_ = false;
     UpdateState();
-    if (txtVersion) txtVersion->text = T("version") + " " + Application::version();
-    if (txtPID) txtPID->text = T("playerId") + ": " + VektaFramework::PlatformDataHelper::GetPid();
+    if (txtVersion) txtVersion->text = GameLang::Translate("version") + " " + Application::version();
+    if (txtPID) txtPID->text = GameLang::Translate("playerId") + ": " + VektaFramework::PlatformDataHelper::GetPid();
 }
 
 void SettingPopup::Grey(Slider* slider, bool grey) {

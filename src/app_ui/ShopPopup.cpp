@@ -16,7 +16,8 @@ namespace {
     return true;
 }();
 
-std::string T(const std::string& term) { return GameLang::Translate(term); }
+// Labels given a term show its translation and follow later language changes (AppUi::Label).
+std::string T(const std::string& term) { return term; }
 
 // A card with its "mask" (the item's contents), its price label "mask/Cost" on a pill and its
 // "mask/SoldOut" label. The whole card is the item's button.
@@ -54,7 +55,7 @@ void ShopPopup::BuildItem(GameObject* root) {
 void ShopPopup::BuildTemplate(GameObject* root) {
     auto* shop = root->AddComponent<ShopPopup>();
     shop->diamondImgList = {"icon_diamond", "diamond_pack_1", "diamond_pack_2", "diamond_pack_3"};
-    RectTransform* panel = AppUi::Dialog(root, {680, 1180}, T("shop"));
+    RectTransform* panel = AppUi::Dialog(root, {680, 1140}, T("shop"));
     Transform* p = panel;
 
     // Starter pack.

@@ -9,7 +9,8 @@
 using namespace engine;
 
 namespace {
-std::string T(const std::string& term) { return GameLang::Translate(term); }
+// Labels given a term show its translation and follow later language changes (AppUi::Label).
+std::string T(const std::string& term) { return term; }
 
 template <class P>
 void Register(const char* name) {

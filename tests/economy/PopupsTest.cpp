@@ -14,6 +14,7 @@
 #include "framework/popup/PopupManager.h"
 #include "framework/ui/UIFps.h"
 #include "game_ui/GameServices.h"
+#include "game_ui/Lang.h"
 #include "record/GameSetting.h"
 
 using VektaFramework::PopupManager;
@@ -206,6 +207,26 @@ TEST_F(PopupsTest, TheFrameRateLabelTakesTheColourOfTheMeanRate) {
     EXPECT_EQ(fps->label()->color, (engine::Color{0, 1, 0, 1}));
     for (int i = 0; i < 20; ++i) d.Frame(1.0f / 22);
     EXPECT_EQ(fps->label()->color, (engine::Color{1, 0.92f, 0.016f, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PopupsTest, TheLanguageChoiceOfTheSettingsRetitlesTheOpenScreens) {
+    GameLang::Set("English");
+    auto* s = PopupManager::Instance()->Show<SettingPopup>();
+    d.Frame();
+    auto title = [&] { return TextAt(s->gameObject(), "Panel/Title"); };
+    EXPECT_EQ(title(), "Settings");
+    s->chinese->SetIsOn(true);
+    EXPECT_EQ(GameLang::Current(), "Chinese");
+    EXPECT_EQ(title(), "设置");
+    // Choosing the language that is on already changes nothing.
+    s->chinese->SetIsOn(true);
+    EXPECT_EQ(GameLang::Current(), "Chinese");
+    s->english->SetIsOn(true);
+    EXPECT_EQ(title(), "Settings");
 }
 
 }  // namespace
