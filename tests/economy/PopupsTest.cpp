@@ -13,6 +13,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/ui/UIFps.h"
+#include "platform/PlatformDataHelper.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "record/GameSetting.h"
@@ -227,6 +228,27 @@ TEST_F(PopupsTest, TheLanguageChoiceOfTheSettingsRetitlesTheOpenScreens) {
     EXPECT_EQ(GameLang::Current(), "Chinese");
     s->english->SetIsOn(true);
     EXPECT_EQ(title(), "Settings");
+}
+
+}  // namespace
+
+#include "framework/ui/RedPackGUI.h"
+
+namespace {
+
+TEST_F(PopupsTest, CashRewardObjectsHideOutsideTheCashRewardEdition) {
+    // The desktop plugin's device data say this is not the cash-reward edition.
+    ASSERT_FALSE(VektaFramework::PlatformDataHelper::IsRedVersion());
+    engine::GameObject* a = engine::GameObject::Create("cash");
+    engine::GameObject* b = engine::GameObject::Create("withdraw");
+    engine::GameObject* host = engine::GameObject::Create("host");
+    host->SetActive(false);
+    auto* red = host->AddComponent<VektaFramework::RedPackGUI>();
+    red->guis = {a, b};
+    host->SetActive(true);
+    d.Frame();
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
 }
 
 }  // namespace
