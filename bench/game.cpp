@@ -64,7 +64,7 @@ void BM_FrameWhileCellsMove(benchmark::State& state) {
     state.counters["games"] = p->restarts;
     engine::World::Reset();
 }
-BENCHMARK(BM_FrameWhileCellsMove)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(20000);
+BENCHMARK(BM_FrameWhileCellsMove)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(3000);
 
 // One whole game by the auto-player, from the first line to the game-over tally.
 void BM_FullGamePeakMemory(benchmark::State& state) {

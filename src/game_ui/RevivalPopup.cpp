@@ -41,6 +41,7 @@ void RevivalPopup::OnEnableProc() {
         if (videoRemainTxt) videoRemainTxt->text = std::to_string(std::max(0, limit - d->todayVideoTimes));
     }
     stopCountdown = false;
+    timedOut_ = false;
     time = 10;
     if (timeCount) timeCount->SetValueWithoutNotify(10);
     if (timeCountTxt) {
@@ -54,8 +55,10 @@ engine::Co RevivalPopup::StartTimeCount() {
     for (;;) {
         if (!stopCountdown) {
             if (time <= 0) {
+                // Closing the popup stops its sequences, this one included: hand over to the
+                // next frame's update instead of closing from inside the countdown.
                 CountDown = 0;
-                GoToGameOver();
+                timedOut_ = true;
                 co_return;
             }
             time -= engine::Time::deltaTime();
@@ -80,6 +83,12 @@ engine::Co RevivalPopup::StartTimeCount() {
         }
         co_await engine::NextFrame();
     }
+}
+
+void RevivalPopup::Update() {
+    if (!timedOut_) return;
+    timedOut_ = false;
+    GoToGameOver();
 }
 
 void RevivalPopup::StopCountDown() {

@@ -30,6 +30,8 @@ public:
     // Builds the popup's content on `root` (its template).
     static void BuildTemplate(engine::GameObject* root);
 
+    void Update() override;
+
 protected:
     void AwakeProc() override;
     void OnEnableProc() override;
@@ -38,4 +40,5 @@ private:
     engine::Co StartTimeCount();
     void StopCountDown();
     void GoToGameOver();
+    bool timedOut_ = false;
 };
