@@ -2,6 +2,12 @@
 function(ts_warnings target)
   # Designated initialisers that leave members at their defaults are intended.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  # g++ 12 reports bounds and overflow warnings inside libstdc++'s own string code once it is
+  # inlined at -O2 (its known false positives); they stay warnings, not errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE
+      -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=restrict)
+  endif()
 endfunction()
 
 # One test executable per folder under tests/: every .cpp of the folder, linked with the game
@@ -15,6 +21,9 @@ function(ts_test_folder dir)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ts_testsupport GTest::gtest_main GTest::gmock)
   ts_warnings(test_${name})
+  if(TS_PCH)
+    target_precompile_headers(test_${name} REUSE_FROM ts_testsupport)
+  endif()
   # The environment of every case: gtest_discover_tests cannot pass a list of variables as a test
   # property, so each case (and the discovery) runs through env(1).
   set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR
