@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "time/ZoneScope.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -11,23 +13,6 @@ using engine::DateTimeKind;
 
 namespace {
 
-// Sets $TZ for one test and restores it afterwards.
-struct ZoneScope {
-    std::string old;
-    bool had;
-    explicit ZoneScope(const char* tz) {
-        const char* o = std::getenv("TZ");
-        had = o != nullptr;
-        if (had) old = o;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (had) setenv("TZ", old.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-};
 
 TEST(DateTimeTest, TheRecordTextFormReadsBackAndTheInitialTextIsTheSmallestDate) {
     DateTime min;

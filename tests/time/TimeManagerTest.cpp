@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "time/ZoneScope.h"
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -26,22 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ZoneScope {
-    std::string old;
-    bool had;
-    explicit ZoneScope(const char* tz) {
-        const char* o = std::getenv("TZ");
-        had = o != nullptr;
-        if (had) old = o;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (had) setenv("TZ", old.c_str(), 1);
-        else unsetenv("TZ");
-        tzset();
-    }
-};
 
 // A self-signed certificate for 127.0.0.1, written to a temporary folder.
 struct TestCert {
