@@ -52,7 +52,7 @@ const char* kHelp =
     "  --plugin-show WHAT    open a simulated plugin screen at start: video, interstitial, native,\n"
     "                        splash, store, banner or toast (to look at it)\n"
     "  --fps                 show the frame rate in the top-left corner\n"
-    "  --popup NAME          open a popup of the app screens at start (ShopPopup, SettingPopup, ...)\n"
+    "  --popup NAME          open a popup at start (ShopPopup, SettingPopup, RevivalPopup, GameOverPopup, ...)\n"
     "  --help                this text\n";
 
 struct Options {

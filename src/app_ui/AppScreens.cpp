@@ -1,11 +1,13 @@
 #include "app_ui/AppScreens.h"
 
 #include "app_ui/AppTips.h"
+#include "board/GameField.h"
 #include "app_ui/EconomyLinks.h"
 #include "app_ui/RankUI.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
+#include "app_ui/ShopData.h"
 #include "app_ui/SmallPopups.h"
 #include "engine/Application.h"
 #include "engine/Coroutine.h"
@@ -18,7 +20,9 @@
 #include "framework/ui/UIFps.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
+#include "game_ui/MainUI.h"
 #include "record/GameData.h"
+#include "record/GameDataManager.h"
 
 using VektaFramework::PopupManager;
 
@@ -40,7 +44,14 @@ public:
     void Start() override { StartCoroutine(Open()); }
     engine::Co Open() {
         for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
-        if (!AppScreens::Open(popup)) engine::Log::Error("--popup: no popup named " + popup);
+        if (AppScreens::Open(popup)) co_return;
+        // The game's own popups (revival, game over) open through the board, as at a lost game.
+        if ((popup == "RevivalPopup" || popup == "GameOverPopup") && GameField::inst &&
+            GameField::inst->hooks.showPopup) {
+            GameField::inst->hooks.showPopup(popup);
+            co_return;
+        }
+        engine::Log::Error("--popup: no popup named " + popup);
     }
 };
 
@@ -93,6 +104,20 @@ void AppScreens::Wire() {
     };
     GameServices::showReward = [](const std::string& icon, const std::string& text) {
         ShowRewardItems({{icon, text}});
+    };
+    GameServices::advertRemoval = [] {
+        const HotShop& hot = ShopData::Instance()->Hot();
+        return GameServices::Product{hot.ad_id, hot.ADCost};
+    };
+    // Refreshes granted by the shop's popups go through the main screen (label, analytics, reward
+    // popup) while it exists; otherwise straight to the record.
+    EconomyLinks::addRefreshTime = [](int count) {
+        if (MainUI::inst) {
+            MainUI::inst->AddRefreshTime(count);
+            return;
+        }
+        auto& data = *GameDataManager::Instance()->data;
+        data.SetRefreshTimes(data.RefreshTimes() + count);
     };
     EconomyLinks::showReward = &ShowRewardItems;
     EconomyLinks::showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };

@@ -68,11 +68,17 @@ void EnsureHook() {
     auto& s = S();
     if (s.hook) return;
     s.hook = World::AddHook(FramePhase::BeginFrame, [] { Http::Poll(); });
-    World::OnReset([] {
-        // Transfers of a reset world are dropped; the hook is re-added on the next request.
-        for (auto& [easy, ex] : S().running) Http::Cancel(ex);
-        S().hook = 0;
-    });
+    static const bool resetRegistered = [] {
+        World::OnReset([] {
+            // Transfers of a reset world are dropped; the hook is re-added on the next request.
+            // Cancel erases from the running table, so walk a copy of it.
+            const auto running = S().running;
+            for (const auto& [easy, ex] : running) Http::Cancel(ex);
+            S().hook = 0;
+        });
+        return true;
+    }();
+    (void)resetRegistered;
 }
 
 void Finish(CURL* easy, CURLcode code) {

@@ -132,12 +132,15 @@ void GameOverPopup::OnRestartClick() {
 }
 
 void GameOverPopup::OnNoAdClick() {
-    if (!GameServices::doBilling) return;
-    // The advert-removal product of the shop: the first hot-shop entry (see the shop data asset).
-    const std::string adId = "remove_ad";
-    const float cost = 2.99f;
+    if (!GameServices::doBilling || !GameServices::advertRemoval) return;
+    const GameServices::Product product = GameServices::advertRemoval();
+    if (product.id.empty()) {
+        engine::Log::Error("GameOverPopup: the shop data name no advert-removal product");
+        return;
+    }
+    const float cost = product.cost;
     GameServices::doBilling(
-        adId,
+        product.id,
         [cost] {
             Data()->SetIsNoAd(true);
             TrackHelper::Buy(cost, "ad_remove", false);

@@ -19,6 +19,7 @@ void GameServices::Reset() {
     startVibrator = {};
     openPopup = {};
     showReward = {};
+    advertRemoval = {};
 }
 
 void GameServices::Wire() {

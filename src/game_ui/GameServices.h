@@ -33,6 +33,13 @@ struct GameServices {
     // `revivalClosed` is given to the shop popups opened by the revival popup: run it when they
     // close. Returns false when no such popup exists in this build.
     static inline std::function<bool(const std::string& popup, std::function<void()> revivalClosed)> openPopup;
+    // The shop's advert-removal product: store id and price for analytics (ShopData's first
+    // hot-shop entry). Unset: no purchase is started.
+    struct Product {
+        std::string id;
+        float cost = 0;
+    };
+    static inline std::function<Product()> advertRemoval;
     // RewardPopup.ShowReward(icon key, text).
     static inline std::function<void(const std::string& icon, const std::string& text)> showReward;
     static void Reset();

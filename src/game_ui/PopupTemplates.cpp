@@ -37,12 +37,13 @@ void BuildRevival(engine::GameObject* root) {
     engine::Ptr<RevivalPopup> self = p;
     auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kC, {0, 110}, {200, 200});
     (void)ringBg;
-    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 84, kC, {0, 110}, {200, 120}, Ui::kInk);
+    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 84, kC, {0, 110}, {200, 120}, Ui::kWhite);
     auto* sliderRt = Ui::Rect("timeCount", panel, kC, {0, -10}, {440, 28});
     auto* track = sliderRt->gameObject()->AddComponent<engine::Image>();
     track->SetSprite("slider_track");
     track->type = engine::Image::Type::Sliced;
-    auto* fill = Ui::Image("fill", sliderRt, "slider_fill", {0, 0.5f}, {0, 0}, {440, 28});
+    // The slider drives the fill's anchors; its size is the anchored area itself.
+    auto* fill = Ui::Image("fill", sliderRt, "slider_fill", {0, 0.5f}, {0, 0}, {0, 0});
     fill->type = engine::Image::Type::Sliced;
     auto* slider = sliderRt->gameObject()->AddComponent<engine::Slider>();
     slider->minValue = 0;
@@ -58,8 +59,9 @@ void BuildRevival(engine::GameObject* root) {
     Ui::Image("icon", video->transform(), "icon_video", kC, {-150, 2}, {60, 60});
     ButtonLabel(video, zh ? "看视频复活" : "Revive");
     p->btnRestart = video->gameObject();
-    auto* remain = Ui::Rect("videoRemain", panel, kC, {150, -60}, {80, 40});
-    p->videoRemainTxt = Ui::Label("videoRemainTxt", remain, "3", 26, kC, {0, 0}, {80, 40}, Ui::kInk);
+    // Videos left today, as a badge on the video button's corner.
+    auto* remain = Ui::Image("videoRemain", video->transform(), "badge", kC, {185, 40}, {48, 48});
+    p->videoRemainTxt = Ui::Label("videoRemainTxt", remain->transform(), "3", 26, kC, {0, 1}, {48, 48}, Ui::kWhite);
     p->videoRemain = remain->gameObject();
 
     auto* dia = Ui::Button("btnDiamondRestart", panel, "btn_orange", kC, {0, -220}, {400, 100}, [self] {

@@ -13,6 +13,7 @@
 #include "engine/Http.h"
 #include "engine/Random.h"
 #include "engine/TypeName.h"
+#include "engine/World.h"
 
 using namespace engine;
 
@@ -157,6 +158,33 @@ TEST(HttpTest, GetPostHeadersErrorsAndTimeout) {
     EXPECT_TRUE(e->networkError);
     EXPECT_EQ(e->response.curlCode, 28);
     EXPECT_TRUE(refused->networkError);
+    server.stop();
+    th.join();
+}
+
+TEST(HttpTest, WorldResetCancelsEveryRunningTransfer) {
+    // A server that accepts and never answers keeps several transfers running.
+    httplib::Server server;
+    server.Get("/hang", [](const httplib::Request&, httplib::Response& res) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        res.set_content("late", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread th([&] { server.listen_after_bind(); });
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/hang";
+    std::vector<HttpHandle> handles;
+    {
+        Driver d;
+        for (int i = 0; i < 4; ++i) handles.push_back(Http::Get(url));
+        d.Frame();
+        ASSERT_EQ(Http::InFlight(), 4);
+        World::Reset();
+    }
+    EXPECT_EQ(Http::InFlight(), 0);
+    for (auto& h : handles) {
+        EXPECT_TRUE(h->done);
+        EXPECT_TRUE(h->networkError);
+    }
     server.stop();
     th.join();
 }
