@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "framework/adaptation/AdaptationManager.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/Lang.h"
 #include "platform/PlatformManager.h"
@@ -54,18 +55,22 @@ void RegisterLoginScene() {
         cam->orthographicSize = 6.4f;
         cam->backgroundColor = engine::Color::FromBytes(255, 214, 120);
         camGo->transform()->SetLocalPosition({0, 0, -10});
+        // The whole design view (and so the title) stays visible on tall and wide screens; the
+        // picture covers the view.
+        camGo->AddComponent<VektaFramework::AdaptationCamera2D>();
 
         auto* root = engine::GameObject::Create("Launcher");
         auto* bgGo = engine::GameObject::Create("launchBg", root->transform());
         auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
+        camGo->AddComponent<VektaFramework::SpriteAdapter>()->Members.push_back({bg, VektaFramework::EFillModel::Full});
         auto* launcher = root->AddComponent<Launcher>();
-        launcher->loadingBg_EN = GameArt::Sprite("launch_bg");
-        launcher->loadingBg_CN = GameArt::Sprite("launch_bg");
+        launcher->loadingBg_EN = engine::Sprite::Load("launch_bg");
+        launcher->loadingBg_CN = engine::Sprite::Load("launch_bg");
         launcher->launchBg = bg;
         auto* logoGo = engine::GameObject::Create("logo", root->transform());
         logoGo->transform()->SetLocalPosition({0, 2.6f, 0});
         auto* logo = logoGo->AddComponent<engine::SpriteRenderer>();
-        logo->sprite = GameArt::Sprite("logo_title");
+        logo->sprite = engine::Sprite::Load("logo_title");
         logo->sortingOrder = 1;
         launcher->logo = logoGo;
         launcher->tips = engine::GameObject::Create("tips", root->transform());

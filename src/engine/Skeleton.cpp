@@ -43,7 +43,9 @@ float DefaultAnimationDuration(const std::string& n) {
 
 std::string DefaultArtForAnimation(const std::string& n) {
     if (n == "good" || n == "great" || n == "perfect" || n == "amazing") return "word_" + n;
-    if (n == "animation" || n == "animation_e") return "word_new_record";
+    // The new-record banner: "animation_e" is its English edition, "animation" the Chinese one.
+    if (n == "animation_e") return "word_new_record";
+    if (n == "animation") return "word_new_record_cn";
     if (n == "click") return "click_ripple";
     if (IsGrade(n)) return std::string("grade_") + n[0];
     return "";

@@ -3,7 +3,8 @@
 // completion notifications, drawn as a simple animated picture (a banner that pops in and fades,
 // a scale pulse, a ripple) chosen by the animation's name:
 //   "good", "great", "perfect", "amazing"  banner pop, hold, fade out
-//   "animation", "animation_e"             the new-record banner (pop with a shine pulse)
+//   "animation_e", "animation"             the new-record banner, English and Chinese (pop
+//                                          with a shine pulse)
 //   "click"                                a ripple that grows and fades
 //   "looping"                              a gentle scale pulse
 //   grade names "d1" ... "s1"              the grade letter drops in; "d2" ... "s2" pulse

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Skeleton.h"
 #include "engine/ui/RectTransform.h"
+#include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/Ui.h"
 
@@ -36,7 +37,8 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     ui->bestScore = Ui::Label("bestScore", bestPill->transform(), "0", 30, kC, {20, 0}, {130, 50}, Ui::kGold);
 
     ui->score = Ui::Label("score", r, "0", 72, kC, {0, 515}, {400, 90}, Ui::kWhite);
-    auto* tip = Ui::Image("newRecordTip", r, "word_new_record", kC, {0, 458}, {170, 46});
+    auto* tip = Ui::Image("newRecordTip", r, GameLang::IsEnglish() ? "word_new_record" : "word_new_record_cn", kC,
+                          {0, 458}, {170, 46});
     ui->newRecordTip = tip->gameObject();
 
     auto* diamond = Ui::Button("diamondContent", r, "pill", kC, {95, 590}, {190, 64}, [] {

@@ -52,7 +52,8 @@ void BuildRevival(engine::GameObject* root) {
     slider->fillRect = static_cast<engine::RectTransform*>(fill->transform());
     p->timeCount = slider;
 
-    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kC, {0, -110}, {400, 100}, [self] {
+    // Chinese editions have no diamonds: the video button alone sits in the middle of the space.
+    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kC, {0, GameLang::IsEnglish() ? -110.0f : -165.0f}, {400, 100}, [self] {
         if (self) self->OnRestartClick();
     });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
@@ -95,7 +96,7 @@ void BuildGameOver(engine::GameObject* root) {
     engine::Ptr<GameOverPopup> self = p;
     p->score = StatRow(panel, "score", zh ? "得分" : "Score", 200, 56, true);
     p->bestScore = StatRow(panel, "bestScore", zh ? "最高分" : "Best", 120, 36, true);
-    p->newRecordTip = Ui::Image("newRecordTip", panel, "word_new_record", kC, {0, 270}, {180, 48})->gameObject();
+    p->newRecordTip = Ui::Image("newRecordTip", panel, zh ? "word_new_record_cn" : "word_new_record", kC, {0, 270}, {180, 48})->gameObject();
     auto* line = Ui::Image("line", panel, "slider_fill", kC, {0, 70}, {500, 6});
     p->line = line->transform();
     p->maxCombo = StatRow(panel, "maxCombo", zh ? "最高连击" : "Best combo", 10, 36, false);

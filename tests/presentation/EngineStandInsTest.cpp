@@ -113,6 +113,7 @@ TEST(SkeletonTest, CompletionsFireOncePerPlayAndOncePerLoop) {
     EXPECT_EQ(sk->state().GetCurrent(0)->animationName, "s2");
     EXPECT_EQ(DefaultArtForAnimation("s2"), "grade_s");
     EXPECT_EQ(DefaultArtForAnimation("animation_e"), "word_new_record");
+    EXPECT_EQ(DefaultArtForAnimation("animation"), "word_new_record_cn");
 }
 
 TEST(ParticleTest, ABurstLivesItsLifetimeAndReportsTheStop) {
