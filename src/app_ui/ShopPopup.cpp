@@ -55,8 +55,11 @@ void ShopPopup::BuildItem(GameObject* root) {
 void ShopPopup::BuildTemplate(GameObject* root) {
     auto* shop = root->AddComponent<ShopPopup>();
     shop->diamondImgList = {"icon_diamond", "diamond_pack_1", "diamond_pack_2", "diamond_pack_3"};
+    // A little lower than the other dialogs: the tall panel's title ribbon stays on 9:16 screens.
     RectTransform* panel = AppUi::Dialog(root, {680, 1140}, T("shop"));
+    panel->SetAnchoredPosition({0, 8});
     Transform* p = panel;
+    AppUi::OnClick(panel->gameObject(), "Close", [shop] { shop->ClickClose(); });
 
     // Starter pack.
     RectTransform* starter = Card("starterPack", p, {0, -200}, {620, 200}, true);

@@ -143,19 +143,32 @@ public:
         if (t) SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(t), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     }
 
-    // An axis-aligned quad of one colour (as AddQuad makes them) drawn as a copy: faster than
-    // triangles, and SDL's software triangle drawing misplaces texels of large triangles.
-    bool DrawAsCopy(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) {
-        if (n != 4 || ni != 6) return false;
+    // Quad k of a mesh: vertices 4k..4k+3 indexed {0, 1, 2, 0, 2, 3} + 4k, axis-aligned, one colour
+    // (as AddQuad makes them).
+    static bool IsCopyQuad(const RenderVertex* v, const int* idx, int base) {
         static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
         for (int i = 0; i < 6; ++i)
-            if (idx[i] != kQuad[i]) return false;
+            if (idx[i] != kQuad[i] + base) return false;
         // 0 lower left, 1 upper left, 2 upper right, 3 lower right (pixels, y down).
         auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
         if (!same(v[0].x, v[1].x) || !same(v[2].x, v[3].x) || !same(v[1].y, v[2].y) || !same(v[0].y, v[3].y)) return false;
         for (int i = 1; i < 4; ++i)
             if (!(v[i].color == v[0].color)) return false;
-        if (!same(v[0].u, v[1].u) || !same(v[2].u, v[3].u) || !same(v[1].v, v[2].v) || !same(v[0].v, v[3].v)) return false;
+        return same(v[0].u, v[1].u) && same(v[2].u, v[3].u) && same(v[1].v, v[2].v) && same(v[0].v, v[3].v);
+    }
+
+    // A mesh made only of such quads (simple and sliced images) is drawn quad by quad as copies:
+    // faster than triangles, and SDL's software triangle drawing misplaces texels of large
+    // triangles.
+    bool DrawAsCopies(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) {
+        if (n % 4 != 0 || ni != n / 4 * 6) return false;
+        for (int k = 0; k < n / 4; ++k)
+            if (!IsCopyQuad(v + 4 * k, idx + 6 * k, 4 * k)) return false;
+        for (int k = 0; k < n / 4; ++k) CopyQuad(tex, v + 4 * k);
+        return true;
+    }
+
+    void CopyQuad(TextureHandle tex, const RenderVertex* v) {
         float x0 = v[0].x, x1 = v[2].x, y0 = v[1].y, y1 = v[0].y;
         float u0 = v[0].u, u1 = v[2].u, t0 = v[1].v, t1 = v[0].v;
         int flip = SDL_FLIP_NONE;
@@ -175,13 +188,16 @@ public:
             std::swap(t0, t1);
             flip |= SDL_FLIP_VERTICAL;
         }
+        // Edges on whole pixels, each rounded once, so the pieces of a sliced image meet without
+        // a seam.
+        x0 = std::round(x0), x1 = std::round(x1), y0 = std::round(y0), y1 = std::round(y1);
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-        if (dst.w <= 0 || dst.h <= 0) return true;
+        if (dst.w <= 0 || dst.h <= 0) return;
         const Color& c = v[0].color;
         if (!tex) {
             SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
             SDL_RenderFillRectF(r_, &dst);
-            return true;
+            return;
         }
         auto* t = static_cast<SDL_Texture*>(tex);
         int tw = 0, th = 0;
@@ -194,12 +210,11 @@ public:
         SDL_RenderCopyExF(r_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
-        return true;
     }
 
     void DrawTriangles(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) override {
         if (n <= 0) return;
-        if (DrawAsCopy(tex, v, n, idx, ni)) return;
+        if (DrawAsCopies(tex, v, n, idx, ni)) return;
         verts_.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const RenderVertex& s = v[i];
