@@ -171,6 +171,8 @@ TEST(HttpTest, WorldResetCancelsEveryRunningTransfer) {
     });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread th([&] { server.listen_after_bind(); });
+    // A stop before the accept loop runs would be lost and the join below would wait forever.
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/hang";
     std::vector<HttpHandle> handles;
     {
