@@ -45,12 +45,17 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+    const bool wasAlive = IsAlive();
     playing_ = false;
     if (clear) particles_.clear();
-    if (particles_.empty()) onStopped.Invoke();
+    if (wasAlive && particles_.empty()) onStopped.Invoke();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    const bool wasAlive = IsAlive();
+    particles_.clear();
+    if (wasAlive && !IsAlive()) onStopped.Invoke();
+}
 
 void ParticleSystem::Emit(int count) {
     const Vector3 origin = worldSpace ? transform()->position() : Vector3{};
@@ -75,7 +80,7 @@ void ParticleSystem::Update() { Simulate(unscaledTime ? Time::unscaledDeltaTime(
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
-    const bool hadParticles = !particles_.empty();
+    const bool wasAlive = IsAlive();
     if (playing_) {
         const float before = time_;
         time_ += dt;
@@ -107,7 +112,9 @@ void ParticleSystem::Simulate(float dt) {
         p.pos += p.vel * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
-    if (!playing_ && hadParticles && particles_.empty()) onStopped.Invoke();
+    // Reported once, when the cycle has ended and the last particle is gone, in whichever order
+    // the two happened (a short burst dies long before the end of its cycle).
+    if (wasAlive && !IsAlive()) onStopped.Invoke();
 }
 
 void ParticleSystem::Draw(DrawContext& ctx) {

@@ -39,7 +39,7 @@ public:
     int maxParticles = 500;
     bool worldSpace = true;         // particles stay where they were emitted
     Ptr<Sprite> sprite;             // none: soft round dots
-    Event<> onStopped;              // all particles gone after Stop or the end of a cycle
+    Event<> onStopped;              // once per play: the cycle ended (or Stop) and no particle is left
 
     void Play();
     void Stop(bool clear = false);

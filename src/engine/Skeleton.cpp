@@ -57,7 +57,9 @@ std::shared_ptr<TrackEntry> AnimationState::Make(int track, const std::string& n
     e->animationName = name;
     e->loop = loop;
     auto it = durations.find(name);
-    e->animationEnd = it != durations.end() ? it->second : DefaultAnimationDuration(name);
+    auto lk = looks.find(name);
+    e->look = lk != looks.end() ? lk->second : name;
+    e->animationEnd = it != durations.end() ? it->second : DefaultAnimationDuration(e->look);
     return e;
 }
 
@@ -134,7 +136,7 @@ void AnimationState::Update(float dt) {
 SkeletonPose EvaluatePose(const TrackEntry* e) {
     SkeletonPose p;
     if (!e) return p;
-    const std::string& n = e->animationName;
+    const std::string& n = e->look.empty() ? e->animationName : e->look;
     const float t = e->Progress();
     if (n == "good" || n == "great" || n == "perfect" || n == "amazing" || n == "animation" || n == "animation_e") {
         // Pop in over the first quarter, hold, fade and rise over the last quarter.
@@ -177,7 +179,7 @@ void SkeletonAnimation::Draw(DrawContext& ctx) {
     if (!e) return;
     Ptr<Sprite> s = sprite;
     if (!s) {
-        const std::string art = DefaultArtForAnimation(e->animationName);
+        const std::string art = DefaultArtForAnimation(e->look.empty() ? e->animationName : e->look);
         if (art.empty()) return;
         s = Sprite::Load(art);
     }
@@ -206,7 +208,7 @@ void SkeletonGraphic::PopulateMesh(UIMesh& m) const {
     if (!e || !rt) return;
     Ptr<Sprite> s = sprite;
     if (!s) {
-        const std::string art = DefaultArtForAnimation(e->animationName);
+        const std::string art = DefaultArtForAnimation(e->look.empty() ? e->animationName : e->look);
         if (!art.empty()) s = Sprite::Load(art);
     }
     const SkeletonPose pose = EvaluatePose(e);

@@ -25,6 +25,9 @@ namespace engine {
 struct TrackEntry {
     int trackIndex = 0;
     std::string animationName;
+    // How the stand-in draws it: the name of one of the looks above (the animation's own name
+    // unless the skeleton maps it to another look).
+    std::string look;
     bool loop = false;
     float trackTime = 0;      // seconds since it started
     float animationEnd = 1;   // duration in seconds
@@ -54,6 +57,9 @@ public:
     Event<TrackEntry*> Complete;
     // Durations of this skeleton's animations; missing names use DefaultAnimationDuration.
     std::map<std::string, float> durations;
+    // Looks of this skeleton's animations for the stand-in (for example a ripple's "animation"
+    // drawn as "click"); missing names are drawn by their own name.
+    std::map<std::string, std::string> looks;
 
 private:
     std::map<int, std::shared_ptr<TrackEntry>> tracks_;

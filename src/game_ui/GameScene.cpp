@@ -15,6 +15,7 @@
 #include "engine/Transform.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/time/TimeManager.h"
+#include "game_ui/BlockScoreCount.h"
 #include "game_ui/BurstEffect.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/GameServices.h"
@@ -135,6 +136,9 @@ void BuildGameScene() {
     f->hooks.isPopupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
     f->hooks.isPointerOverUI = [] { return VektaFramework::CanvasExtensions::IsPointerOverUIObject(); };
     engine::Ptr<GameField> field = f;
+    f->hooks.showGroupScore = [field](int row, int column, ColorType color, int points) {
+        BlockScoreCount::ShowGroupScore(field.get(), row, column, color, points);
+    };
     f->hooks.showPopup = [field](const std::string& popup) {
         auto* pm = VektaFramework::PopupManager::Instance();
         if (popup == "RevivalPopup" && pm->Show<RevivalPopup>()) return;

@@ -12,6 +12,8 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/popup/PopupManager.h"
+#include "game_ui/ClickEffect.h"
 #include "game_ui/GameServices.h"
 #include "engine/Skeleton.h"
 #include "game_ui/Lang.h"
@@ -68,6 +70,8 @@ void MainUI::Awake() {
     SetActive(refreshVideoBtn, d->refreshTimes == 0);
     if (d->tutorialStep <= 5) CreateTutorial();
 }
+
+void MainUI::Start() { VektaFramework::PopupManager::Instance()->Show<ClickEffect>(); }
 
 void MainUI::OnDestroy() {
     if (inst.raw() == this) inst.reset();

@@ -74,6 +74,8 @@ public:
     static MainUI* Create(engine::Transform* canvas, GameField* field);
 
     void Awake() override;
+    // Opens the tap ripple over the whole screen.
+    void Start() override;
     void OnDestroy() override;
     void LateUpdate() override;
 
