@@ -118,7 +118,10 @@ std::string GameOverPopup::GradeLv() {
 
 engine::Co GameOverPopup::NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue,
                                  float maxDuration, float interval) {
-    co_await CountUp::NumAdd(
+    // A plain function handing back the count-up's own sequence: awaiting it here would make the
+    // label's lambda a temporary of a co_await expression, which g++ 12 destroys twice (the
+    // label's reference count then drops early and the heap is corrupted).
+    return CountUp::NumAdd(
         [txt](const std::string& s) {
             if (txt) txt->text = s;
         },
