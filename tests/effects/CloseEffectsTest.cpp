@@ -55,11 +55,12 @@ TEST_F(CloseEffectsTest, CloseSpineActsWhenTheAnimationCompletes) {
         driver.Seconds(0.4f);
         EXPECT_TRUE(go->activeSelf());
         EXPECT_TRUE(go->IsAlive());
+        const Ptr<GameObject> held = go;
         driver.Seconds(0.2f);
-        EXPECT_EQ(go->IsAlive(), !c.destroyed);
-        if (go->IsAlive()) {
-            EXPECT_EQ(go->activeSelf(), !c.hidden);
-            EXPECT_EQ(PoolManager::Instance()->Contains(go->GetComponent<PoolObject>()), c.pooled);
+        EXPECT_EQ(static_cast<bool>(held), !c.destroyed);
+        if (held) {
+            EXPECT_EQ(held->activeSelf(), !c.hidden);
+            EXPECT_EQ(PoolManager::Instance()->Contains(held->GetComponent<PoolObject>()), c.pooled);
         }
         World::Reset();
     }
@@ -85,12 +86,13 @@ TEST_F(CloseEffectsTest, ParticleHelpersActOnceTheLastParticleOfTheCycleIsGone) 
         driver.Seconds(end - 0.1f);
         EXPECT_TRUE(go->IsAlive());
         EXPECT_TRUE(go->activeSelf());
+        const Ptr<GameObject> held = go;
         driver.Seconds(0.2f);
         if (c.destroy) {
-            EXPECT_FALSE(go->IsAlive());
+            EXPECT_FALSE(held);
         } else {
-            ASSERT_TRUE(go->IsAlive());
-            EXPECT_FALSE(go->activeSelf());
+            ASSERT_TRUE(held);
+            EXPECT_FALSE(held->activeSelf());
         }
         World::Reset();
     }
