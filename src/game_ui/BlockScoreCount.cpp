@@ -38,7 +38,8 @@ void BlockScoreCount::LateUpdate() {
     if (!score) return;
     for (auto& o : outline) {
         if (!o) continue;
-        o->color.a = score->color.a * 0.85f;
+        // Faster than the label: eight overlapping copies would otherwise darken into a smudge.
+        o->color.a = score->color.a * score->color.a * 0.9f;
         if (o->text != score->text) o->text = score->text;
     }
 }
@@ -68,13 +69,14 @@ void BuildBlockScoreCount(engine::GameObject* root) {
     auto* rt = static_cast<engine::RectTransform*>(root->transform());
     rt->SetSizeDelta({200, 70});
     auto* label = root->AddComponent<BlockScoreCount>();
-    // A thin dark outline: four offset copies drawn before the label.
-    const engine::Vector2 offsets[] = {{-3, 0}, {3, 0}, {0, -3}, {0, 3}};
+    // A dark outline: eight offset copies drawn before the label, so it reads over cells of its
+    // own colour too.
+    const engine::Vector2 offsets[] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4}, {-3, -3}, {3, -3}, {-3, 3}, {3, 3}};
     for (auto off : offsets) {
-        auto* o = Ui::Label("outline", rt, "", 46, kC, off, {200, 70}, Color::FromBytes(40, 24, 60, 217));
+        auto* o = Ui::Label("outline", rt, "", 44, kC, off, {200, 70}, Color::FromBytes(36, 20, 58));
         label->outline.push_back(o);
     }
-    label->score = Ui::Label("score", rt, "", 46, kC, {0, 0}, {200, 70}, Ui::kWhite);
+    label->score = Ui::Label("score", rt, "", 44, kC, {0, 0}, {200, 70}, Ui::kWhite);
     label->colorList = {Color::FromBytes(110, 185, 255),  // Blue
                         Color::FromBytes(120, 235, 110),  // Green
                         Color::FromBytes(230, 130, 255),  // Purple
