@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "framework/popup/PopupBase.h"
 #include "game_ui/Lang.h"
 
 namespace AppUi {
@@ -61,14 +62,20 @@ engine::Button* Button(const std::string& name, Transform* parent, const std::st
 }
 
 RectTransform* Dialog(GameObject* root, Vector2 panelSize, const std::string& title) {
-    // Larger than any screen shape, so the whole game below is dimmed.
-    auto* dim = Image("Dim", root->transform(), "dim_overlay", {0.5f, 0.5f}, {0, 0}, {4000, 6000}, true);
-    dim->color = Color(1, 1, 1, 1);
-    dim->raycastTarget = true;  // the game below takes no touches
+    // The popup manager dims the game behind the topmost dialog (and keeps touches from it).
+    if (auto* popup = root->GetComponent<VektaFramework::PopupBase>()) popup->backdrop = true;
+    else engine::Log::Error("AppUi::Dialog: " + root->name() + " has no popup component yet; no backdrop");
     // A little above the centre: the banner advert takes the bottom of the screen.
     auto* panel = Image("Panel", root->transform(), "popup_panel", {0.5f, 0.5f}, {0, 36}, panelSize, true);
     panel->raycastTarget = true;
     Transform* p = panel->transform();
+    // The screen is at least 1280 units high: a taller panel shrinks so that its ribbon stays on
+    // the screen and its bottom clears the banner.
+    constexpr float kMaxPanelHeight = 1092;
+    if (panelSize.y > kMaxPanelHeight) {
+        const float k = kMaxPanelHeight / panelSize.y;
+        p->SetLocalScale({k, k, 1});
+    }
     Image("Ribbon", p, "title_ribbon", {0.5f, 1}, {0, 0}, {460, 100});
     // Long titles (a question, a translated phrase) get a smaller font so they stay on the ribbon.
     const std::string shown = GameLang::Translate(title);

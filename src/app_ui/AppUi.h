@@ -30,8 +30,9 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
                     bool bold = true);
 engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
                        engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size);
-// The dimmed backdrop and the centred panel of a dialog, with its title and close button; returns
-// the panel. The close button is named "Close".
+// The centred panel of a dialog, with its title and close button, over the popup manager's dim
+// backdrop (add the popup component to `root` first); returns the panel. The close button is
+// named "Close".
 engine::RectTransform* Dialog(engine::GameObject* root, engine::Vector2 panelSize, const std::string& title);
 
 // The child at `path` (or none).

@@ -80,17 +80,17 @@ void SettingPopup::BuildTemplate(GameObject* root) {
 
     RectTransform* music = AppUi::Rect("MusicRow", t, {0.5f, 1}, {0, -150}, {620, 80});
     RowLabel(music, "icon_music", T("music"), -40);
-    p->musicSlider = MakeSlider("musicSlider", music, {40, -40}, "icon_music");
-    p->musicActivate = MakeToggle("musicActivate", music, {258, -40});
+    p->musicSlider = MakeSlider("musicSlider", music, {22, -40}, "icon_music");
+    p->musicActivate = MakeToggle("musicActivate", music, {236, -40});
 
     RectTransform* sound = AppUi::Rect("SoundRow", t, {0.5f, 1}, {0, -240}, {620, 80});
     RowLabel(sound, "icon_sound", T("sound"), -40);
-    p->soundSlider = MakeSlider("soundSlider", sound, {40, -40}, "icon_sound");
-    p->soundActivate = MakeToggle("soundActivate", sound, {258, -40});
+    p->soundSlider = MakeSlider("soundSlider", sound, {22, -40}, "icon_sound");
+    p->soundActivate = MakeToggle("soundActivate", sound, {236, -40});
 
     RectTransform* shakeRow = AppUi::Rect("shake", t, {0.5f, 1}, {0, -330}, {620, 80});
     RowLabel(shakeRow, "icon_vibration", T("vibration"), -40);
-    p->shakeActivate = MakeToggle("shakeActivate", shakeRow, {258, -40});
+    p->shakeActivate = MakeToggle("shakeActivate", shakeRow, {236, -40});
     p->shake = shakeRow->gameObject();
 
     RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -330}, {620, 80});
@@ -113,8 +113,8 @@ void SettingPopup::BuildTemplate(GameObject* root) {
         tg->SetGroup(group);
         return tg;
     };
-    p->english = langChoice("english", 60, "English");
-    p->chinese = langChoice("chinese", 220, "中文");
+    p->english = langChoice("english", 50, "English");
+    p->chinese = langChoice("chinese", 206, "中文");
 
     LabelButton("Continue", t, "btn_green", {0, -590}, {460, 96}, T("continue"), [p] { p->OnContinueClick(); });
     LabelButton("Restart", t, "btn_orange", {0, -700}, {460, 96}, T("restart"), [p] { p->OnRestartClick(); });

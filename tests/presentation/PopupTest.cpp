@@ -9,6 +9,9 @@
 #include "engine/Driver.h"
 #include "engine/Prefabs.h"
 #include "engine/World.h"
+#include "engine/Screen.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/Animator.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -44,6 +47,11 @@ class OtherPopup : public PlainPopup {};
 class Tips : public PopupBase {};
 class ClickEffect : public PopupBase {};
 class MissingPopup : public PopupBase {};
+class DimPopup : public PlainPopup {
+public:
+    DimPopup() { backdrop = true; }
+};
+class TopDimPopup : public DimPopup {};
 
 class PopupTest : public ::testing::Test {
 protected:
@@ -51,11 +59,13 @@ protected:
         dir = std::filesystem::path(testing::TempDir()) / ("popup_assets_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Resources");
         std::ofstream(dir / "Resources" / "ResManager.json")
-            << R"({"dic":[{"key":"GameObject","values":["PlainPopup","AnimatedPopup","OtherPopup","Tips","ClickEffect"]}]})";
+            << R"({"dic":[{"key":"GameObject","values":["PlainPopup","AnimatedPopup","OtherPopup","Tips","ClickEffect","DimPopup","TopDimPopup"]}]})";
         Application::SetAssetPath(dir.string());
         Prefabs::RegisterUI("PlainPopup", [](GameObject* r) { r->AddComponent<PlainPopup>(); });
         Prefabs::RegisterUI("OtherPopup", [](GameObject* r) { r->AddComponent<OtherPopup>(); });
         Prefabs::RegisterUI("Tips", [](GameObject* r) { r->AddComponent<Tips>(); });
+        Prefabs::RegisterUI("DimPopup", [](GameObject* r) { r->AddComponent<DimPopup>(); });
+        Prefabs::RegisterUI("TopDimPopup", [](GameObject* r) { r->AddComponent<TopDimPopup>(); });
         Prefabs::RegisterUI("ClickEffect", [](GameObject* r) { r->AddComponent<ClickEffect>(); });
         Prefabs::RegisterUI("AnimatedPopup", [](GameObject* r) {
             auto* a = r->AddComponent<Animator>();
@@ -215,6 +225,75 @@ TEST_F(PopupTest, PopupsAreHitOnThePopupCanvas) {
     auto hits = EventSystem::RaycastAll({540, 960});
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().gameObject, p->gameObject());
+}
+
+TEST_F(PopupTest, OneBackdropSitsRightBehindTheTopmostDialogThatAsksForIt) {
+    Image* dim = M()->backdropImage.get();
+    ASSERT_TRUE(dim);
+    auto behind = [&](PopupBase* p) {
+        return dim->gameObject()->activeSelf() &&
+               dim->transform()->GetSiblingIndex() + 1 == p->transform()->GetSiblingIndex();
+    };
+    // An overlay without a backdrop leaves the game undimmed.
+    M()->Show<PlainPopup>();
+    driver.Frame();
+    EXPECT_FALSE(dim->gameObject()->activeSelf());
+    auto* low = M()->Show<DimPopup>();
+    EXPECT_TRUE(behind(low));
+    auto* top = M()->Show<TopDimPopup>();
+    EXPECT_TRUE(behind(top));  // the lower dialog is dimmed along with the game
+    M()->Show<Tips>();
+    driver.Frame();
+    EXPECT_TRUE(behind(top));
+    // Closing the top dialog hands the backdrop down; closing the last one removes it.
+    top->ClickClose();
+    driver.Frame();
+    EXPECT_TRUE(behind(low));
+    M()->Show<DimPopup>();  // showing again (still visible) changes nothing
+    EXPECT_TRUE(behind(low));
+    low->ClickClose();
+    driver.Frame();
+    EXPECT_FALSE(dim->gameObject()->activeSelf());
+    // HideAllDialog takes it away too.
+    M()->Show<TopDimPopup>();
+    M()->HideAllDialog();
+    driver.Frame();
+    EXPECT_FALSE(dim->gameObject()->activeSelf());
+}
+
+TEST_F(PopupTest, TheBackdropDimsTheWholeScreenAndTakesTheTouches) {
+    // A white game under the popup camera, drawn into pixels.
+    GameObject* camGo = GameObject::Create("Main Camera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::White();
+    cam->orthographic = true;
+    cam->orthographicSize = 6.4f;
+    auto backend = MakeSoftwareBackend(270, 480);
+    ASSERT_TRUE(backend->drawsPixels());
+    auto pixel = [&](int x, int y) {
+        FrameRenderer::Draw(*backend);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend->ReadPixels(rgba, w, h));
+        return static_cast<int>(rgba.at((static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4));
+    };
+    Screen::SetSize(270, 480);
+    M();
+    driver.Frame();
+    EXPECT_EQ(pixel(2, 2), 255);
+    M()->Show<DimPopup>();
+    driver.Frame();
+    // Every corner is darkened to a little below half.
+    for (auto [x, y] : {std::pair{2, 2}, std::pair{267, 2}, std::pair{2, 477}, std::pair{267, 477}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        const int v = pixel(x, y);
+        EXPECT_GT(v, 60);
+        EXPECT_LT(v, 130);
+    }
+    auto hits = EventSystem::RaycastAll({5, 5});
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject, M()->backdropImage->gameObject());
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ public:
     std::function<void()> closeListener;
     engine::Ptr<engine::Animator> animator;
     bool wantToClose = false;
+    // A dialog over the dimmed game: the popup manager draws its one backdrop right behind the
+    // topmost showing popup that asks for it. Overlays (tips, effects) leave it off.
+    bool backdrop = false;
 
     // Bound to close buttons.
     void ClickClose();

@@ -29,7 +29,46 @@ void PopupManager::OnAwake() {
     scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     canvasGo->AddComponent<engine::GraphicRaycaster>();
     dialogCanvas = canvas;
+
+    // Fills the canvas, which covers the screen of any shape.
+    engine::GameObject* dimGo = engine::GameObject::CreateWith<engine::RectTransform>("Backdrop", canvasGo->transform());
+    dimGo->SetLayer(10);
+    static_cast<engine::RectTransform*>(dimGo->transform())->FillParent();
+    auto* dim = dimGo->AddComponent<engine::Image>();
+    dim->color = engine::Color(0, 0, 0, 0.62f);
+    dim->raycastTarget = true;
+    backdropImage = dim;
+    dimGo->SetActive(false);
     canvas->UpdateLayout();
+}
+
+PopupBase* PopupManager::BackdropOwner() const {
+    if (!dialogCanvas) return nullptr;
+    engine::Transform* c = dialogCanvas->transform();
+    for (int i = c->childCount() - 1; i >= 0; --i) {
+        engine::GameObject* go = c->GetChild(i)->gameObject();
+        if (!go->activeSelf()) continue;
+        auto* p = go->GetComponent<PopupBase>();
+        if (p && p->backdrop) return p;
+    }
+    return nullptr;
+}
+
+void PopupManager::UpdateBackdrop() {
+    if (!backdropImage) return;
+    engine::GameObject* dim = backdropImage->gameObject();
+    PopupBase* owner = BackdropOwner();
+    if (!owner) {
+        if (dim->activeSelf()) dim->SetActive(false);
+        return;
+    }
+    if (!dim->activeSelf()) dim->SetActive(true);
+    engine::Transform* d = dim->transform();
+    const int at = owner->transform()->GetSiblingIndex();
+    const int mine = d->GetSiblingIndex();
+    // Right below the owner: its index once the backdrop is taken out from before it.
+    const int want = mine < at ? at - 1 : at;
+    if (mine != want) d->SetSiblingIndex(want);
 }
 
 bool PopupManager::IsShowing() const {

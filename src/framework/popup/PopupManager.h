@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/TypeName.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/Singleton.h"
 #include "framework/popup/PopupBase.h"
@@ -23,6 +24,9 @@ public:
     engine::Ptr<engine::Canvas> dialogCanvas;
     std::map<std::string, engine::Ptr<PopupBase>> _dialogPool;
     int cullingLayer = 1024;
+    // The dark half-transparent layer over the game, kept right behind the topmost showing popup
+    // with `backdrop` set, hidden when there is none. It also keeps touches from the game.
+    engine::Ptr<engine::Image> backdropImage;
 
     template <class T>
     T* Show();
@@ -35,6 +39,12 @@ public:
     // The world point on the plane of `rt` under the screen point of `worldPoint` (seen by uiCamera).
     bool WorldPointToWorldPointInRectangle(engine::Vector3 worldPoint, engine::RectTransform* rt,
                                            engine::Vector3& worldPointInRt) const;
+    // Puts the backdrop behind the topmost popup that wants one (done every frame and on Show).
+    void UpdateBackdrop();
+    // The popup the backdrop is behind now, or none.
+    PopupBase* BackdropOwner() const;
+
+    void LateUpdate() override { UpdateBackdrop(); }
 
 protected:
     void OnAwake() override;
@@ -48,12 +58,14 @@ T* PopupManager::Show() {
         PopupBase* p = it->second.get();
         p->gameObject()->SetActive(true);
         p->transform()->SetAsLastSibling();
+        UpdateBackdrop();
         return dynamic_cast<T*>(p);
     }
     engine::Transform* parent = dialogCanvas ? dialogCanvas->transform() : nullptr;
     T* made = ResManager::Instance()->CreateEntity<T>(name, parent);
     if (!made) return nullptr;
     _dialogPool[name] = static_cast<PopupBase*>(made);
+    UpdateBackdrop();
     return made;
 }
 

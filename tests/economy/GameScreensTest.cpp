@@ -1,0 +1,198 @@
+// The app screens inside the real game scene: the settings' interstitial with a live board, the
+// shop opened by the real revival popup pausing its countdown, and the layouts a language switch
+// gives the screens built after it.
+#include "EconomyFixture.h"
+
+#include "app_ui/SettingPopup.h"
+#include "app_ui/ShopPopup.h"
+#include "app_ui/SmallPopups.h"
+#include "board/GameField.h"
+#include "board/GameLifecycle.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Selectable.h"
+#include "framework/popup/PopupManager.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/GameServices.h"
+#include "game_ui/Lang.h"
+#include "game_ui/MainUI.h"
+#include "game_ui/RevivalPopup.h"
+#include "record/GameSetting.h"
+
+using VektaFramework::PopupManager;
+using VektaFramework::PluginSimulator;
+
+namespace {
+
+struct GameScreensFixture : EconomyFixture {
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        GameServices::Reset();
+        data().tutorialStep = 7;  // past the tutorial
+    }
+    void TearDown() override {
+        GameServices::Reset();
+        EconomyFixture::TearDown();
+    }
+    GameField* StartGame() {
+        engine::SceneManager::LoadScene(1);
+        d.Frames(3);
+        return GameField::inst.get();
+    }
+    static bool Shown(const engine::Ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+    static void Press(const engine::Ptr<engine::GameObject>& go) {
+        ASSERT_TRUE(go);
+        auto* b = go->GetComponent<engine::Button>();
+        ASSERT_TRUE(b);
+        b->onClick.Invoke();
+    }
+    bool InterstitialUp() const {
+        return sim->screen().sheet == PluginSimulator::Sheet::Advert && sim->screen().advertType == "Interstitial";
+    }
+};
+
+using GameScreensTest = GameScreensFixture;
+
+TEST_F(GameScreensTest, OpeningTheSettingsShowsAnInterstitialFromTheThirdGameWhenTheBoardAllowsIt) {
+    GameField* field = StartGame();
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(GameLifecycle::inst);
+    struct Case {
+        int round;
+        bool advert;
+    };
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{8, true}}) {
+        SCOPED_TRACE(c.round);
+        data().round = c.round;
+        GameLifecycle::inst->ResetCheckClickTime();  // keep the idle advert out of the way
+        ASSERT_TRUE(GameServices::OpenPopup("SettingPopup"));
+        d.Frame();
+        EXPECT_EQ(InterstitialUp(), c.advert);
+        EXPECT_EQ(field->canWatchAD, !c.advert);  // an advert starts the board's cool-down
+        if (c.advert) {
+            d.Seconds(sim->options().advertSeconds + 0.5f);
+            sim->PressClose();
+            d.Frames(2);
+            // Opening again during the cool-down shows none.
+            PopupManager::Instance()->Show<SettingPopup>()->ClickClose();
+            d.Frame();
+            ASSERT_TRUE(GameServices::OpenPopup("SettingPopup"));
+            d.Frame();
+            EXPECT_FALSE(InterstitialUp());
+            GameLifecycle::inst->ResetCheckClickTime();
+            d.Seconds(10.5f);
+            EXPECT_TRUE(field->canWatchAD);
+        }
+        PopupManager::Instance()->Show<SettingPopup>()->ClickClose();
+        d.Frame();
+    }
+}
+
+// The shop (or, without purchases, the free-diamond popup) opened by the revival popup's diamond
+// button when the diamonds do not suffice.
+struct RevivalShopTest : GameScreensFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(RevivalShopTest, TheRevivalCountdownWaitsForTheShopAndResumesWhenItCloses) {
+    const bool purchases = GetParam();
+    GameLang::Set("English");
+    ASSERT_TRUE(StartGame());
+    GameServices::isPurchaseValid = [purchases] { return purchases; };
+    data().SetDiamond(0);
+    const int price = GameSetting::Instance()->RevivalDiamond;
+
+    RevivalPopup* revival = PopupManager::Instance()->Show<RevivalPopup>();
+    ASSERT_TRUE(revival);
+    d.Seconds(1.0f);
+    ASSERT_TRUE(Shown(revival->btnDiamondRestart));
+    Press(revival->btnDiamondRestart);
+    d.Frame();
+    const float paused = revival->time;
+    EXPECT_LT(paused, 9.5f);
+    d.Seconds(4.0f);
+    EXPECT_FLOAT_EQ(revival->time, paused);
+
+    if (purchases) {
+        auto* shop = PopupManager::Instance()->Show<ShopPopup>();
+        ASSERT_TRUE(shop);
+        shop->OnDiamondItemClick(0);
+        Buy();
+        d.Seconds(2.0f);
+        EXPECT_FLOAT_EQ(revival->time, paused);  // buying does not resume it; closing does
+        shop->ClickClose();
+    } else {
+        auto* free = PopupManager::Instance()->Show<FreeDiamondPopup>();
+        ASSERT_TRUE(free);
+        free->OnReceiveClick();
+        Watch();  // the popup closes itself after granting
+        EXPECT_FALSE(free->gameObject()->activeSelf());
+    }
+    EXPECT_FALSE(revival->stopCountdown);
+    const float resumed = revival->time;
+    // (The free-diamond popup closes once the video has been watched, before the advert is.)
+    EXPECT_GT(resumed, paused - (purchases ? 0.1f : 1.0f));
+    d.Seconds(1.0f);
+    EXPECT_NEAR(revival->time, resumed - 1.0f, 0.05f);
+    ASSERT_GE(data().Diamond(), price);
+
+    // With the diamonds bought, the same button revives.
+    const int before = data().Diamond();
+    Press(revival->btnDiamondRestart);
+    d.Frames(2);
+    EXPECT_EQ(data().Diamond(), before - price);
+    EXPECT_FALSE(revival->gameObject()->activeSelf());
+    EXPECT_FALSE(PopupManager::Instance()->_dialogPool.count("GameOverPopup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shops, RevivalShopTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Shop" : "FreeDiamonds"; });
+
+// Switching the language in the settings: the screens built afterwards take its layout (the
+// international one has the diamond counter, the rank button, diamond revivals and the advert
+// removal for money; the domestic one refreshes by video).
+struct LanguageLayoutTest : GameScreensFixture, ::testing::WithParamInterface<std::pair<const char*, const char*>> {
+    void ExpectMainScreen(bool english) {
+        MainUI* ui = MainUI::inst.get();
+        ASSERT_TRUE(ui);
+        EXPECT_EQ(Shown(ui->diamondContent), english);
+        EXPECT_EQ(Shown(ui->rankBtn), english);
+        EXPECT_EQ(Shown(ui->settingBtn_EN), english);
+        EXPECT_EQ(Shown(ui->settingBtn), !english);
+        engine::Transform* video = ui->refreshVideoBtn ? ui->refreshVideoBtn->transform()->Find("video") : nullptr;
+        ASSERT_TRUE(video);
+        EXPECT_EQ(video->gameObject()->activeSelf(), !english);
+    }
+};
+
+TEST_P(LanguageLayoutTest, ScreensBuiltAfterTheSwitchFollowTheNewLanguage) {
+    const auto [from, to] = GetParam();
+    GameLang::Set(from);
+    ASSERT_TRUE(StartGame());
+    ExpectMainScreen(std::string(from) == "English");
+
+    auto* settings = PopupManager::Instance()->Show<SettingPopup>();
+    ASSERT_TRUE(settings);
+    d.Frame();
+    (std::string(to) == "English" ? settings->english : settings->chinese)->SetIsOn(true);
+    ASSERT_EQ(GameLang::Current(), to);
+    settings->ClickClose();
+    d.Frame();
+
+    const bool english = std::string(to) == "English";
+    ASSERT_TRUE(StartGame());  // the game scene is built again
+    ExpectMainScreen(english);
+
+    auto* revival = PopupManager::Instance()->Show<RevivalPopup>();
+    ASSERT_TRUE(revival);
+    EXPECT_EQ(Shown(revival->btnDiamondRestart), english);
+    EXPECT_EQ(Shown(revival->videoRemain), english);
+    revival->OnCancelClick();
+    d.Frame();
+    auto* over = PopupManager::Instance()->Show<GameOverPopup>();
+    ASSERT_TRUE(over);
+    EXPECT_EQ(Shown(over->noAdBtn), english);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, LanguageLayoutTest,
+                         ::testing::Values(std::pair{"English", "Chinese"}, std::pair{"Chinese", "English"}),
+                         [](const auto& info) { return std::string(info.param.first) + "To" + info.param.second; });
+
+}  // namespace
