@@ -2,7 +2,9 @@
 
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Skeleton.h"
 #include "framework/popup/PopupBase.h"
+#include "framework/ui/SkeletonAutoPlay.h"
 #include "game_ui/Lang.h"
 
 namespace AppUi {
@@ -59,6 +61,17 @@ engine::Button* Button(const std::string& name, Transform* parent, const std::st
     auto* b = img->gameObject()->AddComponent<engine::Button>();
     b->targetGraphic = img;
     return b;
+}
+
+RectTransform* Shine(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
+    RectTransform* rt = Rect(name, parent, anchor, pos, size);
+    auto* spine = rt->gameObject()->AddComponent<SkeletonGraphic>();
+    spine->sprite = Sprite::Load("fx_rays");
+    spine->startingAnimation = "looping";
+    spine->startingLoop = true;
+    spine->raycastTarget = false;
+    rt->gameObject()->AddComponent<VektaFramework::SkeletonGraphicAutoPlay>();
+    return rt;
 }
 
 RectTransform* Dialog(GameObject* root, Vector2 panelSize, const std::string& title) {

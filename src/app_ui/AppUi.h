@@ -30,6 +30,10 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
                     bool bold = true);
 engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
                        engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size);
+// The rays behind a granted item: a gently pulsing skeleton that starts its loop again whenever
+// its popup is shown.
+engine::RectTransform* Shine(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
+                             engine::Vector2 pos, engine::Vector2 size);
 // The centred panel of a dialog, with its title and close button, over the popup manager's dim
 // backdrop (add the popup component to `root` first); returns the panel. The close button is
 // named "Close".

@@ -20,7 +20,7 @@ void RewardPopup::BuildItem(GameObject* root) {
     auto* rt = static_cast<RectTransform*>(root->transform());
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetSizeDelta({kItemWidth, 200});
-    AppUi::Image("glow", root->transform(), "fx_rays", {0.5f, 1}, {0, -70}, {170, 170});
+    AppUi::Shine("glow", root->transform(), {0.5f, 1}, {0, -70}, {170, 170});
     AppUi::Image("img", root->transform(), "icon_diamond", {0.5f, 1}, {0, -70}, {100, 100});
     AppUi::Label("count", root->transform(), "", 36, {0.5f, 0}, {0, 30}, {kItemWidth, 48}, AppUi::kInk);
 }

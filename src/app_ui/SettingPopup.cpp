@@ -75,7 +75,7 @@ void RowLabel(Transform* parent, const std::string& icon, const std::string& tex
 void SettingPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<SettingPopup>();
     p->gray = Material::Make("gray", "UI/Grayscale");
-    RectTransform* panel = AppUi::Dialog(root, {660, 1120}, T("settings"));
+    RectTransform* panel = AppUi::Dialog(root, {660, 1020}, T("settings"));
     Transform* t = panel;
 
     RectTransform* music = AppUi::Rect("MusicRow", t, {0.5f, 1}, {0, -150}, {620, 80});

@@ -37,7 +37,7 @@ Button* LabelButton(const std::string& name, Transform* parent, const std::strin
 
 // An icon with a count under it, centred at `pos`.
 Text* IconCount(Transform* parent, const std::string& art, Vector2 pos, const std::string& text) {
-    AppUi::Image("Glow", parent, "fx_rays", {0.5f, 0.5f}, pos + Vector2{0, 30}, {200, 200});
+    AppUi::Shine("Glow", parent, {0.5f, 0.5f}, pos + Vector2{0, 30}, {200, 200});
     AppUi::Image("Icon", parent, art, {0.5f, 0.5f}, pos + Vector2{0, 30}, {110, 110});
     return AppUi::Label("rewardCount", parent, text, 40, {0.5f, 0.5f}, pos + Vector2{0, -60}, {220, 56}, AppUi::kInk);
 }
@@ -78,7 +78,7 @@ void FreeDiamondPopup::Close() {
 void BuyItemPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<BuyItemPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 700}, T("refresh"));
-    AppUi::Image("Glow", panel, "fx_rays", {0.5f, 0.5f}, {0, 110}, {220, 220});
+    AppUi::Shine("Glow", panel, {0.5f, 0.5f}, {0, 110}, {220, 220});
     AppUi::Image("Icon", panel, "icon_refresh", {0.5f, 0.5f}, {0, 110}, {120, 120});
     AppUi::Label("Count", panel, "x3", 40, {0.5f, 0.5f}, {0, 10}, {200, 56}, AppUi::kInk);
     auto* buy = LabelButton("Diamond", panel, "btn_green", {0, 200}, {360, 100}, "", [p] { p->OnDiamondClick(); });
