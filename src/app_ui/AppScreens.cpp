@@ -44,7 +44,11 @@ public:
     void Start() override { StartCoroutine(Open()); }
     engine::Co Open() {
         for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
-        if (AppScreens::Open(popup)) co_return;
+        if (AppScreens::Open(popup)) {
+            // Something to look at: the starter pack's goods.
+            if (popup == "RewardPopup") ShowRewardItems({{"removeAD", ""}, {"diamond", "x60"}, {"refresh", "x5"}});
+            co_return;
+        }
         // The game's own popups (revival, game over) open through the board, as at a lost game.
         if ((popup == "RevivalPopup" || popup == "GameOverPopup") && GameField::inst &&
             GameField::inst->hooks.showPopup) {
