@@ -75,8 +75,13 @@ bool AutoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
         case 3: required = 6; break;
         default: break;
     }
+    // While the tutorial runs only its first offered piece is moved (the one it demonstrates).
+    const bool guided = f->Data()->tutorialStep >= 1 && f->Data()->tutorialStep <= 5;
+    bool tried = false;
     for (BlockGroup* g : f->_cubeGroups) {
         if (!engine::Exists(g)) continue;
+        if (guided && tried) break;
+        tried = true;
         const int W = g->Width();
         for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
             if (required != 0 && c != required) continue;
@@ -116,6 +121,12 @@ void AutoPlayer::Update() {
         phase_ = Phase::Dragged;
         return;
     }
+    if (phase_ == Phase::Tapped) {
+        engine::Input::InjectPointerUp(tap_);
+        phase_ = Phase::Idle;
+        wait_ = thinkTime;
+        return;
+    }
     if (phase_ == Phase::Dragged) {
         engine::Input::InjectPointerUp(ToScreen(target_));
         phase_ = Phase::Idle;
@@ -138,6 +149,7 @@ void AutoPlayer::Update() {
         ++restarts;
         return;
     }
+    if (dismissGuide && dismissGuide()) return;
     if (popupShowing && popupShowing()) return;
     if (!f->openPopups.empty()) {
         // Without popup screens the lost game is handled here: revive while allowed, else finish
@@ -160,8 +172,30 @@ void AutoPlayer::Update() {
         wait_ -= engine::Time::deltaTime();
         return;
     }
+    const int step = f->Data()->tutorialStep;
+    const bool guided = step >= 1 && step <= 5 && tutorialShowing && tutorialShowing();
+    if (guided) {
+        if (tutorialButton && tutorialButton(tap_)) {
+            engine::Input::InjectPointerDown(tap_);
+            phase_ = Phase::Tapped;
+            return;
+        }
+        // Wait until the overlay lets the demonstrated piece through.
+        BlockGroup* first = nullptr;
+        for (BlockGroup* g : f->_cubeGroups)
+            if (engine::Exists(g)) {
+                first = g;
+                break;
+            }
+        if (!first || !first->canClickCrossUI) return;
+    }
     Move m;
     if (!ChooseMove(f, m, refused_)) {
+        if (guided) {
+            // The tutorial's offer cannot be renewed: try its move again.
+            refused_.clear();
+            return;
+        }
         if (refused_.empty()) return;
         // Every placement the bot believed in was refused: a fresh offer, like the refresh prop.
         refused_.clear();

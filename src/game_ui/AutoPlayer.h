@@ -38,6 +38,12 @@ public:
     static inline std::function<bool(const std::string& choice)> revive;
     static inline std::function<bool()> restart;
     static inline std::function<bool()> popupShowing;
+    // The tutorial overlay of the game screens: whether it shows; the screen point of the button
+    // it wants tapped now (the rainbow button in step 4), false when none; closing the "how to
+    // play" popup of its first step (true when it was showing).
+    static inline std::function<bool()> tutorialShowing;
+    static inline std::function<bool(engine::Vector2& screen)> tutorialButton;
+    static inline std::function<bool()> dismissGuide;
 
     // The best placement now, or none.
     static bool ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused = {});
@@ -51,7 +57,7 @@ public:
     void Update() override;
 
 private:
-    enum class Phase { Idle, Pressed, Dragged };
+    enum class Phase { Idle, Pressed, Dragged, Tapped };
     Phase phase_ = Phase::Idle;
     // Placements the pieces refused since the last step (the drag's own fit test is the judge).
     std::vector<std::pair<BlockGroup*, int>> refused_;
@@ -60,4 +66,5 @@ private:
     Move pending_{};
     float wait_ = 0;
     engine::Vector3 target_{};
+    engine::Vector2 tap_{};
 };

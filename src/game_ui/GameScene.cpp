@@ -26,6 +26,10 @@
 #include "framework/ui/CanvasExtensions.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/GameOverPopup.h"
+#include "game_ui/EventPermeate.h"
+#include "game_ui/GuideAnimationPopup.h"
+#include "game_ui/Tutorials.h"
+#include "record/GameDataManager.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
 #include "platform/ADSetting.h"
@@ -57,6 +61,50 @@ void WireLifecycle(GameField* f, GameLifecycle* life) {
         fx->transform()->SetLocalPosition({0, localY, 0});
         fx->transform()->SetLocalScale({1, 1, 1});
         if (auto* b = fx->GetComponent<BurstEffect>()) b->Play();
+    };
+}
+
+// The tutorial overlay on the main screen, its guide popup, and the auto-player's view of both.
+void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
+    ui->tutorialObj = &Tutorials::CreateObject;  // the screen wakes after this scene is built
+    engine::Ptr<MainUI> mainUi = ui;
+    f->hooks.tutorialGoStep = [] {
+        if (auto* t = Tutorials::Current()) t->GoStep();
+    };
+    f->hooks.tutorialStopAllAnim = [] {
+        if (auto* t = Tutorials::Current()) t->StopAllAnim();
+    };
+    life->hooks.openGuidePopup = [] { VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>(); };
+    life->hooks.recreateTutorial = [mainUi] {
+        if (!mainUi) return;
+        if (mainUi->tutorials) engine::Object::Destroy(mainUi->tutorials.get());
+        mainUi->tutorials.reset();
+        if (GameDataManager::Instance()->data->tutorialStep <= 5) mainUi->CreateTutorial();
+    };
+    // The settings' "how to play" button asks for the popup by name.
+    auto previous = GameServices::openPopup;
+    GameServices::openPopup = [previous](const std::string& popup, std::function<void()> revivalClosed) {
+        if (popup == "GuideAnimationPopup")
+            return VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>() != nullptr;
+        return previous ? previous(popup, std::move(revivalClosed)) : false;
+    };
+    AutoPlayer::tutorialShowing = [] { return Tutorials::Current() != nullptr; };
+    AutoPlayer::tutorialButton = [](engine::Vector2& screen) {
+        Tutorials* t = Tutorials::Current();
+        if (!t || GameDataManager::Instance()->data->tutorialStep != 4 || !t->evp || !t->evp->target) return false;
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return false;
+        const engine::Vector3 p = cam->WorldToScreenPoint(t->evp->target->transform()->position());
+        screen = {p.x, p.y};
+        return true;
+    };
+    AutoPlayer::dismissGuide = [] {
+        for (auto* p : engine::World::FindObjectsOfType<GuideAnimationPopup>()) {
+            if (!p->gameObject()->activeInHierarchy()) continue;
+            p->OnReceiveClick();
+            return true;
+        }
+        return false;
     };
 }
 
@@ -117,6 +165,7 @@ void BuildGameScene() {
     scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
     MainUI* ui = MainUI::Create(canvasGo->transform(), f);
     engine::Ptr<MainUI> mainUi = ui;
+    WireTutorial(f, life, ui);
     f->hooks.getColourProgress = [mainUi] { return mainUi ? mainUi->ColourProgress() : 0; };
     f->hooks.setColourProgress = [mainUi](int v) {
         if (mainUi) mainUi->ColourProgress(v);

@@ -4,6 +4,7 @@
 #include "engine/Skeleton.h"
 #include "engine/ui/RectTransform.h"
 #include "game_ui/GameOverPopup.h"
+#include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/Lang.h"
 #include "game_ui/RevivalPopup.h"
 #include "game_ui/Ui.h"
@@ -123,6 +124,7 @@ void BuildGameOver(engine::GameObject* root) {
 const bool kRegistered = [] {
     engine::Prefabs::RegisterUI("RevivalPopup", &BuildRevival);
     engine::Prefabs::RegisterUI("GameOverPopup", &BuildGameOver);
+    engine::Prefabs::RegisterUI("GuideAnimationPopup", &GuideAnimationPopup::BuildTemplate);
     return true;
 }();
 }  // namespace

@@ -124,6 +124,24 @@ GameObject* EventSystem::ExecuteClick(GameObject* go, PointerEventData& e) {
     return click;
 }
 
+GameObject* EventSystem::ExecutePointerDown(GameObject* go, PointerEventData& e) {
+    GameObject* h = GetEventHandler<IPointerDownHandler>(go);
+    Send<IPointerDownHandler>(h, [&](IPointerDownHandler* x) { x->OnPointerDown(e); });
+    return h;
+}
+
+GameObject* EventSystem::ExecutePointerUp(GameObject* go, PointerEventData& e) {
+    GameObject* h = GetEventHandler<IPointerUpHandler>(go);
+    Send<IPointerUpHandler>(h, [&](IPointerUpHandler* x) { x->OnPointerUp(e); });
+    return h;
+}
+
+GameObject* EventSystem::ExecutePointerClick(GameObject* go, PointerEventData& e) {
+    GameObject* h = GetEventHandler<IPointerClickHandler>(go);
+    Send<IPointerClickHandler>(h, [&](IPointerClickHandler* x) { x->OnPointerClick(e); });
+    return h;
+}
+
 float EventSystem::dragThreshold() { return E().dragThreshold; }
 void EventSystem::SetDragThreshold(float px) { E().dragThreshold = std::max(0.0f, px); }
 const PointerEventData& EventSystem::current() { return E().data; }

@@ -57,6 +57,12 @@ public:
     // pass-through overlay does to forward a tap to what lies under it. Returns the object whose
     // click handler ran, or none.
     static GameObject* ExecuteClick(GameObject* go, PointerEventData& e);
+    // One pointer event to the matching handler of `go` (or its nearest ancestor with one), as
+    // a pass-through overlay forwards each part of a tap. Each returns the object whose handler
+    // ran, or none.
+    static GameObject* ExecutePointerDown(GameObject* go, PointerEventData& e);
+    static GameObject* ExecutePointerUp(GameObject* go, PointerEventData& e);
+    static GameObject* ExecutePointerClick(GameObject* go, PointerEventData& e);
 
     // Pixels the pointer must move before a press becomes a drag.
     static float dragThreshold();
