@@ -55,7 +55,7 @@ void GameLifecycle::NewGameAtStart() {
         StartTutorialIfDue();
         lines = 1;
     }
-    f->StartCoroutine(f->AddStartLine(lines));
+    startLines_ = f->StartCoroutine(f->AddStartLine(lines));
     f->startTime = Now();
 }
 
@@ -71,6 +71,9 @@ void GameLifecycle::StartTutorialIfDue() {
 void GameLifecycle::ClearBoardForNewGame() {
     GameField* f = Field();
     auto* data = f->Data();
+    // The previous game's start lines may still be coming in: they must not land on the new board.
+    if (startLines_) f->StopCoroutine(startLines_);
+    startLines_ = 0;
     // Every board cell back to the pool, the ghost cells too.
     f->ClearMap();
     f->ResyclePreviewBlocks();
@@ -97,7 +100,7 @@ void GameLifecycle::Restart() {
     ClearBoardForNewGame();
     f->RandomColor();
     f->AutoSpawnGroup();
-    f->StartCoroutine(f->AddStartLine(2));
+    startLines_ = f->StartCoroutine(f->AddStartLine(2));
     if (hooks.playGridAnimation) hooks.playGridAnimation();
     f->startTime = Now();
     f->Data()->SetLastStartTime(f->startTime);
@@ -114,7 +117,7 @@ void GameLifecycle::ReplayGame() {
     if (data->tutorialStep <= 5) data->tutorialStep = 1;
     f->AutoSpawnGroup();
     if (data->tutorialStep <= 5) StartTutorialIfDue();
-    f->StartCoroutine(f->AddStartLine(1));
+    startLines_ = f->StartCoroutine(f->AddStartLine(1));
     f->startTime = Now();
 }
 

@@ -82,4 +82,6 @@ private:
     void ClearBoardForNewGame();
     void StartTutorialIfDue();
     bool resumed_ = false;
+    // The start-line sequence of the current game (on the board object).
+    engine::CoroutineHandle startLines_ = 0;
 };
