@@ -57,12 +57,12 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
     }
     // The column the piece rises in.
     Ui::Image("column", st, "preview_column", kC, {0, 40}, {cell, 300}, Color{1, 1, 1, 0.35f});
-    p->moverStart = {0, -150};
+    p->moverStart = {0, -80};
     p->moverEnd = {0, 150};
     auto* mover = Ui::Image("mover", st, "cell_yellow", kC, p->moverStart, {cell, cell});
     p->matchCells.push_back(mover);
     p->mover = mover->transform();
-    auto* hand = Ui::Image("hand", st, "icon_hand", kC, {10, -150 - 42 - 20}, {96, 96});
+    auto* hand = Ui::Image("hand", st, "icon_hand", kC, {10, -142}, {96, 96});
     p->demoHand = hand->transform();
 
     TermLabel("rules", pt, "guide_rules", 30, {0, -210}, {540, 130}, Ui::kInk);
@@ -102,7 +102,7 @@ engine::Co GuideAnimationPopup::Demo() {
         demoHand->SetLocalPosition({moverStart.x + handOffset.x, moverStart.y + handOffset.y, 0});
         co_await engine::WaitForSeconds(0.6f);
         // The hand lets go and the cell rises into the gap.
-        engine::Tweens::MoveLocal(demoHand.get(), {handOffset.x, -260, 0}, 0.4f);
+        engine::Tweens::MoveLocal(demoHand.get(), {handOffset.x, moverStart.y + handOffset.y - 28, 0}, 0.4f);
         engine::Tweens::MoveLocal(mover.get(), {moverEnd.x, moverEnd.y, 0}, 0.6f)->SetEase(engine::Ease::InQuad);
         co_await engine::WaitForSeconds(0.9f);
         for (auto& c : matchCells)

@@ -2,10 +2,12 @@
 // real pointer (pieces dragged from their slots, buttons tapped on screen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app_ui/SettingPopup.h"
 #include "app_ui/SmallPopups.h"
 #include "board/Catalogue.h"
 #include "board/GameField.h"
@@ -105,7 +107,7 @@ protected:
         Transform* ok = popups[0]->transform()->Find("panel/btnOk");
         ASSERT_NE(ok, nullptr);
         TapUi(ok->gameObject());
-        ASSERT_FALSE(PopupManager::Instance()->IsShowing());
+        ASSERT_FALSE(popups[0]->gameObject()->activeSelf());
     }
 
     Driver driver;
@@ -305,9 +307,12 @@ TEST_F(TutorialTest, TheGuidePopupOpensFromTheSettingsAndItsButtonClosesIt) {
     Data()->tutorialStep = 7;
     GameField* f = Start();
     Settle(f);
-    EXPECT_FALSE(PopupManager::Instance()->IsShowing());
-    ASSERT_TRUE(GameServices::OpenPopup("GuideAnimationPopup"));
-    EXPECT_TRUE(PopupManager::Instance()->IsShowing());
+    EXPECT_TRUE(World::FindObjectsOfType<GuideAnimationPopup>().empty());
+    auto* settings = PopupManager::Instance()->Show<SettingPopup>();
+    ASSERT_NE(settings, nullptr);
+    driver.Frame();
+    settings->OnGuide();
     driver.Seconds(1.0f);
     CloseGuidePopup();
+    EXPECT_TRUE(settings->gameObject()->activeSelf());  // back to the settings
 }
