@@ -31,10 +31,10 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
     rt->FillParent();
     auto* p = root->AddComponent<GuideAnimationPopup>();
     engine::Ptr<GuideAnimationPopup> self = p;
-    auto* dim = Ui::Image("dim", rt, "dim_overlay", kC, {0, 0}, {2000, 3000});
-    dim->raycastTarget = true;
+    p->backdrop = true;  // the popup manager dims the game behind it and keeps touches from it
     auto* panel = Ui::Image("panel", rt, "popup_panel", kC, {0, 20}, {620, 820});
     panel->type = engine::Image::Type::Sliced;
+    panel->raycastTarget = true;
     engine::Transform* pt = panel->transform();
     auto* ribbon = Ui::Image("ribbon", pt, "title_ribbon", kC, {0, 400}, {560, 130});
     TermLabel("title", ribbon->transform(), "howToPlay", 40, {0, 8}, {500, 60}, Ui::kWhite);
