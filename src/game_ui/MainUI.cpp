@@ -17,6 +17,7 @@
 #include "game_ui/GameServices.h"
 #include "engine/Skeleton.h"
 #include "game_ui/Lang.h"
+#include "game_ui/RecordConfetti.h"
 #include "game_ui/Tips.h"
 #include "platform/TrackHelper.h"
 #include "record/GameData.h"
@@ -164,6 +165,7 @@ void MainUI::ShowBestScore() {
     newRecordSpine->UpdateSkeleton();
     newRecordSpine->state().SetAnimation(0, GameLang::IsEnglish() ? "animation_e" : "animation", false);
     newRecordSpine->state().Complete.Add(engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &MainUI::OnNewRecordDone));
+    RecordConfetti::Play(newRecordSpine->transform()->position());
     GameServices::PlaySound("new_record");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
+#include "engine/Particles.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -158,6 +159,23 @@ TEST_F(BoardFeedbackTest, TapMovesTheRippleAndRestartsTheIdleAdvertTimer) {
     EXPECT_EQ(interstitials, 0);
     driver.Seconds(6);
     EXPECT_EQ(interstitials, 1);
+}
+
+TEST_F(BoardFeedbackTest, NewRecordConfettiBurstsAndIsDestroyedOnceItsPiecesHaveFallen) {
+    GameField* f = Start();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(MainUI::inst);
+    const auto before = World::FindObjectsOfType<ParticleSystem>().size();
+    MainUI::inst->ShowBestScore();
+    std::vector<Ptr<ParticleSystem>> confetti;
+    for (auto* ps : World::FindObjectsOfType<ParticleSystem>())
+        if (ps->gameObject()->name() == "PS_NewRecordConfetti") confetti.push_back(ps);
+    ASSERT_FALSE(confetti.empty());
+    driver.Frame();
+    for (auto& ps : confetti) EXPECT_GT(ps->particleCount(), 0);
+    driver.Seconds(2.5f);
+    for (auto& ps : confetti) EXPECT_FALSE(ps) << "destroyed with its last piece";
+    EXPECT_EQ(World::FindObjectsOfType<ParticleSystem>().size(), before);
 }
 
 }  // namespace
