@@ -18,8 +18,6 @@ const Vector2 kC{0.5f, 0.5f};
 engine::RectTransform* Panel(engine::GameObject* root, const std::string& title, float height) {
     auto* rt = static_cast<engine::RectTransform*>(root->transform());
     rt->FillParent();
-    auto* dim = Ui::Image("dim", rt, "dim_overlay", kC, {0, 0}, {2000, 3000});
-    dim->raycastTarget = true;
     auto* panel = Ui::Image("panel", rt, "popup_panel", kC, {0, 20}, {620, height});
     panel->type = engine::Image::Type::Sliced;
     auto* ribbon = Ui::Image("ribbon", panel->transform(), "title_ribbon", kC, {0, height / 2 - 10}, {560, 130});
@@ -35,6 +33,7 @@ void BuildRevival(engine::GameObject* root) {
     const bool zh = GameLang::Current() == "Chinese";
     auto* panel = Panel(root, zh ? "复活" : "Continue?", 640);
     auto* p = root->AddComponent<RevivalPopup>();
+    p->backdrop = true;  // the game below is dimmed and takes no touches
     engine::Ptr<RevivalPopup> self = p;
     auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kC, {0, 110}, {200, 200});
     (void)ringBg;
@@ -94,6 +93,7 @@ void BuildGameOver(engine::GameObject* root) {
     const bool zh = GameLang::Current() == "Chinese";
     auto* panel = Panel(root, zh ? "游戏结束" : "Game Over", 760);
     auto* p = root->AddComponent<GameOverPopup>();
+    p->backdrop = true;
     engine::Ptr<GameOverPopup> self = p;
     p->score = StatRow(panel, "score", zh ? "得分" : "Score", 200, 56, true);
     p->bestScore = StatRow(panel, "bestScore", zh ? "最高分" : "Best", 120, 36, true);

@@ -112,6 +112,8 @@ protected:
         server_.set_keep_alive_max_count(1);  // no idle connection holds up the stop
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Ready before the test can stop it: a stop ahead of the accept loop would be lost.
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         base_ = "http://127.0.0.1:" + std::to_string(port_);
 
         previousLevel_ = engine::Log::GetLevel();

@@ -43,6 +43,8 @@ TEST(WebRequestTest, LoadTextureCallsBackOnlyForADownloadedImage) {
     server.set_keep_alive_max_count(1);  // one request per connection: stopping never waits
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread t([&] { server.listen_after_bind(); });
+    // Ready before the test can stop it: a stop ahead of the accept loop would be lost.
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
 
     struct Case {
