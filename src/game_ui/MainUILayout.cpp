@@ -80,6 +80,11 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
         if (MainUI::inst) MainUI::inst->OnColorBlockClick();
     });
     Ui::Image("icon", rainbowBtn->transform(), "icon_rainbow", kC, {0, 0}, {56, 56});
+    // The glow of a full bar lies behind the bar, so the rainbow fill stays visible over it.
+    auto* glow = Ui::Image("fullProgressSpine", rainbowBtn->transform(), "progress_glow", kC, {240, 0}, {420, 90});
+    glow->type = engine::Image::Type::Sliced;
+    ui->fullProgressSpine = glow->gameObject();
+    glow->gameObject()->SetActive(false);
     auto* barBg = Ui::Image("progressBg", rainbowBtn->transform(), "progress_bg", kC, {240, 0}, {380, 40});
     barBg->type = engine::Image::Type::Sliced;
     auto* fill = Ui::Image("colorBlockProgress", barBg->transform(), "progress_fill", kC, {0, 0}, {366, 28});
@@ -87,10 +92,6 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     fill->fillMethod = engine::Image::FillMethod::Horizontal;
     fill->fillAmount = 0;
     ui->colorBlockProgress = fill;
-    auto* glow = Ui::Image("fullProgressSpine", barBg->transform(), "progress_glow", kC, {0, 0}, {420, 90});
-    glow->type = engine::Image::Type::Sliced;
-    ui->fullProgressSpine = glow->gameObject();
-    glow->gameObject()->SetActive(false);
 
     auto* refresh = Ui::Button("refreshBtn", r, "btn_round_green", kC, {250, y}, {84, 84}, [] {
         if (MainUI::inst) MainUI::inst->RefreshBlockGroup();
