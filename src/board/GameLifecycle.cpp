@@ -40,8 +40,17 @@ void GameLifecycle::Start() {
     } else {
         resumed_ = true;
         f->ReloadLastGame();
+        // A game saved right before it was lost (the new line came in and nothing fits any more)
+        // is lost again now, as the step would have found it.
+        StartCoroutine(LoseResumedGameWithoutPlace());
     }
     if (hooks.trackGameStart) hooks.trackGameStart();
+}
+
+engine::Co GameLifecycle::LoseResumedGameWithoutPlace() {
+    co_await engine::NextFrame{};
+    GameField* f = Field();
+    if (f && !f->isMoving && !f->_cubeGroups.empty() && !f->CheckNoPlacePut()) f->GameLost();
 }
 
 void GameLifecycle::NewGameAtStart() {

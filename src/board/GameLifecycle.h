@@ -76,6 +76,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Co LoseResumedGameWithoutPlace();
     GameField* Field() const;
     engine::DateTime Now() const;
     void NewGameAtStart();
