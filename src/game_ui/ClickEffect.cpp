@@ -30,6 +30,9 @@ void ClickEffect::Update() {
         const engine::Vector3 world = uiCanvas->ScreenToWorld(screen);
         t->SetPosition({world.x, world.y, t->position().z});
     }
+    // Drawn over the dialogs opened since the last tap too; it takes no touches, so being on top
+    // changes nothing for them.
+    transform()->SetAsLastSibling();
     clickSpine->gameObject()->SetActive(true);
     engine::TrackEntry* entry = clickSpine->state().SetAnimation(0, "animation", false);
     if (entry) entry->Complete.Add(spineAction);

@@ -18,6 +18,7 @@
 #include "game_ui/ClickEffect.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/MainUI.h"
+#include "game_ui/RevivalPopup.h"
 #include "record/GameDataManager.h"
 
 using namespace engine;
@@ -153,6 +154,24 @@ TEST_F(BoardFeedbackTest, TapMovesTheRippleAndRestartsTheIdleAdvertTimer) {
     // Its animation over, the ripple hides until the next tap.
     driver.Seconds(0.6f);
     EXPECT_FALSE(ripple->clickSpine->gameObject()->activeInHierarchy());
+
+    // A dialog opened later does not cover the next ripple, and its buttons still take the tap.
+    auto* revival = VektaFramework::PopupManager::Instance()->Show<RevivalPopup>();
+    ASSERT_NE(revival, nullptr);
+    driver.Frame();
+    ASSERT_TRUE(revival->btnRestart);
+    const Vector2 onButton =
+        VektaFramework::PopupManager::Instance()->dialogCanvas->WorldToScreen(revival->btnRestart->transform()->position());
+    driver.PointerDown(onButton);
+    driver.Frame();
+    EXPECT_GT(ripple->transform()->GetSiblingIndex(), revival->transform()->GetSiblingIndex());
+    EXPECT_TRUE(ripple->clickSpine->gameObject()->activeInHierarchy());
+    const auto hits = EventSystem::RaycastAll(onButton);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_TRUE(hits.front().gameObject->transform()->IsChildOf(revival->btnRestart->transform()));
+    driver.PointerUp(onButton);
+    revival->gameObject()->SetActive(false);
+    driver.Frame();
 
     // 20 s before and 25 s after the tap: more than the 30 s limit in all, but not since the tap.
     driver.Seconds(25);
