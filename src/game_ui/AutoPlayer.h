@@ -40,7 +40,7 @@ public:
     static inline std::function<bool()> popupShowing;
     // The tutorial overlay of the game screens: whether it shows; the screen point of the button
     // it wants tapped now (the rainbow button in step 4), false when none; closing the "how to
-    // play" popup of its first step (true when it was showing).
+    // play" popup of its first step, or declining a rating prompt (true when one was showing).
     static inline std::function<bool()> tutorialShowing;
     static inline std::function<bool(engine::Vector2& screen)> tutorialButton;
     static inline std::function<bool()> dismissGuide;

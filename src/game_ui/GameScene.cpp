@@ -104,6 +104,12 @@ void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
             p->OnReceiveClick();
             return true;
         }
+        // A demo player declines the rating prompt (it would wait on it forever).
+        for (auto& [name, p] : VektaFramework::PopupManager::Instance()->_dialogPool) {
+            if (name != "CommentPopup" || !p || !p->gameObject()->activeInHierarchy()) continue;
+            p->ClickClose();
+            return true;
+        }
         return false;
     };
 }
