@@ -1,6 +1,10 @@
 // The game as a whole: the start of the game scene up to its first frame, the CPU time of a frame
-// while cells move, and the peak memory of a full game played by the auto-player.
-// Targets: start under 300 ms, a frame under 4 ms, a full game under 100 MB.
+// while cells move (the game alone, and the game drawn by SDL's default renderer for a hidden
+// window at 1080 x 1920, skipped when no video driver opens one: run it under a display, e.g.
+// `xvfb-run -s "-screen 0 1080x1920x24" build/bin/bench_game`), and the peak memory of a full game
+// played by the auto-player. Targets: start under 300 ms, a frame under 4 ms, a full game under
+// 100 MB.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -12,6 +16,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "game_ui/AutoPlayer.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
@@ -84,6 +90,51 @@ void BM_FullGamePeakMemory(benchmark::State& state) {
     state.counters["peakRssMB"] = static_cast<double>(PeakRssKb()) / 1024.0;
 }
 BENCHMARK(BM_FullGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same frames drawn as the window draws them: the frame renderer on SDL's default renderer,
+// waiting until the picture is really drawn (GPU renderers queue their work). CPU time is the
+// game thread's: a software GL driver (Mesa's llvmpipe under Xvfb) rasterises on threads of its
+// own, which a phone's GPU does not cost. Registered last, so the driver's memory stays out of
+// the full game's peak.
+void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    engine::DriverOptions o;
+    o.screenWidth = 1080;
+    o.screenHeight = 1920;
+    engine::Driver driver(o);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
+    if (!r) {
+        state.SkipWithError(SDL_GetError());
+        if (win) SDL_DestroyWindow(win);
+        return;
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(r, &info);
+    state.SetLabel(info.name);
+    auto backend = engine::WrapRenderer(r, 1080, 1920);
+    GameDataManager::Instance()->data->tutorialStep = 7;
+    engine::SceneManager::LoadScene(1);
+    driver.Frames(2);
+    auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    p->thinkTime = 0;
+    for (auto _ : state) {
+        driver.Frame();
+        engine::FrameRenderer::Draw(*backend);
+        Uint32 px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+    }
+    engine::World::Reset();
+    backend.reset();
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+}
+BENCHMARK(BM_FrameWhileCellsMove_Drawn)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace
 
