@@ -24,6 +24,12 @@ function(ts_test_folder dir)
   if(TS_PCH)
     target_precompile_headers(test_${name} REUSE_FROM ts_testsupport)
   endif()
+  list(LENGTH sources source_count)
+  if(TS_UNITY_TESTS AND source_count GREATER 1)
+    # A few test files per translation unit: gtest's and the JSON library's templates are
+    # compiled once per batch instead of once per file.
+    set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  endif()
   # The environment of every case: gtest_discover_tests cannot pass a list of variables as a test
   # property, so each case (and the discovery) runs through env(1).
   set_target_properties(test_${name} PROPERTIES CROSSCOMPILING_EMULATOR

@@ -9,11 +9,13 @@ JOBS=${JOBS:-$(nproc)}
 echo "== release build =="
 # Optimised without debug information, and the sanitizer build with line tables only: the
 # debug information of a full -g costs a good part of the compile time.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Test programs a few files per translation unit: a clean build does not recompile gtest's
+# templates for every file.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON >/dev/null
 cmake --build build -j "$JOBS"
 
 echo "== sanitizer build =="
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF -DTS_UNITY_TESTS=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
