@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "HiddenWindow.h"
+
 #include <fstream>
 #include <string>
 
@@ -102,20 +104,13 @@ void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) {
     o.screenWidth = 1080;
     o.screenHeight = 1920;
     engine::Driver driver(o);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    bench::HiddenWindow window(1080, 1920);
+    if (!window.ok()) {
+        state.SkipWithError(window.error().c_str());
         return;
     }
-    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
-    if (!r) {
-        state.SkipWithError(SDL_GetError());
-        if (win) SDL_DestroyWindow(win);
-        return;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(r, &info);
-    state.SetLabel(info.name);
+    state.SetLabel(window.name());
+    SDL_Renderer* r = window.renderer();
     auto backend = engine::WrapRenderer(r, 1080, 1920);
     GameDataManager::Instance()->data->tutorialStep = 7;
     engine::SceneManager::LoadScene(1);
@@ -125,14 +120,10 @@ void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) {
     for (auto _ : state) {
         driver.Frame();
         engine::FrameRenderer::Draw(*backend);
-        Uint32 px = 0;
-        SDL_Rect one{0, 0, 1, 1};
-        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        bench::FinishFrame(r);
     }
     engine::World::Reset();
     backend.reset();
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
 }
 BENCHMARK(BM_FrameWhileCellsMove_Drawn)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 

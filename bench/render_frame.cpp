@@ -8,6 +8,8 @@
 // is SDL's default renderer for a hidden window (skipped when no video driver opens one).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include "HiddenWindow.h"
 #include <time.h>
 
 #include <cmath>
@@ -116,12 +118,7 @@ struct Bare {
     }
 };
 
-void Finish(SDL_Renderer* r) {
-    // Reading a pixel waits until the frame is really drawn (GPU renderers queue their work).
-    Uint32 px = 0;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
-}
+void Finish(SDL_Renderer* r) { bench::FinishFrame(r); }
 
 void RunFrames(benchmark::State& state, SDL_Renderer* r, RenderBackend& backend, const Scene& scene) {
     Bare bare(r, backend, scene);
@@ -161,20 +158,13 @@ void BM_Frame_Software(benchmark::State& state) {
 BENCHMARK(BM_Frame_Software)->Unit(benchmark::kMillisecond);
 
 void BM_Frame_Default(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
+    bench::HiddenWindow window(1080, 1920);
+    if (!window.ok()) {
+        state.SkipWithError(window.error().c_str());
         return;
     }
-    SDL_Window* win = SDL_CreateWindow("bench", 0, 0, 1080, 1920, SDL_WINDOW_HIDDEN);
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
-    if (!r) {
-        state.SkipWithError(SDL_GetError());
-        if (win) SDL_DestroyWindow(win);
-        return;
-    }
-    SDL_RendererInfo info;
-    SDL_GetRendererInfo(r, &info);
-    state.SetLabel(info.name);
+    state.SetLabel(window.name());
+    SDL_Renderer* r = window.renderer();
     DriverOptions o;
     o.screenWidth = 1080;
     o.screenHeight = 1920;
@@ -184,8 +174,6 @@ void BM_Frame_Default(benchmark::State& state) {
     auto backend = WrapRenderer(r, 1080, 1920);
     RunFrames(state, r, *backend, scene);
     backend.reset();
-    SDL_DestroyRenderer(r);
-    SDL_DestroyWindow(win);
 }
 BENCHMARK(BM_Frame_Default)->Unit(benchmark::kMillisecond);
 

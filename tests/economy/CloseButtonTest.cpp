@@ -17,17 +17,7 @@ using VektaFramework::PopupManager;
 
 namespace {
 
-struct CloseButtonTest : EconomyFixture {
-    void SetUp() override {
-        EconomyFixture::SetUp();
-        GameServices::Reset();
-        AppScreens::Wire();
-    }
-    void TearDown() override {
-        GameServices::Reset();
-        EconomyFixture::TearDown();
-    }
-
+struct CloseButtonTest : AppScreensFixture {
     // Opens the popup, presses its close button where it is drawn, and tells whether it closed.
     template <class T>
     ::testing::AssertionResult ClosesFromItsButton() {

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app_ui/AppScreens.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/EconomyLinks.h"
 #include "app_ui/ShopData.h"
 #include "engine/DateTime.h"
 #include "engine/Driver.h"
 #include "framework/time/TimeManager.h"
+#include "game_ui/GameServices.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
@@ -99,5 +101,18 @@ struct EconomyFixture : ::testing::Test {
         static const std::vector<RewardItem> none;
         const auto& h = EconomyLinks::RewardHistory();
         return h.empty() ? none : h.back();
+    }
+};
+
+// The same with the app screens answering the game's popup requests, as in the game scene.
+struct AppScreensFixture : EconomyFixture {
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        GameServices::Reset();
+        AppScreens::Wire();
+    }
+    void TearDown() override {
+        GameServices::Reset();
+        EconomyFixture::TearDown();
     }
 };

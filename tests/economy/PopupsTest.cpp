@@ -22,16 +22,7 @@ using VektaFramework::PopupManager;
 
 namespace {
 
-struct PopupsTest : EconomyFixture {
-    void SetUp() override {
-        EconomyFixture::SetUp();
-        GameServices::Reset();
-        AppScreens::Wire();
-    }
-    void TearDown() override {
-        GameServices::Reset();
-        EconomyFixture::TearDown();
-    }
+struct PopupsTest : AppScreensFixture {
     bool Active(engine::GameObject* go, const std::string& path) {
         engine::GameObject* c = AppUi::Child(go, path);
         return c && c->activeInHierarchy();
