@@ -48,7 +48,10 @@ protected:
         Prefabs::Register("MarkA", [](GameObject* r) { r->AddComponent<Marker>()->which = 1; });
         Prefabs::Register("MarkB", [](GameObject* r) { r->AddComponent<Marker>()->which = 2; });
     }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override {
+        World::Reset();
+        std::filesystem::remove_all(dir);
+    }
     std::filesystem::path dir;
     inline static int n = 0;
     Driver driver;

@@ -42,7 +42,10 @@ protected:
             po->unscaleTime = unscaled;
         });
     }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override {
+        World::Reset();
+        std::filesystem::remove_all(dir);
+    }
     PoolObject* Make(const std::string& name, bool active = true) {
         GameObject* go = PoolManager::Instance()->CreateObject(name, active, nullptr, "");
         return go ? go->GetComponent<PoolObject>() : nullptr;

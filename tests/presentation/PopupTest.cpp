@@ -73,7 +73,10 @@ protected:
             r->AddComponent<AnimatedPopup>();
         });
     }
-    void TearDown() override { World::Reset(); }
+    void TearDown() override {
+        World::Reset();
+        std::filesystem::remove_all(dir);
+    }
     PopupManager* M() { return PopupManager::Instance(); }
     std::filesystem::path dir;
     Driver driver;
