@@ -2,6 +2,7 @@
 // SDL's default renderer for a hidden window, for benchmarks that draw as the game's window does.
 // Without a video driver that opens one, `ok()` is false and `error()` says why.
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -32,6 +33,15 @@ public:
     HiddenWindow& operator=(const HiddenWindow&) = delete;
 
     bool ok() const { return renderer_ != nullptr; }
+    // For a benchmark: labels it with the renderer's name, or skips it when there is no window.
+    bool ReadyFor(benchmark::State& state) const {
+        if (!ok()) {
+            state.SkipWithError(error_.c_str());
+            return false;
+        }
+        state.SetLabel(name_);
+        return true;
+    }
     const std::string& error() const { return error_; }
     SDL_Renderer* renderer() const { return renderer_; }
     // The renderer's name ("opengl", "software", ...).

@@ -34,6 +34,17 @@ long PeakRssKb() {
     return 0;
 }
 
+// A returning player's game (no tutorial) in the game scene, played by the auto-player without
+// pauses between moves.
+AutoPlayer* StartAutoplayedGame(engine::Driver& driver) {
+    GameDataManager::Instance()->data->tutorialStep = 7;
+    engine::SceneManager::LoadScene(1);
+    driver.Frames(2);
+    auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    p->thinkTime = 0;
+    return p;
+}
+
 // From an empty world to the first frame of the game scene with a new player's tutorial board.
 void BM_GameSceneToFirstFrame(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
@@ -57,11 +68,7 @@ BENCHMARK(BM_GameSceneToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2
 void BM_FrameWhileCellsMove(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     engine::Driver driver;
-    GameDataManager::Instance()->data->tutorialStep = 7;
-    engine::SceneManager::LoadScene(1);
-    driver.Frames(2);
-    auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-    p->thinkTime = 0;
+    AutoPlayer* p = StartAutoplayedGame(driver);
     long long moving = 0, frames = 0;
     for (auto _ : state) {
         driver.Frame();
@@ -79,11 +86,7 @@ void BM_FullGamePeakMemory(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     for (auto _ : state) {
         engine::Driver driver;
-        GameDataManager::Instance()->data->tutorialStep = 7;
-        engine::SceneManager::LoadScene(1);
-        driver.Frames(2);
-        auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-        p->thinkTime = 0;
+        AutoPlayer* p = StartAutoplayedGame(driver);
         p->reviveChoice = "cancel";
         driver.RunUntil([p] { return p->restarts > 0; }, 2000000);
         state.counters["moves"] = p->moves;
@@ -105,18 +108,10 @@ void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) {
     o.screenHeight = 1920;
     engine::Driver driver(o);
     bench::HiddenWindow window(1080, 1920);
-    if (!window.ok()) {
-        state.SkipWithError(window.error().c_str());
-        return;
-    }
-    state.SetLabel(window.name());
+    if (!window.ReadyFor(state)) return;
     SDL_Renderer* r = window.renderer();
     auto backend = engine::WrapRenderer(r, 1080, 1920);
-    GameDataManager::Instance()->data->tutorialStep = 7;
-    engine::SceneManager::LoadScene(1);
-    driver.Frames(2);
-    auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-    p->thinkTime = 0;
+    StartAutoplayedGame(driver);
     for (auto _ : state) {
         driver.Frame();
         engine::FrameRenderer::Draw(*backend);

@@ -159,11 +159,7 @@ BENCHMARK(BM_Frame_Software)->Unit(benchmark::kMillisecond);
 
 void BM_Frame_Default(benchmark::State& state) {
     bench::HiddenWindow window(1080, 1920);
-    if (!window.ok()) {
-        state.SkipWithError(window.error().c_str());
-        return;
-    }
-    state.SetLabel(window.name());
+    if (!window.ReadyFor(state)) return;
     SDL_Renderer* r = window.renderer();
     DriverOptions o;
     o.screenWidth = 1080;
