@@ -1,28 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests twice (an optimised build and one under
 # AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test with CTest.
+# It keeps its own build folders (build-test/release, build-test/asan), so the reader's build/
+# is neither reconfigured nor rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 JOBS=${JOBS:-$(nproc)}
+REL=build-test/release
+ASAN=build-test/asan
 
 echo "== release build =="
 # Optimised without debug information, and the sanitizer build with line tables only: the
 # debug information of a full -g costs a good part of the compile time.
 # Test programs a few files per translation unit: a clean build does not recompile gtest's
 # templates for every file.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON >/dev/null
-cmake --build build -j "$JOBS"
+cmake -S . -B "$REL" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON >/dev/null
+cmake --build "$REL" -j "$JOBS"
 
 echo "== sanitizer build =="
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF -DTS_UNITY_TESTS=ON >/dev/null
-cmake --build build-asan -j "$JOBS"
+cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF -DTS_UNITY_TESTS=ON >/dev/null
+cmake --build "$ASAN" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
 echo "== tests (sanitizers) =="
-ctest --test-dir build-asan --output-on-failure -j "$JOBS" --timeout 600 || status=1
+ctest --test-dir "$ASAN" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 echo "== tests (release) =="
-ctest --test-dir build --output-on-failure -j "$JOBS" --timeout 600 || status=1
+ctest --test-dir "$REL" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 exit $status
