@@ -16,11 +16,11 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
-#include "framework/ui/GameTips.h"
 #include "framework/ui/UIFps.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
+#include "game_ui/Tips.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 
@@ -96,6 +96,7 @@ bool AppScreens::Open(const std::string& popup, std::function<void()> revivalClo
     if (popup == "RewardPopup") return ShowPopup<RewardPopup>();
     if (popup == "RankUI") return ShowPopup<RankUI>();
     if (popup == "DeleteUserDataPopup") return ShowPopup<DeleteUserDataPopup>();
+    if (popup == "Tips") return Tips::Show(0) != nullptr;
     return false;
 }
 
@@ -127,9 +128,7 @@ void AppScreens::Wire() {
     EconomyLinks::showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };
     GameDataLinks::showShopPopup = [] { ShowPopup<ShopPopup>(); };
     GameDataLinks::showFreeDiamondPopup = [] { ShowPopup<FreeDiamondPopup>(); };
-    // Until the game's tip popup answers, tips are the platform's toasts.
-    if (!AppTips::showIndex)
-        AppTips::showIndex = [](int index) { VektaFramework::GameTips::PopTips(GameLang::Translate(AppTips::Term(index))); };
-    if (!AppTips::showText)
-        AppTips::showText = [](const std::string& text, float) { VektaFramework::GameTips::PopTips(text); };
+    // The shop's tips go to the game's own tip box.
+    if (!AppTips::showIndex) AppTips::showIndex = [](int index) { Tips::Show(index); };
+    if (!AppTips::showText) AppTips::showText = [](const std::string& text, float seconds) { Tips::ShowText(text, seconds); };
 }
