@@ -289,6 +289,30 @@ Buffer PopupOpen() {
     return Finish(std::move(b), 0.7, 0.12);
 }
 
+// A piece let go where it does not fit: a dull, falling two-note "bonk" (minor, unlike the rest).
+Buffer DropFail() {
+    Buffer b(kRate, 0.34);
+    for (int i = 0; i < 2; ++i) {
+        const double at = 0.11 * i;
+        const double f = Note(i == 0 ? 55 : 51);
+        Tone(b, at, 0.16, [f](double t) { return f * (1.0 - 0.12 * std::min(1.0, t / 0.12)); },
+             [](double t) { return 0.55 * Env(t, 0.003, 0.05); }, 0.35);
+        Click(b, at, 900, 0.25, 1700 + static_cast<uint64_t>(i));
+    }
+    return Finish(std::move(b), 0.7, 0.05);
+}
+
+// A new line pushes in from the top: an airy downward sweep ending in a soft wooden thud.
+Buffer NewLine() {
+    Buffer b(kRate, 0.5);
+    NoiseSweep(b, 0.0, 0.26, Biquad::Type::BandPass, 3200, 700, 1.4,
+               [](double t) { return 0.32 * std::sin(kPi * std::min(1.0, t / 0.26)); }, 1800);
+    Pop(b, 0.2, 260, 110, 0.22, 0.6);
+    Mallet(b, 0.21, Note(60), 0.08, 0.35);
+    Mallet(b, 0.21, Note(67), 0.07, 0.2);
+    return Finish(std::move(b), 0.75, 0.12);
+}
+
 }  // namespace
 
 std::vector<Effect> AllEffects() {
@@ -320,6 +344,8 @@ std::vector<Effect> AllEffects() {
     out.push_back({"new_record", "the score passes the best score", NewRecord});
     out.push_back({"button_click", "a button is pressed (extra)", ButtonClick});
     out.push_back({"popup_open", "a popup opens (extra)", PopupOpen});
+    out.push_back({"drop_fail", "a piece is let go where it does not fit", DropFail});
+    out.push_back({"new_line", "a new line pushes in from the top", NewLine});
     return out;
 }
 
