@@ -1,7 +1,7 @@
 // Whole games played by the simulator's greedy bot: pieces placed per second of processor time.
 #include <benchmark/benchmark.h>
 
-#include "board/sim/BoardSim.h"
+#include "sim/BoardSim.h"
 #include "engine/Log.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app_ui/Launcher.h"
 
 #include "app_ui/AppInit.h"
-#include "app_ui/SceneIndex.h"
+#include "game_ui/SceneIndex.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/BoardPos.h"
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 
 class Block;
 class BlockGroup;

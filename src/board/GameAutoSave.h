@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "engine/Component.h"
 
 class GameData;

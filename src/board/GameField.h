@@ -18,7 +18,7 @@
 #include "board/BoardHooks.h"
 #include "board/BoardPos.h"
 #include "board/BoardTimings.h"
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "board/SlotMap.h"
 #include "engine/DateTime.h"
 #include "engine/Component.h"

@@ -9,7 +9,7 @@
 
 #include "board/Block.h"
 #include "board/Catalogue.h"
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 

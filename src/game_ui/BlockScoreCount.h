@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Math.h"

@@ -1,7 +1,7 @@
 #include "game_ui/GameScene.h"
 
-#include "app_ui/SceneIndex.h"
-#include "board/BoardEffects.h"
+#include "game_ui/SceneIndex.h"
+#include "game_ui/BoardEffects.h"
 #include "board/BoardScene.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "data/DataBase.h"
 #include "engine/DateTime.h"
 

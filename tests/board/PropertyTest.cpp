@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/GameField.h"
-#include "board/sim/BoardSim.h"
+#include "sim/BoardSim.h"
 #include "engine/World.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/sim/BoardSim.h"
+#include "sim/BoardSim.h"
 #include "engine/World.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app_ui/AppInit.h"
 #include "app_ui/Launcher.h"
-#include "app_ui/SceneIndex.h"
+#include "game_ui/SceneIndex.h"
 #include "engine/Driver.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"

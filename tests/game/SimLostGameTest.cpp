@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board/sim/BoardSim.h"
+#include "sim/BoardSim.h"
 #include "engine/World.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "board/sim/BoardSim.h"
+#include "sim/BoardSim.h"
 #include "engine/Log.h"
 
 namespace {

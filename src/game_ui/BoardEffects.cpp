@@ -1,4 +1,4 @@
-#include "board/BoardEffects.h"
+#include "game_ui/BoardEffects.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "board/sim/BoardSim.h"
+#include "sim/BoardSim.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // tints, camera shake and the phone's vibration. None of it changes the game.
 #include <vector>
 
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "engine/Math.h"
 
 class Block;

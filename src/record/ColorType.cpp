@@ -1,4 +1,4 @@
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 
 namespace {
 constexpr const char* kNames[] = {"Blue", "Green", "Purple", "Red", "Yellow", "Colour", "None"};
