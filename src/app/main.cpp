@@ -10,7 +10,9 @@
 
 #include "app/AudioBridge.h"
 #include "app/Gallery.h"
+#include "app/PlatformBridge.h"
 #include "game_ui/Autoplay.h"
+#include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -23,8 +25,6 @@
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
 #include "engine/Time.h"
-#include "platform/desktop/PluginOverlay.h"
-#include "platform/desktop/PluginSimulator.h"
 #include "record/GameSetting.h"
 #include "server/GxServerManager.h"
 
@@ -190,10 +190,15 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // The phone's back key reaches the game (as Escape does on the desktop) instead of closing
+    // the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "tumblestack: SDL did not start: %s\n", SDL_GetError());
         return 1;
     }
+    // Background, foreground, terminating and low-memory reports, handled when they are sent.
+    engine::AppLifecycle::Install();
 
     engine::DisplayOptions d;
     d.headless = o.headless;
@@ -227,12 +232,8 @@ int main(int argc, char** argv) {
         });
     }
 
-    // The desktop stand-in of the Android plugin, drawn above everything (none with --no-plugin).
-    if (!o.noPlugin) {
-        auto sim = VektaFramework::PluginSimulator::Install();
-        VektaFramework::PluginOverlay::Create(sim);
-        if (!o.pluginShow.empty()) sim->ShowForLooking(o.pluginShow);
-    }
+    // The plugin: JNI on a phone, the page's host in a browser, the simulator on the desktop.
+    app::InstallPlatformBridge({o.noPlugin, o.pluginShow});
 
     const bool haveGame = engine::SceneManager::sceneCountInBuildSettings() > 0 && !o.gallery;
     if (haveGame) {
@@ -274,7 +275,8 @@ int main(int argc, char** argv) {
     int rc = 0;
     if (!o.screenshot.empty() && !engine::Display::SaveScreenshot(o.screenshot)) rc = 1;
     // The normal quit path: quit notifications (saves), then every object is destroyed.
-    engine::World::Quit();
+    engine::AppLifecycle::QuitOnce();
+    engine::AppLifecycle::Uninstall();
     engine::World::Reset();
     app::RemoveAudioBridge();
     engine::Display::Close();

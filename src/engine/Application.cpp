@@ -14,8 +14,18 @@
 namespace engine {
 namespace {
 
+// The platform this build runs on.
+constexpr RuntimePlatform kBuildPlatform =
+#if defined(__ANDROID__)
+    RuntimePlatform::Android;
+#elif defined(__EMSCRIPTEN__)
+    RuntimePlatform::WebGLPlayer;
+#else
+    RuntimePlatform::LinuxPlayer;
+#endif
+
 struct AppState {
-    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    RuntimePlatform platform = kBuildPlatform;
     std::string identifier = "com.vekta.tumblestack";
     std::string version = "1.0.0";
     std::string productName = "Tumblestack";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WorldState.h"
@@ -100,7 +101,13 @@ void ProcessDestroys() {
 
 }  // namespace
 
+std::recursive_mutex& World::FrameMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 void World::Frame(float dt) {
+    std::lock_guard lock(FrameMutex());
     auto& w = W();
     if (dt < 0) dt = 0;
     w.frameCount++;
@@ -197,6 +204,7 @@ void World::Reset() {
     w.activeSceneName.clear();
     w.sceneLoaded.Clear();
     w.quitRequested = false;
+    AppLifecycle::ResetState();
     detail::ResetInput();
     auto resets = w.resets;
     for (auto& fn : resets) fn();

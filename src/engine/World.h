@@ -3,6 +3,7 @@
 // one world exists; tests reset it between cases.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,12 @@ enum class FramePhase {
 
 class World {
 public:
-    // Runs one frame with a real-time delta of `dt` seconds.
+    // Runs one frame with a real-time delta of `dt` seconds, holding the frame lock.
     static void Frame(float dt);
+    // Held while a frame runs. The game runs on one thread; only the system's app-life reports
+    // (AppLifecycle), which a phone delivers from its own thread, take it to wait for the frame
+    // in progress. Recursive: those reports may also come from inside a frame.
+    static std::recursive_mutex& FrameMutex();
 
     // Tells every component that the application is paused (true) or resumed (false).
     static void Pause(bool paused);

@@ -1,6 +1,7 @@
 #include "engine/jni/JniBridge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -183,6 +184,28 @@ std::u16string Utf8ToUtf16(const std::string& s) {
 
 JniBridge::JniBridge(JavaVM* vm, JniOptions options) : vm_(vm), options_(std::move(options)) {}
 
+JniBridge::~JniBridge() {
+    if (!options_.activity) return;
+    JNIEnv* env = nullptr;
+    if (vm_->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) env->DeleteGlobalRef(options_.activity);
+}
+
+namespace {
+std::atomic<JavaVM*> g_loadedVm{nullptr};
+}  // namespace
+
+JavaVM* JniBridge::LoadedVm() { return g_loadedVm.load(); }
+
+jint JniBridge::OnLibraryLoaded(JavaVM* vm) {
+    JNIEnv* env = nullptr;
+    if (!vm || vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK || !env) return JNI_ERR;
+    g_loadedVm = vm;
+    // Without the report method the plugin's answers (purchases, videos) would be lost, but the
+    // game still runs: the library loads either way.
+    RegisterReports(env);
+    return JNI_VERSION_1_6;
+}
+
 JNIEnv* JniBridge::Env() const {
 #ifdef __ANDROID__
     return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
@@ -261,12 +284,15 @@ bool JniBridge::CallActivity(const std::string& method, const JavaArgs& args) {
     JNIEnv* env = Env();
     LocalFrame frame(env, static_cast<jint>(args.size() + 8));
     const std::string sig = JavaSignature(args, JavaReturn::Void);
-    jclass cls = env->FindClass(Slashed(options_.activityClass).c_str());
-    ThrowIfPending(env, options_.activityClass);
-    jfieldID field = env->GetStaticFieldID(cls, "currentActivity", options_.activityFieldType.c_str());
-    ThrowIfPending(env, options_.activityClass + ".currentActivity");
-    jobject activity = env->GetStaticObjectField(cls, field);
-    ThrowIfPending(env, options_.activityClass + ".currentActivity");
+    jobject activity = options_.activity;
+    if (!activity) {
+        jclass cls = env->FindClass(Slashed(options_.activityClass).c_str());
+        ThrowIfPending(env, options_.activityClass);
+        jfieldID field = env->GetStaticFieldID(cls, "currentActivity", options_.activityFieldType.c_str());
+        ThrowIfPending(env, options_.activityClass + ".currentActivity");
+        activity = env->GetStaticObjectField(cls, field);
+        ThrowIfPending(env, options_.activityClass + ".currentActivity");
+    }
     if (!activity) return false;
     jclass activityClass = env->GetObjectClass(activity);
     jmethodID id = env->GetMethodID(activityClass, method.c_str(), sig.c_str());
@@ -320,3 +346,8 @@ bool JniBridge::RegisterReports(JNIEnv* env) {
 }
 
 }  // namespace engine
+
+// Called by the Java runtime when it loads the game's library (System.loadLibrary).
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
+    return engine::JniBridge::OnLibraryLoaded(vm);
+}

@@ -17,7 +17,10 @@
 namespace engine {
 
 struct JniOptions {
-    // The engine's Android activity class and its static field "currentActivity".
+    // The app's activity (a global reference the bridge then owns and releases), as SDL hands it
+    // out on Android. Without one, the static field "currentActivity" of `activityClass` is read
+    // at each call.
+    jobject activity = nullptr;
     std::string activityClass = "com/vekta/engine/GameActivity";
     std::string activityFieldType = "Landroid/app/Activity;";
 };
@@ -29,6 +32,16 @@ public:
     static constexpr const char* kReportClass = "com/vekta/engine/NativeMessages";
 
     explicit JniBridge(JavaVM* vm, JniOptions options = {});
+    ~JniBridge() override;
+    JniBridge(const JniBridge&) = delete;
+    JniBridge& operator=(const JniBridge&) = delete;
+
+    // The VM that loaded the game's library (JNI_OnLoad, which also binds the report method);
+    // none when the library was not loaded by a Java runtime.
+    static JavaVM* LoadedVm();
+    // What JNI_OnLoad does: keeps the VM and binds the report method. Returns the JNI version
+    // the library needs, or JNI_ERR.
+    static jint OnLibraryLoaded(JavaVM* vm);
 
     JavaResult CallStatic(const std::string& className, const std::string& method, const JavaArgs& args,
                           JavaReturn ret) override;

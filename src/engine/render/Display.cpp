@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/render/FrameRenderer.h"
+#include "engine/ui/Font.h"
 
 namespace engine {
 namespace {
@@ -20,9 +22,8 @@ struct DisplayState {
     bool videoInited = false;
     SDL_Window* window = nullptr;
     std::unique_ptr<RenderBackend> backend;
-    int beginHook = 0, renderHook = 0;
+    int beginHook = 0, renderHook = 0, lowMemoryHandler = 0;
     bool minimised = false;
-    bool paused = false;
 };
 
 DisplayState& D() {
@@ -114,6 +115,10 @@ bool Display::Open(const DisplayOptions& o) {
     }
     d.open = true;
     d.beginHook = World::AddHook(FramePhase::BeginFrame, [] { PumpEvents(); });
+    d.lowMemoryHandler = AppLifecycle::AddLowMemoryHandler([] {
+        if (auto* b = D().backend.get()) b->ReleaseCaches();
+        Fonts::ReleaseCachedTexts();
+    });
     d.renderHook = World::AddHook(FramePhase::Render, [] {
         auto& s = D();
         if (!s.backend || s.minimised) return;
@@ -127,7 +132,8 @@ void Display::Close() {
     auto& d = D();
     if (d.beginHook) World::RemoveHook(d.beginHook);
     if (d.renderHook) World::RemoveHook(d.renderHook);
-    d.beginHook = d.renderHook = 0;
+    if (d.lowMemoryHandler) AppLifecycle::RemoveLowMemoryHandler(d.lowMemoryHandler);
+    d.beginHook = d.renderHook = d.lowMemoryHandler = 0;
     d.backend.reset();
     if (d.window) SDL_DestroyWindow(d.window);
     d.window = nullptr;
@@ -189,36 +195,20 @@ void Display::PumpEvents() {
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
                         d.minimised = true;
-                        if (!d.paused) {
-                            d.paused = true;
-                            World::Pause(true);
-                        }
+                        AppLifecycle::EnterBackground();
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                         d.minimised = false;
-                        if (d.paused) {
-                            d.paused = false;
-                            World::Pause(false);
-                        }
+                        AppLifecycle::EnterForeground();
                         break;
                     default:
                         break;
                 }
                 break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                if (!d.paused) {
-                    d.paused = true;
-                    World::Pause(true);
-                }
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                if (d.paused) {
-                    d.paused = false;
-                    World::Pause(false);
-                }
-                break;
+            // The app-life events (background, foreground, terminating, low memory) were
+            // handled by AppLifecycle's event watch when they were sent.
             default:
                 break;
         }

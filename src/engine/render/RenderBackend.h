@@ -59,6 +59,9 @@ public:
     bool SavePng(const std::string& path);
     // Frees cached texts that were not drawn for a while.
     virtual void Trim() {}
+    // Frees every cached picture and text texture (low memory); the next draw loads again what
+    // it needs.
+    virtual void ReleaseCaches() {}
 };
 
 std::unique_ptr<RenderBackend> MakeNullBackend(int width, int height);

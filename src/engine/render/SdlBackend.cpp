@@ -263,6 +263,15 @@ public:
         }
     }
 
+    void ReleaseCaches() override {
+        for (auto& [k, t] : textures_)
+            if (t) SDL_DestroyTexture(t);
+        textures_.clear();
+        for (auto& [k, t] : texts_)
+            if (t.tex) SDL_DestroyTexture(t.tex);
+        texts_.clear();
+    }
+
 private:
     static Uint8 B(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); }
     void UpdateSize() {

@@ -168,12 +168,19 @@ void Fonts::Measure(const TextRequest& r, int* w, int* h) {
     if (h) *h = s ? s->h : 0;
 }
 
-void Fonts::Shutdown() {
+void Fonts::ReleaseCachedTexts() {
     auto& f = F();
     for (auto& [k, s] : f.lru)
         if (s) SDL_FreeSurface(s);
     f.lru.clear();
     f.index.clear();
+}
+
+std::size_t Fonts::cachedTextCount() { return F().lru.size(); }
+
+void Fonts::Shutdown() {
+    auto& f = F();
+    ReleaseCachedTexts();
     for (auto& [k, font] : f.fonts)
         if (font) TTF_CloseFont(font);
     f.fonts.clear();

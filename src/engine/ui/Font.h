@@ -2,6 +2,7 @@
 // Fonts and rendered texts. DejaVu Sans for Latin texts and WenQuanYi Micro Hei for texts with
 // Chinese characters (SDL_ttf has no fallback between fonts, so each text picks one font by its
 // characters); both are located through fontconfig.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     static SDL_Surface* Render(const TextRequest& request);
     // Size in pixels of the rendered text (0, 0 when nothing renders).
     static void Measure(const TextRequest& request, int* w, int* h);
+    // Drops the cached rendered texts (fonts stay open).
+    static void ReleaseCachedTexts();
+    static std::size_t cachedTextCount();
     // Closes fonts and drops cached texts.
     static void Shutdown();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Math.h"
 #include "engine/Prefabs.h"
 #include "engine/Time.h"
@@ -129,6 +130,20 @@ void PoolManager::Clear(const std::string& n) {
     for (auto& p : it->second)
         if (p) engine::Object::Destroy(p->gameObject());
     it->second.clear();
+}
+
+void PoolManager::OnAwake() {
+    _lowMemoryHandler = engine::AppLifecycle::AddLowMemoryHandler([this] { ClearIdle(); });
+}
+
+void PoolManager::OnDestroy() { engine::AppLifecycle::RemoveLowMemoryHandler(_lowMemoryHandler); }
+
+void PoolManager::ClearIdle() {
+    for (auto& [name, list] : _pools) {
+        for (auto& p : list)
+            if (p && !p->gameObject()->activeInHierarchy()) engine::Object::Destroy(p->gameObject());
+        std::erase_if(list, [](const Ptr<PoolObject>& p) { return !p || !p->gameObject()->activeInHierarchy(); });
+    }
 }
 
 bool PoolManager::Contains(const PoolObject* poolObject) const {

@@ -34,11 +34,17 @@ public:
 
     void Recycle(PoolObject* obj);
     void Clear(const std::string& n);
+    // Destroys every idle copy of every pool (the system is low on memory); copies in use stay.
+    void ClearIdle();
     bool Contains(const PoolObject* poolObject) const;
     // Idle copies of `name` (for tests and diagnostics).
     int IdleCount(const std::string& name) const;
 
     void Update() override;
+
+protected:
+    void OnAwake() override;
+    void OnDestroy() override;
 
 private:
     engine::Transform* PoolTemp();
@@ -48,6 +54,7 @@ private:
     std::map<std::string, engine::Ptr<PoolObject>> _originals;
     std::map<std::string, std::vector<engine::Ptr<PoolObject>>> _pools;
     float _timer = 0;
+    int _lowMemoryHandler = 0;
     engine::Ptr<engine::GameObject> _poolTemp;
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/PlatformBridge.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
@@ -17,6 +18,7 @@
 #include "platform/PlatformManager.h"
 #include "platform/TrackHelper.h"
 #include "platform/TrackManager.h"
+#include "platform/desktop/PluginSimulator.h"
 
 using namespace VektaFramework;
 
@@ -226,6 +228,81 @@ TEST_F(JniFixture, ReportsToUnknownObjectsAreDropped) {
     engine::Log::RemoveSink(sink);
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_TRUE(ads->reports.empty());
+}
+
+// ---- start-up: the bridge a platform gets ----
+
+TEST(PlatformBridgeChoice, EachPlatformGetsItsBridge) {
+    using engine::RuntimePlatform;
+    struct Case {
+        RuntimePlatform platform;
+        bool noPlugin;
+        app::BridgeKind expected;
+    };
+    const Case cases[] = {
+        {RuntimePlatform::Android, false, app::BridgeKind::Jni},
+        {RuntimePlatform::Android, true, app::BridgeKind::Jni},  // the plugin is part of the phone app
+        {RuntimePlatform::LinuxPlayer, false, app::BridgeKind::PluginSimulator},
+        {RuntimePlatform::LinuxPlayer, true, app::BridgeKind::None},
+        {RuntimePlatform::WebGLPlayer, false, app::BridgeKind::BrowserHost},
+        {RuntimePlatform::WebGLPlayer, true, app::BridgeKind::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::BridgeFor(c.platform, c.noPlugin), c.expected)
+            << static_cast<int>(c.platform) << " noPlugin=" << c.noPlugin;
+}
+
+TEST(JniStartup, LoadingTheLibraryKeepsTheVmAndBindsTheReportMethod) {
+    ASSERT_NE(g_vm, nullptr);
+    JNIEnv* env = nullptr;
+    ASSERT_EQ(g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6), JNI_OK);
+    jclass reports = env->FindClass(engine::JniBridge::kReportClass);
+    ASSERT_NE(reports, nullptr);
+    ASSERT_EQ(env->UnregisterNatives(reports), 0);
+    env->DeleteLocalRef(reports);
+
+    // What the Java runtime does when System.loadLibrary loads the game.
+    EXPECT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_6);
+    EXPECT_EQ(engine::JniBridge::LoadedVm(), g_vm);
+
+    engine::Driver d;
+    auto bridge = std::make_shared<engine::JniBridge>(g_vm);
+    engine::JavaBridge::Install(bridge);
+    auto ads = std::make_shared<ListeningAdHelper>();
+    AdManager::Instance()->Init(ads);
+    bridge->CallStatic("com.vekta.test.CallLog", "reportFromThread",
+                       {std::string("AdManager"), std::string("OnAdShowEnd"), std::string("Video")}, engine::JavaReturn::Void);
+    for (int i = 0; i < 200 && ads->reports.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        d.Frame();
+    }
+    EXPECT_EQ(ads->reports, (std::vector<std::string>{"OnAdShowEnd:Video"}));
+    engine::JavaBridge::Uninstall();
+}
+
+TEST_F(JniFixture, OnAndroidStartUpInstallsTheJniBridgeAndTheGameKnowsItIsOnAPhone) {
+    engine::JavaBridge::Uninstall();
+    ASSERT_EQ(JNI_OnLoad(g_vm, nullptr), JNI_VERSION_1_6);
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    EXPECT_EQ(app::InstallPlatformBridge({}), app::BridgeKind::Jni);
+    EXPECT_NE(dynamic_cast<engine::JniBridge*>(engine::JavaBridge::Current()), nullptr);
+    EXPECT_TRUE(PlatformManager::IsMobile());
+    // The plugin calls reach the Java classes through it.
+    PlatformManager::Instance()->Init();
+    Drain();
+    PlatformManager::Instance()->ShowToast("on a phone");
+    EXPECT_EQ(Drain(), "PlatformManager.showToast(on a phone)");
+}
+
+TEST_F(JniFixture, OnTheDesktopStartUpInstallsTheSimulatorUnlessThePluginIsLeftOut) {
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(app::InstallPlatformBridge({}), app::BridgeKind::PluginSimulator);
+    EXPECT_NE(dynamic_cast<PluginSimulator*>(engine::JavaBridge::Current()), nullptr);
+    EXPECT_FALSE(PlatformManager::IsMobile());
+
+    engine::JavaBridge::Uninstall();
+    EXPECT_EQ(app::InstallPlatformBridge({true, ""}), app::BridgeKind::None);
+    EXPECT_EQ(engine::JavaBridge::Current(), nullptr);
 }
 
 }  // namespace
