@@ -7,6 +7,10 @@
 #include <fstream>
 #include <random>
 
+#if defined(__ANDROID__)
+#include <SDL_system.h>
+#endif
+
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -45,6 +49,10 @@ AppState& S() {
 }
 
 std::string DefaultDataPath() {
+#if defined(__ANDROID__)
+    // The app's private internal storage (kept until the app is uninstalled or its data cleared).
+    if (const char* internal = SDL_AndroidGetInternalStoragePath()) return internal;
+#endif
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tumblestack";
     if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/tumblestack";
     return "./tumblestack-data";
