@@ -35,10 +35,10 @@ void BM_MatchPassAndFloatUp(benchmark::State& state) {
         // The placed piece: four cells of the bottom rows.
         std::vector<Block*> moved = {f->CellAt({10, 4}), f->CellAt({10, 5}), f->CellAt({9, 5}), f->CellAt({10, 6})};
         f->putBlockGroup = moved;
-        f->destoryBlocks = 0;
+        f->destroyedBlocks = 0;
         state.ResumeTiming();
         f->CheckMatchAndRemove(moved);
-        removed += f->destoryBlocks;
+        removed += f->destroyedBlocks;
     }
     state.counters["cellsRemoved"] = benchmark::Counter(static_cast<double>(removed), benchmark::Counter::kAvgIterations);
 }

@@ -49,9 +49,9 @@ void GameField::Awake() {
     timings.ReviveTimes = gs->ReviveTimes;
     if (blockContent) blockContentPos = blockContent->position();
     if (bottomBlock) bottomBlockPos = bottomBlock->position();
-    gameFiledScale = ScaleForScreen(engine::Screen::width(), engine::Screen::height());
-    transform()->SetLocalScale({gameFiledScale, gameFiledScale, 0});
-    score = combo = maxCombo = destoryBlocks = maxDestoryBlocks = useRefreshTimes = useColourTimes = totalStep = 0;
+    gameFieldScale = ScaleForScreen(engine::Screen::width(), engine::Screen::height());
+    transform()->SetLocalScale({gameFieldScale, gameFieldScale, 0});
+    score = combo = maxCombo = destroyedBlocks = maxDestroyedBlocks = useRefreshTimes = useColourTimes = totalStep = 0;
     isRevival = false;
     reviveTimes = timings.ReviveTimes;
     canWatchAD = true;
@@ -100,7 +100,7 @@ Block* GameField::CellAt(BoardPos p) const {
     return b ? *b : nullptr;
 }
 
-void GameField::ResyclePreviewBlocks() {
+void GameField::RecyclePreviewBlocks() {
     for (Block* b : previewBlocks) RecycleCell(b);
     previewBlocks.clear();
 }
@@ -167,7 +167,7 @@ ColorType GameField::GetExceptColor(const std::vector<ColorType>& exceptColors) 
 
 // ---- the offer ----
 
-std::array<const MainProject::BlockGroupType*, 3> GameField::GetFakeRandomVaildBlocks() const {
+std::array<const MainProject::BlockGroupType*, 3> GameField::GetFakeRandomValidBlocks() const {
     auto ids = MainProject::BlockTypeWeight::Instance()->GetWeight(score);
     auto* data = MainProject::BlockGroupsData::Instance();
     return {data->GetGroupData(ids[0]), data->GetGroupData(ids[1]), data->GetGroupData(ids[2])};
@@ -205,7 +205,7 @@ void GameField::AutoSpawnGroup() {
     for (auto& ps : psRefreshBlockGroup)
         if (ps) ps->SetActive(true);
     if (hooks.refreshOfferEffect) hooks.refreshOfferEffect();
-    auto shapes = GetFakeRandomVaildBlocks();
+    auto shapes = GetFakeRandomValidBlocks();
     const int step = Data()->tutorialStep;
     auto* data = MainProject::BlockGroupsData::Instance();
     if (step <= 5) {

@@ -70,7 +70,7 @@ public:
     // ---- state ----
     engine::Vector2 sqSize{0.74f, 0.74f};
     float offsetYToBg = 0.25f;
-    float gameFiledScale = 1;
+    float gameFieldScale = 1;
     int putColumn = 0;
     bool isMoving = false;
     std::array<ColorType, 3> colors{ColorType::Blue, ColorType::Purple, ColorType::Yellow};
@@ -80,8 +80,8 @@ public:
     engine::Vector3 bottomBlockPos;
     int combo = 0;
     int maxCombo = 0;
-    int destoryBlocks = 0;
-    int maxDestoryBlocks = 0;
+    int destroyedBlocks = 0;
+    int maxDestroyedBlocks = 0;
     int duration = 0;
     int useRefreshTimes = 0;
     int useColourTimes = 0;
@@ -131,7 +131,7 @@ public:
     SlotMap<Block*>& GetMapBlocks() { return mapBlockList; }
     std::vector<Block*>& GetPreviewBlocks() { return previewBlocks; }
     void AddPreviewBlocks(Block* block) { previewBlocks.push_back(block); }
-    void ResyclePreviewBlocks();
+    void RecyclePreviewBlocks();
     BlockGroup* GetGroup(int index) const;
     Block* CellAt(BoardPos p) const;
     int ColourProgress() const;
@@ -142,7 +142,7 @@ public:
     void SetColorSet(int index);
     ColorType GetNewRandomColor(ColorType colorType) const;
     ColorType GetExceptColor(const std::vector<ColorType>& exceptColors) const;
-    std::array<const MainProject::BlockGroupType*, 3> GetFakeRandomVaildBlocks() const;
+    std::array<const MainProject::BlockGroupType*, 3> GetFakeRandomValidBlocks() const;
     void AutoSpawnGroup();
     void RefreshGroups();
     void ChangeGroupToColour();
@@ -177,7 +177,7 @@ public:
     engine::Co AddStartLine(int lineCount);
     engine::Co MapMoveDown();
     void CheckSameColor(BoardPos pos, std::vector<BoardPos>& sameList, ColorType color) const;
-    bool CheckNoPlacePut() const;
+    bool AnyPieceFits() const;
     void GameLost();
 
     // ---- saving ----

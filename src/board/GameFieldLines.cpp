@@ -189,11 +189,11 @@ engine::Co GameField::MapMoveDown() {
         }
     }
     co_await engine::WaitForSeconds(0.2f);
-    if (!CheckNoPlacePut()) GameLost();
+    if (!AnyPieceFits()) GameLost();
     isMoving = false;
 }
 
-bool GameField::CheckNoPlacePut() const {
+bool GameField::AnyPieceFits() const {
     std::array<int, 10> lowest{};
     mapBlockList.ForEach([&](BoardPos k, Block* const&) {
         if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);

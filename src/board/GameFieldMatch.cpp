@@ -81,7 +81,7 @@ void GameField::CheckMatchAndRemove(std::vector<Block*> moveList) {
                 c->DestroySecondColor();
                 twoColorBlockList.push_back(c);
             }
-            destoryBlocks += 1;
+            destroyedBlocks += 1;
         }
         RemovalFeedback();
     }
@@ -204,7 +204,7 @@ std::string GameField::ScoreLv() const {
 void GameField::RemovalFeedback() {
     if (isShake) {
         StartCoroutine(StartShakePhone());
-    } else if (destoryBlocks >= 5) {
+    } else if (destroyedBlocks >= 5) {
         if (hooks.shakeCamera) hooks.shakeCamera(0.2f, 0.07f);
         isShake = true;
         PhoneShake(60);

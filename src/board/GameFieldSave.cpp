@@ -40,7 +40,7 @@ void GameField::SaveData() {
     d->lastColorProgress = ColourProgress();
     d->SetLastStartTime(startTime);
     d->maxCombo = maxCombo;
-    d->maxDestoryBlocks = maxDestoryBlocks;
+    d->maxDestoryBlocks = maxDestroyedBlocks;
     d->isShowBestAnim = isShowBestAnim;
     d->useRefreshTimes = useRefreshTimes;
     d->useColourTimes = useColourTimes;
@@ -68,7 +68,7 @@ void GameField::ClearMap() {
 void GameField::ReloadLastGame() {
     GameData* d = Data();
     maxCombo = d->maxCombo;
-    maxDestoryBlocks = d->maxDestoryBlocks;
+    maxDestroyedBlocks = d->maxDestoryBlocks;
     isShowBestAnim = d->isShowBestAnim;
     useRefreshTimes = d->useRefreshTimes;
     useColourTimes = d->useColourTimes;

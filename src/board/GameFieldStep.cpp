@@ -11,7 +11,7 @@
 void GameField::OnGroupPut(BlockGroup* group) {
     if (!engine::Exists(group)) return;
     isMoving = true;
-    combo = destoryBlocks = onceScore = 0;
+    combo = destroyedBlocks = onceScore = 0;
     isShake = false;
     totalStep += 1;
     PlaySound("putdown_block");
@@ -75,10 +75,10 @@ engine::Co GameField::MoveBlockGroup() {
 
 engine::Co GameField::EndOfStep(float waitTime) {
     co_await engine::WaitForSeconds(waitTime);
-    maxDestoryBlocks = std::max(maxDestoryBlocks, destoryBlocks);
+    maxDestroyedBlocks = std::max(maxDestroyedBlocks, destroyedBlocks);
     if (combo > 0 && hooks.showScore) hooks.showScore();
     if (!_cubeGroups.empty()) {
-        if (CheckNoPlacePut()) {
+        if (AnyPieceFits()) {
             isMoving = false;
             SaveData();
         } else {
@@ -93,7 +93,7 @@ engine::Co GameField::EndOfStep(float waitTime) {
         }
     }
     AutoSpawnGroup();
-    if (destoryBlocks > 0) co_await engine::WaitForSeconds(timings.addNewLineDelay);
+    if (destroyedBlocks > 0) co_await engine::WaitForSeconds(timings.addNewLineDelay);
     const int step = Data()->tutorialStep;
     if (step == 6) {
         AddNewLine_Tutorial();

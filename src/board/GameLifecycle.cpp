@@ -50,7 +50,7 @@ void GameLifecycle::Start() {
 engine::Co GameLifecycle::LoseResumedGameWithoutPlace() {
     co_await engine::NextFrame{};
     GameField* f = Field();
-    if (f && !f->isMoving && !f->_cubeGroups.empty() && !f->CheckNoPlacePut()) f->GameLost();
+    if (f && !f->isMoving && !f->_cubeGroups.empty() && !f->AnyPieceFits()) f->GameLost();
 }
 
 void GameLifecycle::NewGameAtStart() {
@@ -85,8 +85,8 @@ void GameLifecycle::ClearBoardForNewGame() {
     startLines_ = 0;
     // Every board cell back to the pool, the ghost cells too.
     f->ClearMap();
-    f->ResyclePreviewBlocks();
-    f->score = f->combo = f->maxCombo = f->destoryBlocks = f->maxDestoryBlocks = 0;
+    f->RecyclePreviewBlocks();
+    f->score = f->combo = f->maxCombo = f->destroyedBlocks = f->maxDestroyedBlocks = 0;
     f->useRefreshTimes = f->useColourTimes = f->totalStep = 0;
     f->isRevival = false;
     f->ClearData();
@@ -130,11 +130,11 @@ void GameLifecycle::ReplayGame() {
     f->startTime = Now();
 }
 
-void GameLifecycle::RestartDestoryRow(int destoryRows) {
+void GameLifecycle::RestartDestroyRow(int destroyRows) {
     GameField* f = Field();
     if (!f) return;
     f->reviveTimes -= 1;
-    for (int i = 0; i < destoryRows; ++i) {
+    for (int i = 0; i < destroyRows; ++i) {
         const int row = Board::kRows - i;
         if (row < 1) break;
         for (int col = 1; col <= Board::kColumns; ++col) {

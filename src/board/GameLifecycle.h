@@ -57,8 +57,8 @@ public:
     void Restart();
     // Starts over as a brand-new player (after the record was reset).
     void ReplayGame();
-    // Revival: clears the bottom `destoryRows` rows, makes a new offer and continues.
-    void RestartDestoryRow(int destoryRows);
+    // Revival: clears the bottom `destroyRows` rows, makes a new offer and continues.
+    void RestartDestroyRow(int destroyRows);
     // Cool-down of the idle advert: canWatchAD false for 10 s.
     engine::Co CountAD_CDtime();
     void StartCD_CountDown();

@@ -34,7 +34,7 @@ engine::Vector3 AutoPlayer::DropPoint(GameField* f, int W, int column) {
     const int e = column - 1;
     const float moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
     const float x = 0.75f * static_cast<float>(e) - 3.0f + moveOffset;
-    const float g = f->gameFiledScale;
+    const float g = f->gameFieldScale;
     return {x * g, (f->blockContentPos.y / g + 1.0f) * g, 0};
 }
 
@@ -158,7 +158,7 @@ void AutoPlayer::Update() {
         f->openPopups.clear();
         if (GameLifecycle::inst) {
             if (popup == "RevivalPopup" && reviveChoice != "cancel") {
-                GameLifecycle::inst->RestartDestoryRow(3);
+                GameLifecycle::inst->RestartDestroyRow(3);
             } else {
                 GameLifecycle::inst->EndGame();
                 GameLifecycle::inst->Restart();

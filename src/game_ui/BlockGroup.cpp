@@ -325,7 +325,7 @@ void BlockGroup::RefreshCubeScale() {
 void BlockGroup::CreatePreviewBlockGroup() {
     GameField* f = Field();
     if (!f) return;
-    f->ResyclePreviewBlocks();
+    f->RecyclePreviewBlocks();
     const int R = Height(), C = Width();
     const std::vector<std::uint8_t>* data = isColour ? (DataColour ? &DataColour->data : nullptr) : (Data ? &Data->data : nullptr);
     if (!data) return;
@@ -407,7 +407,7 @@ void BlockGroup::OnMouseDrag() {
     engine::Camera* cam = f->MainCamera();
     if (!cam) return;
     const Vector3 P = cam->ScreenToWorldPoint(engine::Input::mousePosition());
-    const float g = f->gameFiledScale != 0 ? f->gameFiledScale : 1.0f;
+    const float g = f->gameFieldScale != 0 ? f->gameFieldScale : 1.0f;
     f->putColumn = 0;
     engine::SpriteRenderer* pv = f->preview.get();
     if (P.y / g > f->blockContentPos.y - 4.5f) {

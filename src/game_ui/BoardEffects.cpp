@@ -71,7 +71,7 @@ void CreateBlockTrail(GameField* field, const std::vector<Block*>& moveBlocks) {
         fx->SetName("PS_BlockGroupTrail");
         fx->transform()->SetLocalPosition({0, -0.3f, 0});
         if (auto* t = fx->GetComponent<BlockTrail>()) {
-            t->widthMultiplier = field->gameFiledScale;
+            t->widthMultiplier = field->gameFieldScale;
             engine::Color tint;
             if (TrailTint(b->blockColor, tint)) t->SetTint(tint);
         }

@@ -50,7 +50,7 @@ engine::Co GameOverPopup::ShowInfo() {
     GameField* f = GameField::inst.get();
     if (newRecordTip) newRecordTip->SetActive(false);
     SetPanel(maxCombo, 1, false);
-    SetPanel(maxDestory, 1, false);
+    SetPanel(maxDestroyed, 1, false);
     if (grade) grade->gameObject()->SetActive(false);
     if (btnStart) btnStart->SetActive(false);
     SetPanel(bestScore, 2, false);
@@ -74,8 +74,8 @@ engine::Co GameOverPopup::ShowInfo() {
     GameServices::PlaySound("num_appear");
     co_await engine::WaitForSeconds(0.4f);
 
-    SetPanel(maxDestory, 1, true);
-    StartCoroutine(NumAdd(maxDestory, 0, static_cast<float>(f ? f->maxDestoryBlocks : 0), 0.3f, 0.05f));
+    SetPanel(maxDestroyed, 1, true);
+    StartCoroutine(NumAdd(maxDestroyed, 0, static_cast<float>(f ? f->maxDestroyedBlocks : 0), 0.3f, 0.05f));
     GameServices::PlaySound("num_appear");
     co_await engine::WaitForSeconds(0.6f);
 
@@ -98,7 +98,7 @@ engine::Co GameOverPopup::ShowInfo() {
     }
     if (btnStart) btnStart->SetActive(true);
     if (f)
-        TrackHelper::GameOver(f->duration, f->score, f->maxCombo, f->maxDestoryBlocks, gradeStr, f->useRefreshTimes,
+        TrackHelper::GameOver(f->duration, f->score, f->maxCombo, f->maxDestroyedBlocks, gradeStr, f->useRefreshTimes,
                               f->useColourTimes, f->totalStep, f->isRevival);
 }
 
@@ -111,7 +111,7 @@ void GameOverPopup::OnGradeEntranceDone(engine::TrackEntry*) {
 
 std::string GameOverPopup::GradeLv() {
     GameField* f = GameField::inst.get();
-    const int level = GameOverRules::GradeLevel(f ? f->maxCombo : 0, f ? f->maxDestoryBlocks : 0);
+    const int level = GameOverRules::GradeLevel(f ? f->maxCombo : 0, f ? f->maxDestroyedBlocks : 0);
     GameServices::PlaySound("grade_" + std::to_string(level));
     return GameOverRules::GradeLetter(level);
 }

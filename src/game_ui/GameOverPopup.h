@@ -19,7 +19,7 @@ public:
     engine::Ptr<engine::Text> score;
     engine::Ptr<engine::Text> bestScore;
     engine::Ptr<engine::Text> maxCombo;
-    engine::Ptr<engine::Text> maxDestory;
+    engine::Ptr<engine::Text> maxDestroyed;
     engine::Ptr<engine::SkeletonGraphic> grade;
     engine::Ptr<engine::GameObject> btnStart;
     engine::Ptr<engine::Transform> line;

@@ -5,9 +5,9 @@
 
 namespace GameOverRules {
 
-int GradeLevel(int maxCombo, int maxDestoryBlocks) {
+int GradeLevel(int maxCombo, int maxDestroyedBlocks) {
     const double comboPart = std::clamp((static_cast<double>(maxCombo) - 1.0) * 0.5, 0.0, 6.0);
-    const double x = comboPart + (static_cast<double>(maxDestoryBlocks) - 3.0) / 7.0;
+    const double x = comboPart + (static_cast<double>(maxDestroyedBlocks) - 3.0) / 7.0;
     const int level = static_cast<int>(std::trunc(x * 0.5));
     return std::clamp(level, 0, 4);
 }

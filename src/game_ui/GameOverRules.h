@@ -7,9 +7,9 @@
 
 namespace GameOverRules {
 
-// x = clamp((maxCombo - 1) * 0.5, 0, 6) + (maxDestoryBlocks - 3) / 7; level = trunc(x * 0.5),
+// x = clamp((maxCombo - 1) * 0.5, 0, 6) + (maxDestroyedBlocks - 3) / 7; level = trunc(x * 0.5),
 // at most 4 (and never below 0, so a game without any removal is a "d").
-int GradeLevel(int maxCombo, int maxDestoryBlocks);
+int GradeLevel(int maxCombo, int maxDestroyedBlocks);
 // "d", "c", "b", "a", "s" for levels 0..4.
 const char* GradeLetter(int level);
 

@@ -50,7 +50,7 @@ void MainUI::Awake() {
 
     // One design unit of this screen is one hundredth of a world unit of the board, scaled like
     // the board, so the labels and buttons stay where the board expects them on every screen.
-    const float k = GameField::inst ? GameField::inst->gameFiledScale : 1.0f;
+    const float k = GameField::inst ? GameField::inst->gameFieldScale : 1.0f;
     const float w = static_cast<float>(std::max(1, engine::Screen::width()));
     const float h = static_cast<float>(std::max(1, engine::Screen::height()));
     float canvasPx = 1;

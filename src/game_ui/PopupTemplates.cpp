@@ -101,7 +101,7 @@ void BuildGameOver(engine::GameObject* root) {
     auto* line = Ui::Image("line", panel, "slider_fill", kC, {0, 70}, {500, 6});
     p->line = line->transform();
     p->maxCombo = StatRow(panel, "maxCombo", zh ? "最高连击" : "Best combo", 10, 36, false);
-    p->maxDestory = StatRow(panel, "maxDestory", zh ? "一次消除" : "Most cleared", -60, 36, false);
+    p->maxDestroyed = StatRow(panel, "maxDestory", zh ? "一次消除" : "Most cleared", -60, 36, false);
     auto* gradeRt = Ui::Rect("grade", panel, kC, {0, -170}, {150, 150});
     auto* grade = gradeRt->gameObject()->AddComponent<engine::SkeletonGraphic>();
     grade->raycastTarget = false;

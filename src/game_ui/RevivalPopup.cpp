@@ -108,7 +108,7 @@ void RevivalPopup::OnDiamondRestartClick() {
     if (d->diamond >= price) {
         d->SetDiamond(d->diamond - price);
         TrackHelper::DiamondChange(price, "consume", "revival");
-        if (GameLifecycle::inst) GameLifecycle::inst->RestartDestoryRow(3);
+        if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
         StopCountDown();
         ClickClose();
         return;
@@ -138,7 +138,7 @@ void RevivalPopup::VideoRestart() {
     stopCountdown = false;
     if (GameLang::IsEnglish()) Data()->todayVideoTimes += 1;
     TrackHelper::TotalVideo(1);
-    if (GameLifecycle::inst) GameLifecycle::inst->RestartDestoryRow(3);
+    if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
     StopCountDown();
     ClickClose();
 }

@@ -64,7 +64,7 @@ engine::Vector3 DropPoint(GameField* f, int W, int column) {
     const int e = column - 1;
     const float moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
     const float x = 0.75f * static_cast<float>(e) - 3.0f + moveOffset;
-    const float g = f->gameFiledScale;
+    const float g = f->gameFieldScale;
     return {x * g, (f->blockContentPos.y / g + 1.0f) * g, 0};
 }
 
@@ -103,9 +103,9 @@ ojson Output(GameField* f, const Observer& o) {
     out["bestScore"] = f->bestScore;
     out["combo"] = f->combo;
     out["onceScore"] = f->onceScore;
-    out["destoryBlocks"] = f->destoryBlocks;
+    out["destoryBlocks"] = f->destroyedBlocks;
     out["maxCombo"] = f->maxCombo;
-    out["maxDestoryBlocks"] = f->maxDestoryBlocks;
+    out["maxDestoryBlocks"] = f->maxDestroyedBlocks;
     out["totalStep"] = f->totalStep;
     out["isMoving"] = f->isMoving;
     ojson offer = ojson::array();
@@ -331,13 +331,13 @@ Result RunScenario(const std::string& text, const Options& options) {
                 GameData* rec = f->Data();
                 if (choice == "video") {
                     f->openPopups.pop_back();
-                    life->RestartDestoryRow(3);
+                    life->RestartDestroyRow(3);
                 } else if (choice == "diamond") {
                     const int price = GameSetting::Instance()->RevivalDiamond;
                     if (rec->diamond < price) return Fail(where + "not enough diamonds for a revival");
                     rec->diamond -= price;
                     f->openPopups.pop_back();
-                    life->RestartDestoryRow(3);
+                    life->RestartDestroyRow(3);
                 } else if (choice == "cancel") {
                     f->openPopups.back() = "GameOverPopup";
                     life->EndGame();
@@ -423,11 +423,11 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
         engine::Tweens::KillAll(true);
         f->ClearMap();
         f->ClearOffer();
-        f->ResyclePreviewBlocks();
+        f->RecyclePreviewBlocks();
         driver.Frame();
         *record = GameData();
         record->tutorialStep = 7;
-        f->score = f->combo = f->maxCombo = f->destoryBlocks = f->maxDestoryBlocks = f->onceScore = 0;
+        f->score = f->combo = f->maxCombo = f->destroyedBlocks = f->maxDestroyedBlocks = f->onceScore = 0;
         f->totalStep = f->useRefreshTimes = f->useColourTimes = 0;
         f->bestScore = 0;
         f->isShowBestAnim = f->isRevival = f->isShake = false;

@@ -220,11 +220,11 @@ TEST_F(BoardRulesTest, PlacementTest) {
     ASSERT_EQ(l->groupMaxRow, (std::vector<int>{2, 1, 1}));
     for (int c = 1; c <= 9; ++c)
         for (int r = 1; r <= 9; ++r) Put(r, c, (r + c) % 2 ? C::Green : C::Purple);
-    EXPECT_FALSE(field->CheckNoPlacePut());
+    EXPECT_FALSE(field->AnyPieceFits());
     field->mapBlockList.Remove({9, 5});
-    EXPECT_TRUE(field->CheckNoPlacePut());
+    EXPECT_TRUE(field->AnyPieceFits());
     field->ClearOffer();
-    EXPECT_FALSE(field->CheckNoPlacePut());
+    EXPECT_FALSE(field->AnyPieceFits());
 }
 
 TEST_F(BoardRulesTest, LostGameOpensRevivalWhileRevivalsAreLeft) {

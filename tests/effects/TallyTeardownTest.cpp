@@ -23,15 +23,15 @@ TEST(TallyTeardownTest, RepeatedTalliesCountUpAndTheWorldResetsCleanly) {
         SCOPED_TRACE(round);
         GameField::inst->score = 100 + 37 * round;
         GameField::inst->maxCombo = 2 + round;
-        GameField::inst->maxDestoryBlocks = 5 + round;
+        GameField::inst->maxDestroyedBlocks = 5 + round;
         auto* over = VektaFramework::PopupManager::Instance()->Show<GameOverPopup>();
         ASSERT_NE(over, nullptr);
         over->Init();
         driver.Seconds(4);
-        ASSERT_TRUE(over->score && over->maxCombo && over->maxDestory);
+        ASSERT_TRUE(over->score && over->maxCombo && over->maxDestroyed);
         EXPECT_EQ(over->score->text, std::to_string(100 + 37 * round));
         EXPECT_EQ(over->maxCombo->text, std::to_string(2 + round));
-        EXPECT_EQ(over->maxDestory->text, std::to_string(5 + round));
+        EXPECT_EQ(over->maxDestroyed->text, std::to_string(5 + round));
         ASSERT_TRUE(over->btnStart && over->btnStart->activeSelf());
         over->OnRestartClick();
         driver.Frames(3);

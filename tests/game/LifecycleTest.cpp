@@ -180,7 +180,7 @@ TEST_F(LifecycleTest, RevivalClearsTheBottomRowsAndMakesANewOffer) {
         for (int r = 6; r <= 10; ++r)
             if (!f->CellAt({r, c})) f->PlaceCell({r, c}, c % 2 ? C::Blue : C::Yellow, C::None);
     f->isMoving = true;
-    GameLifecycle::inst->RestartDestoryRow(3);
+    GameLifecycle::inst->RestartDestroyRow(3);
     for (int c = 1; c <= 9; ++c) {
         EXPECT_FALSE(f->CellAt({8, c}));
         EXPECT_FALSE(f->CellAt({9, c}));
