@@ -32,18 +32,34 @@ bool IEquals(const std::string& a, const std::string& b) {
            });
 }
 
+// Returning less than the bytes handed over makes libcurl stop the transfer.
 size_t OnBody(char* data, size_t size, size_t n, void* user) {
     auto* ex = static_cast<HttpExchange*>(user);
-    ex->response.body.append(data, size * n);
-    return size * n;
+    const size_t len = size * n;
+    if (ex->request.headersOnly) {
+        ex->headersDone = true;
+        return 0;
+    }
+    if (len > ex->request.maxBodyBytes - std::min(ex->request.maxBodyBytes, ex->response.body.size())) {
+        ex->tooLarge = true;
+        return 0;
+    }
+    ex->response.body.append(data, len);
+    return len;
 }
 
 size_t OnHeader(char* data, size_t size, size_t n, void* user) {
     auto* ex = static_cast<HttpExchange*>(user);
+    ex->headerBytes += size * n;
+    if (ex->headerBytes > kMaxHeaderBytes || ex->response.headers.size() >= static_cast<size_t>(kMaxHeaderCount)) {
+        ex->tooLarge = true;
+        return 0;
+    }
     std::string line(data, size * n);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
         ex->response.headers.clear();  // a new response (after a redirect or 100 Continue)
+        ex->headerBytes = size * n;
         return size * n;
     }
     auto colon = line.find(':');
@@ -71,9 +87,7 @@ void EnsureHook() {
     static const bool resetRegistered = [] {
         World::OnReset([] {
             // Transfers of a reset world are dropped; the hook is re-added on the next request.
-            // Cancel erases from the running table, so walk a copy of it.
-            const auto running = S().running;
-            for (const auto& [easy, ex] : running) Http::Cancel(ex);
+            Http::CancelAll();
             S().hook = 0;
         });
         return true;
@@ -91,7 +105,14 @@ void Finish(CURL* easy, CURLcode code) {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     ex->response.status = status;
     ex->response.curlCode = static_cast<int>(code);
-    if (code != CURLE_OK) {
+    if (ex->headersDone && code == CURLE_WRITE_ERROR) code = CURLE_OK;  // stopped on purpose
+    if (ex->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        ex->networkError = true;
+        ex->response.body.clear();
+        ex->response.body.shrink_to_fit();
+        ex->response.error = kAnswerTooLargeError;
+        Log::Warning("http: the answer of " + ex->request.url + " passed its size bound; refused");
+    } else if (code != CURLE_OK) {
         ex->networkError = true;
         ex->response.error = curl_easy_strerror(code);
     }
@@ -143,8 +164,14 @@ HttpHandle Http::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, ex.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, ex.get());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // A redirect would re-send the request (and its body) to whatever host the answer names:
+    // only requests that ask for it follow any, a bounded number, over http(s) only.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, r.maxRedirects));
+    if (!r.headersOnly)
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    // Removing a transfer whose name lookup is still running does not wait for the lookup.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs);
@@ -212,6 +239,12 @@ void Http::Cancel(const HttpHandle& h) {
     h->done = true;
     h->networkError = true;
     h->response.error = "cancelled";
+}
+
+void Http::CancelAll() {
+    // Cancel erases from the running table, so walk a copy of it.
+    const auto running = S().running;
+    for (const auto& [easy, ex] : running) Cancel(ex);
 }
 
 int Http::InFlight() { return static_cast<int>(S().running.size()); }

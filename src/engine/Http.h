@@ -13,6 +13,15 @@
 
 namespace engine {
 
+// Bounds of an answer. Our server's answers and the identity service's are a few KB, images a
+// few MB; an answer past its bound fails as a whole ("answer too large"), so a hostile or broken
+// peer can neither hold a frame nor fill the memory.
+constexpr size_t kMaxAnswerBytes = 1u << 20;          // 1 MiB: the default for every request
+constexpr size_t kMaxImageBytes = 16u << 20;          // 16 MiB: downloaded pictures
+constexpr size_t kMaxHeaderBytes = 64u << 10;         // all header lines of one answer together
+constexpr int kMaxHeaderCount = 200;
+constexpr const char* kAnswerTooLargeError = "answer too large";
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
@@ -21,6 +30,12 @@ struct HttpRequest {
     long timeoutMs = 0;          // 0: no time-out
     std::string caFile;          // extra trusted certificate (tests with a self-signed server)
     bool verifyPeer = true;
+    // Largest body accepted; a longer answer ends the exchange as a network error.
+    size_t maxBodyBytes = kMaxAnswerBytes;
+    // Redirects followed (http and https only); 0: none, a 3xx answer is the answer.
+    long maxRedirects = 0;
+    // Only the status and the headers are wanted: the transfer ends when the body begins.
+    bool headersOnly = false;
 };
 
 struct HttpResponse {
@@ -49,6 +64,9 @@ public:
     // Engine use: the transfer while it runs.
     void* easy = nullptr;
     void* headerList = nullptr;
+    size_t headerBytes = 0;
+    bool tooLarge = false;       // the answer passed one of its bounds
+    bool headersDone = false;    // headersOnly: the body began, the transfer was stopped
 };
 using HttpHandle = std::shared_ptr<HttpExchange>;
 
@@ -60,6 +78,9 @@ public:
     // Runs the transfers; the frame loop calls it once per frame.
     static void Poll();
     static void Cancel(const HttpHandle& h);
+    // Cancels every running transfer at once (quitting; a name lookup still running is left to
+    // finish on its own thread).
+    static void CancelAll();
     static int InFlight();
     // Number of requests started since the process began (tests check that nothing was sent).
     static long long SentCount();

@@ -85,6 +85,12 @@ TEST_F(TransportTest, NullRequestFailsAtOnce) {
 }
 
 TEST_F(TransportTest, AnswerEnvelopeDecidesTheCallback) {
+    // Hostile answers: an array past the answer bound, an object nested past the depth bound.
+    std::string huge = "[";
+    while (huge.size() < engine::kMaxAnswerBytes) huge += "1234567,";
+    huge += "0]";
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string deepObject = R"({"ec":0,"x":)" + deep + "}";
     struct Case {
         const char* body;
         int httpStatus;
@@ -110,19 +116,23 @@ TEST_F(TransportTest, AnswerEnvelopeDecidesTheCallback) {
         {"", 200, nullptr, nullptr},
         {R"({"ec":0})", 500, nullptr, "HTTP/1.1 500"},
         {R"({"ec":0})", 404, nullptr, "HTTP/1.1 404"},
+        {R"({"ec":0})", 307, nullptr, "HTTP/1.1 307"},
+        {huge.c_str(), 200, nullptr, engine::kAnswerTooLargeError},
+        {deepObject.c_str(), 200, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         server->Script("login", {c.body, c.httpStatus});
         auto rec = Send(Login());
-        ASSERT_TRUE(RunUntil([&] { return engine::Http::InFlight() == 0 && rec.use_count() == 1; })) << c.body;
+        const std::string shown = std::string(c.body).substr(0, 60);
+        ASSERT_TRUE(RunUntil([&] { return engine::Http::InFlight() == 0 && rec.use_count() == 1; })) << shown;
         if (c.success) {
-            ASSERT_EQ(rec->successes.size(), 1u) << c.body;
-            EXPECT_EQ(rec->successes[0], Json::parse(c.success)) << c.body;
+            ASSERT_EQ(rec->successes.size(), 1u) << shown;
+            EXPECT_EQ(rec->successes[0], Json::parse(c.success)) << shown;
         } else {
-            EXPECT_TRUE(rec->successes.empty()) << c.body;
+            EXPECT_TRUE(rec->successes.empty()) << shown;
         }
-        if (c.failure) EXPECT_EQ(rec->failures, (std::vector<std::string>{c.failure})) << c.body;
-        else EXPECT_TRUE(rec->failures.empty()) << c.body;
+        if (c.failure) EXPECT_EQ(rec->failures, (std::vector<std::string>{c.failure})) << shown;
+        else EXPECT_TRUE(rec->failures.empty()) << shown;
     }
 }
 

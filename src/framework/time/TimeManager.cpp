@@ -179,6 +179,8 @@ engine::Co TimeManager::RefreshLoop() {
         // A connection that never answers would stop the clock for good: give up after a while
         // and fall back to the device clock for this round.
         request.timeoutMs = kRequestTimeoutMs;
+        // Only the "Date" header counts; the page behind it is never downloaded.
+        request.headersOnly = true;
         auto exchange = engine::Http::Send(request);
         co_await engine::WaitForHttp(exchange);
         const bool failed = exchange->networkError || exchange->response.status <= 0 || exchange->response.status >= 400;

@@ -64,7 +64,11 @@ engine::Co WebRequestManager::LoadTextureSequence(std::string url, TextureCall s
             // Addresses come from outside (server answers): never let one reach a local file.
             engine::Log::Warning("image download refused: \"" + url + "\" is not an http(s) address");
         } else {
-            auto exchange = engine::Http::Get(url);
+            engine::HttpRequest request;
+            request.url = url;
+            request.maxBodyBytes = engine::kMaxImageBytes;
+            request.maxRedirects = kMaxImageRedirects;
+            auto exchange = engine::Http::Send(std::move(request));
             co_await engine::WaitForHttp(exchange);
             if (exchange->networkError || exchange->httpError() || !exchange->response.error.empty() ||
                 exchange->response.status <= 0) {

@@ -32,6 +32,9 @@ public:
     // and calls nothing.
     void LoadTexture(const std::string& url, TextureCall successCall);
 
+    // Redirects an image download may follow (http and https only).
+    static constexpr long kMaxImageRedirects = 3;
+
 private:
     engine::Co LoadTextureSequence(std::string url, TextureCall successCall);
 };
