@@ -96,6 +96,7 @@ bool AppScreens::Open(const std::string& popup, std::function<void()> revivalClo
     if (popup == "RewardPopup") return ShowPopup<RewardPopup>();
     if (popup == "RankUI") return ShowPopup<RankUI>();
     if (popup == "DeleteUserDataPopup") return ShowPopup<DeleteUserDataPopup>();
+    if (popup == "RestartConfirmPopup") return ShowPopup<RestartConfirmPopup>();
     if (popup == "Tips") return Tips::Show(0) != nullptr;
     return false;
 }

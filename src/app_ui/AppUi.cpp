@@ -5,6 +5,7 @@
 #include "engine/Skeleton.h"
 #include "framework/popup/PopupBase.h"
 #include "framework/ui/SkeletonAutoPlay.h"
+#include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 
 namespace AppUi {
@@ -60,6 +61,8 @@ engine::Button* Button(const std::string& name, Transform* parent, const std::st
     img->raycastTarget = true;
     auto* b = img->gameObject()->AddComponent<engine::Button>();
     b->targetGraphic = img;
+    // Every button of the app screens answers a tap with the click sound.
+    b->onClick.Add(engine::Event<>::Handler::Lambda([] { GameServices::PlaySound("button_click"); }));
     return b;
 }
 

@@ -55,6 +55,7 @@ Toggle* MakeToggle(const std::string& name, Transform* parent, Vector2 pos) {
     auto* t = off->gameObject()->AddComponent<Toggle>();
     t->graphic = on;
     t->targetGraphic = off;
+    t->onValueChanged.Add(Event<bool>::Handler::Lambda([](bool) { GameServices::PlaySound("button_click"); }));
     return t;
 }
 
@@ -218,7 +219,8 @@ void SettingPopup::OnLanguageSwitch(int index) {
 void SettingPopup::OnContinueClick() { Close(); }
 
 void SettingPopup::OnRestartClick() {
-    SettingRules::Restart();
+    // The game in progress is lost by a restart: the player confirms it first.
+    VektaFramework::PopupManager::Instance()->Show<RestartConfirmPopup>();
     Close();
 }
 

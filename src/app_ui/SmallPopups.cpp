@@ -23,6 +23,7 @@ void Register(const char* name) {
     Register<CommentPopup>("CommentPopup");
     Register<CommentRewardPopup>("CommentRewardPopup");
     Register<DeleteUserDataPopup>("DeleteUserDataPopup");
+    Register<RestartConfirmPopup>("RestartConfirmPopup");
     return true;
 }();
 
@@ -163,5 +164,24 @@ void DeleteUserDataPopup::BuildTemplate(GameObject* root) {
 
 void DeleteUserDataPopup::OnDeleteClick() {
     SettingRules::DeleteUserData();
+    Close();
+}
+
+// ---- RestartConfirmPopup ----
+
+void RestartConfirmPopup::BuildTemplate(GameObject* root) {
+    auto* p = root->AddComponent<RestartConfirmPopup>();
+    RectTransform* panel = AppUi::Dialog(root, {620, 560}, T("restart"));
+    AppUi::Image("Icon", panel, "icon_refresh", {0.5f, 1}, {0, -170}, {90, 90});
+    auto* text = AppUi::Label("Text", panel, T("restartConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120},
+                              AppUi::kInk, TextAnchor::MiddleCenter, false);
+    text->resizeTextForBestFit = true;
+    LabelButton("Restart", panel, "btn_orange", {-140, 80}, {240, 96}, T("restart"), [p] { p->OnConfirmClick(); });
+    LabelButton("Cancel", panel, "btn_grey", {140, 80}, {240, 96}, T("cancel"), [p] { p->ClickClose(); });
+    AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
+}
+
+void RestartConfirmPopup::OnConfirmClick() {
+    SettingRules::Restart();
     Close();
 }

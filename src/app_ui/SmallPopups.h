@@ -58,3 +58,11 @@ public:
     void OnDeleteClick();
     static void BuildTemplate(engine::GameObject* root);
 };
+
+// Asks before the settings' restart throws the game in progress away.
+class RestartConfirmPopup : public VektaFramework::PopupBase {
+public:
+    // Ends this game and starts a new one, then closes.
+    void OnConfirmClick();
+    static void BuildTemplate(engine::GameObject* root);
+};

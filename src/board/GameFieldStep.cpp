@@ -94,6 +94,7 @@ engine::Co GameField::EndOfStep(float waitTime) {
     }
     AutoSpawnGroup();
     if (destroyedBlocks > 0) co_await engine::WaitForSeconds(timings.addNewLineDelay);
+    PlaySound("new_line");
     const int step = Data()->tutorialStep;
     if (step == 6) {
         AddNewLine_Tutorial();

@@ -488,6 +488,8 @@ void BlockGroup::OnMouseUp() {
             }
         }
     } else {
+        // Let go over the board where it does not fit (or off the tutorial's column).
+        if (f->putColumn != 0) f->PlaySound("drop_fail");
         ResetPosition();
     }
     if (f->preview) f->preview->gameObject()->SetActive(false);

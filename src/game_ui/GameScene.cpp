@@ -13,6 +13,7 @@
 #include "engine/Screen.h"
 #include <algorithm>
 #include "engine/Transform.h"
+#include "framework/audio/AudioPlayer.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/time/TimeManager.h"
 #include "game_ui/BlockScoreCount.h"
@@ -37,6 +38,10 @@
 #include "platform/TrackHelper.h"
 
 namespace {
+
+void DialogOpenSound(VektaFramework::PopupBase* popup) {
+    if (popup && popup->backdrop) GameServices::PlaySound("popup_open");
+}
 
 std::function<void(GameField*)>& Extra() {
     static std::function<void(GameField*)> fn;
@@ -158,6 +163,19 @@ void BuildGameScene() {
     f->hooks.playSound = [](const std::string& key) { GameServices::PlaySound(key); };
     f->hooks.trackRecord = [](int score) { TrackHelper::Record(score); };
     WireLifecycle(f, life);
+
+    // The game's music, for as long as the game scene lives; the settings' switch and slider
+    // mute and scale it through the audio manager.
+    auto* musicGo = engine::GameObject::Create("Music");
+    auto* music = musicGo->AddComponent<VektaFramework::AudioPlayer>();
+    music->type = VektaFramework::AudioType::Music;
+    music->audioName = "music_main";
+    music->playOnAwake = true;
+    // Dialogs open with their sound (tips and the tap ripple are overlays, not dialogs).
+    // (Removed first: a scene loaded again must not add a second handler.)
+    auto& shown = VektaFramework::PopupBase::onDialogShow();
+    shown.Remove(&DialogOpenSound);
+    shown.Add(&DialogOpenSound);
 
     // The main screen on its canvas in front of the main camera.
     auto* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");

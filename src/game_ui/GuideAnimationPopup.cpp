@@ -74,7 +74,6 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
 }
 
 void GuideAnimationPopup::OnReceiveClick() {
-    GameServices::PlaySound("button");
     ClickClose();
 }
 

@@ -1,5 +1,7 @@
 #include "game_ui/Ui.h"
 
+#include "game_ui/GameServices.h"
+
 namespace Ui {
 
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
@@ -51,6 +53,8 @@ engine::Button* Button(const std::string& name, engine::Transform* parent, const
     img->raycastTarget = true;
     auto* b = img->gameObject()->AddComponent<engine::Button>();
     b->targetGraphic = img;
+    // Every button of the game's screens answers a tap with the click sound.
+    b->onClick.Add(engine::Event<>::Handler::Lambda([] { GameServices::PlaySound("button_click"); }));
     if (onClick) b->onClick.Add(engine::Event<>::Handler::Lambda(std::move(onClick)));
     return b;
 }

@@ -125,12 +125,12 @@ std::vector<Case> Cases() {
          R"({"colorIndex":1,"board":[)" + Filled(8) +
              R"(],"offer":[{"slot":0,"id":4,"colors":["Red","Blue","Red"]},{"slot":1,"id":1,"colors":["Red"]}],
              "actions":[{"drop":{"slot":0,"column":5}}]})",
-         R"({"totalStep":0,"isMoving":false,"popups":[],"sounds":["catch_block"],
+         R"({"totalStep":0,"isMoving":false,"popups":[],"sounds":["catch_block","drop_fail"],
              "offer":[{"slot":0,"id":4,"colors":["Red","Blue","Red"]},{"slot":1,"id":1,"colors":["Red"]}]})"},
         {"UsingUpTheOfferBringsANewOfferAndALine",
          R"({"seed":5,"colorIndex":1,"board":[[1,5,"Green","None"]],"offer":[{"slot":0,"id":1,"colors":["Red"]}],
              "actions":[{"drop":{"slot":0,"column":1}}]})",
-         R"({"isMoving":false,"totalStep":1,"popups":[]})"},
+         R"({"isMoving":false,"totalStep":1,"popups":[],"sounds":["catch_block","putdown_block","new_line"]})"},
     };
 }
 
