@@ -110,6 +110,10 @@ BlockGroup* GameField::GetGroup(int index) const {
     return _cubeGroups[static_cast<size_t>(index)];
 }
 
+bool GameField::HasOfferedPiece() const {
+    return std::any_of(_cubeGroups.begin(), _cubeGroups.end(), [](BlockGroup* g) { return engine::Exists(g); });
+}
+
 Block* GameField::TakeCell(engine::Transform* parent) {
     Block* b = VektaFramework::PoolManager::Instance()->CreateObject<Block>(Block::kTemplate, true, nullptr);
     if (!b) {

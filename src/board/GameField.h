@@ -133,6 +133,8 @@ public:
     void AddPreviewBlocks(Block* block) { previewBlocks.push_back(block); }
     void RecyclePreviewBlocks();
     BlockGroup* GetGroup(int index) const;
+    // True while at least one offered piece is still in its slot.
+    bool HasOfferedPiece() const;
     Block* CellAt(BoardPos p) const;
     int ColourProgress() const;
     void SetColourProgress(int value);

@@ -173,6 +173,9 @@ engine::Co GameField::AddStartLine(int lineCount) {
         isMoving = true;
         if (Data()->tutorialStep < 6) TutorialAddNewLine(i);
         else AddNewLine();
+        // A new game is in the record from its first line on: a game quit or killed right after it
+        // was made comes back as it was.
+        SaveData();
         if (i + 1 < lineCount) {
             while (isMoving) co_await engine::WaitForFixedUpdate();
         }

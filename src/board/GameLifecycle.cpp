@@ -8,13 +8,14 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
+#include "framework/time/TimeManager.h"
 
 GameField* GameLifecycle::Field() const {
     if (auto* f = GetComponent<GameField>()) return f;
     return GameField::inst.get();
 }
 
-engine::DateTime GameLifecycle::Now() const { return hooks.now ? hooks.now() : engine::DateTime::Now(); }
+engine::DateTime GameLifecycle::Now() const { return hooks.now ? hooks.now() : VektaFramework::TimeManager::Now(); }
 
 void GameLifecycle::Awake() { inst = this; }
 
@@ -64,8 +65,9 @@ void GameLifecycle::NewGameAtStart() {
         StartTutorialIfDue();
         lines = 1;
     }
-    startLines_ = f->StartCoroutine(f->AddStartLine(lines));
+    // The start time first: the start lines write the new game into the record.
     f->startTime = Now();
+    startLines_ = f->StartCoroutine(f->AddStartLine(lines));
 }
 
 void GameLifecycle::StartTutorialIfDue() {
@@ -109,10 +111,10 @@ void GameLifecycle::Restart() {
     ClearBoardForNewGame();
     f->RandomColor();
     f->AutoSpawnGroup();
-    startLines_ = f->StartCoroutine(f->AddStartLine(2));
-    if (hooks.playGridAnimation) hooks.playGridAnimation();
     f->startTime = Now();
     f->Data()->SetLastStartTime(f->startTime);
+    startLines_ = f->StartCoroutine(f->AddStartLine(2));
+    if (hooks.playGridAnimation) hooks.playGridAnimation();
     if (hooks.trackGameStart) hooks.trackGameStart();
 }
 
@@ -126,8 +128,8 @@ void GameLifecycle::ReplayGame() {
     if (data->tutorialStep <= 5) data->tutorialStep = 1;
     f->AutoSpawnGroup();
     if (data->tutorialStep <= 5) StartTutorialIfDue();
-    startLines_ = f->StartCoroutine(f->AddStartLine(1));
     f->startTime = Now();
+    startLines_ = f->StartCoroutine(f->AddStartLine(1));
 }
 
 void GameLifecycle::RestartDestroyRow(int destroyRows) {
@@ -151,6 +153,9 @@ void GameLifecycle::RestartDestroyRow(int destroyRows) {
     f->AutoSpawnGroup();
     f->isMoving = false;
     f->isRevival = true;
+    // The revived board and its new offer go into the record at once (a kill now must not bring
+    // back the lost board).
+    f->SaveData();
 }
 
 engine::Co GameLifecycle::CountAD_CDtime() {

@@ -372,7 +372,8 @@ void BlockGroup::OnMouseDown() {
     GameField* f = Field();
     if (!f) return;
     const bool overUI = f->hooks.isPointerOverUI && f->hooks.isPointerOverUI();
-    if ((!canClickCrossUI && overUI) || f->isMoving) return;
+    const bool masked = f->hooks.isAdMasking && f->hooks.isAdMasking();
+    if ((!canClickCrossUI && overUI) || f->isMoving || masked) return;
     if (f->Data()->tutorialStep <= 5) tutorialStep = f->Data()->tutorialStep;
     canPut = false;
     isClick = true;

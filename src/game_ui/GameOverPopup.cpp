@@ -3,6 +3,7 @@
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/DateTime.h"
+#include "framework/time/TimeManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -90,7 +91,7 @@ engine::Co GameOverPopup::ShowInfo() {
     co_await engine::WaitForSeconds(1.0f);
 
     GameData* d = Data();
-    const engine::DateTime now = engine::DateTime::Now();
+    const engine::DateTime now = VektaFramework::TimeManager::Now();
     if (GameOverRules::RatingPromptDue(static_cast<int>(GameSetting::Instance()->platform), d->isEvaluate, d->round,
                                        d->LastShowEvaluate(), now)) {
         d->SetLastShowEvaluate(now.Date());

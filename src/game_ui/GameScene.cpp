@@ -35,6 +35,7 @@
 #include "game_ui/RevivalPopup.h"
 #include "platform/ADSetting.h"
 #include "platform/AdManager.h"
+#include "platform/AdMask.h"
 #include "platform/TrackHelper.h"
 
 namespace {
@@ -208,6 +209,7 @@ void BuildGameScene() {
     };
     f->hooks.isPopupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
     f->hooks.isPointerOverUI = [] { return VektaFramework::CanvasExtensions::IsPointerOverUIObject(); };
+    f->hooks.isAdMasking = [] { return VektaFramework::AdMask::isMasking; };
     engine::Ptr<GameField> field = f;
     f->hooks.showGroupScore = [field](int row, int column, ColorType color, int points) {
         BlockScoreCount::ShowGroupScore(field.get(), row, column, color, points);

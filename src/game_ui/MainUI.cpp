@@ -179,6 +179,9 @@ void MainUI::OnNewRecordDone(engine::TrackEntry*) {
 }
 
 void MainUI::RefreshBlockGroup() {
+    // While the board moves (a step, a new line, a lost game) the offer belongs to the rules: a
+    // renewal now would skip the end of the step.
+    if (GameField::inst && GameField::inst->isMoving) return;
     GameData* d = Data();
     if (d->refreshTimes <= 0) {
         OnRefreshVideoClick();
@@ -191,11 +194,12 @@ void MainUI::RefreshBlockGroup() {
     GameServices::PlaySound("prop_refresh");
     d->SetRefreshTimes(d->refreshTimes - 1);
     if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
+    d->nowRefreshTimes += 1;
     if (GameField::inst) {
         GameField::inst->useRefreshTimes += 1;
-        GameField::inst->AutoSpawnGroup();
+        // The new offer goes into the record at once, like every other change of the offer.
+        GameField::inst->RefreshGroups();
     }
-    d->nowRefreshTimes += 1;
     if (d->refreshTimes == 0) SetActive(refreshVideoBtn, true);
 }
 
@@ -228,6 +232,10 @@ void MainUI::OnDiamondClick() {
 
 void MainUI::OnColorBlockClick() {
     if (colourProgress < ProgressCap()) return;
+    GameField* f = GameField::inst.get();
+    // Only an offered piece can become a rainbow piece; without one (or while the board moves)
+    // the press does nothing and the full bar stays.
+    if (f && (f->isMoving || !f->HasOfferedPiece())) return;
     GameServices::PlaySound("prop_colour_use");
     if (GameField::inst) GameField::inst->useColourTimes += 1;
     ColourProgress(0);

@@ -5,6 +5,7 @@
 
 #include "board/GameLifecycle.h"
 #include "engine/DateTime.h"
+#include "framework/time/TimeManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -31,7 +32,7 @@ void RevivalPopup::AwakeProc() {
 void RevivalPopup::OnEnableProc() {
     if (GameLang::IsEnglish()) {
         GameData* d = Data();
-        const engine::DateTime today = engine::DateTime::Now();
+        const engine::DateTime today = VektaFramework::TimeManager::Now();
         if (d->LastPlayTime().Date() < today.Date()) {
             d->todayVideoTimes = 0;
             d->SetLastPlayTime(today.Date());

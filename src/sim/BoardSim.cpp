@@ -312,10 +312,10 @@ Result RunScenario(const std::string& text, const Options& options) {
             } else if (a.contains("refresh")) {
                 obs.sounds.push_back("prop_refresh");
                 f->useRefreshTimes += 1;
-                f->AutoSpawnGroup();
+                f->RefreshGroups();
             } else if (a.contains("rainbow")) {
                 const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
-                if (f->ColourProgress() >= cap) {
+                if (f->ColourProgress() >= cap && !f->isMoving && f->HasOfferedPiece()) {
                     obs.sounds.push_back("prop_colour_use");
                     f->useColourTimes += 1;
                     f->SetColourProgress(0);
