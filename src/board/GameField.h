@@ -223,4 +223,8 @@ private:
     float secondColourRatio_ = 0;
     bool drawSecondColours_ = false;
     bool subscribed_ = false;
+    // Start lines: the slides finished so far, and whether another start line follows the one
+    // coming in (isMoving then stays true between them).
+    int linesSettled_ = 0;
+    bool holdMovingBetweenLines_ = false;
 };

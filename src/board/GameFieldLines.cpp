@@ -171,15 +171,20 @@ void GameField::TutorialAddNewLine(int dataRow) {
 engine::Co GameField::AddStartLine(int lineCount) {
     for (int i = 0; i < lineCount; ++i) {
         isMoving = true;
+        // The board stays busy between the start lines: a piece dropped in the gap would step
+        // while the next line comes in.
+        holdMovingBetweenLines_ = i + 1 < lineCount;
+        const int settledBefore = linesSettled_;
         if (Data()->tutorialStep < 6) TutorialAddNewLine(i);
         else AddNewLine();
         // A new game is in the record from its first line on: a game quit or killed right after it
         // was made comes back as it was.
         SaveData();
         if (i + 1 < lineCount) {
-            while (isMoving) co_await engine::WaitForFixedUpdate();
+            while (linesSettled_ == settledBefore) co_await engine::WaitForFixedUpdate();
         }
     }
+    holdMovingBetweenLines_ = false;
 }
 
 engine::Co GameField::MapMoveDown() {
@@ -192,8 +197,9 @@ engine::Co GameField::MapMoveDown() {
         }
     }
     co_await engine::WaitForSeconds(0.2f);
+    ++linesSettled_;
     if (!AnyPieceFits()) GameLost();
-    isMoving = false;
+    if (!holdMovingBetweenLines_) isMoving = false;
 }
 
 bool GameField::AnyPieceFits() const {
