@@ -1,5 +1,6 @@
 #include "app_ui/PopupRules.h"
 
+#include "app_ui/AppTips.h"
 #include "app_ui/EconomyLinks.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
@@ -31,6 +32,11 @@ bool BuyItemRules::VideoButtonShown() {
 }
 
 bool BuyItemRules::OnDiamondClick(const std::function<void()>& close) {
+    // Refreshes that this game could not use are not sold.
+    if (Data().nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) {
+        AppTips::ShowIndex(AppTips::kPropLimit);
+        return false;
+    }
     const int price = GameSetting::Instance()->RefreshDiamond;
     if (!Data().PurchasingDiamond(price)) return false;
     TrackHelper::DiamondChange(price, "consume", "refresh");

@@ -10,6 +10,7 @@
 #include "record/GameSetting.h"
 
 bool SettingRules::ShowAdvertOnOpen() {
+    if (VektaFramework::AdManager::AdvertsRemoved()) return false;
     if (GameDataManager::Instance()->data->round <= 2) return false;
     GameField* field = GameField::inst.get();
     if (!field || !field->canWatchAD) return false;

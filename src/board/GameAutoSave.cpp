@@ -1,27 +1,69 @@
 #include "board/GameAutoSave.h"
 
-#include <sstream>
+#include <charconv>
+#include <type_traits>
+#include <vector>
 
 #include "engine/Log.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 
-std::string GameAutoSave::Fingerprint(const GameData& d) {
-    std::ostringstream o;
-    o << d.score << '|' << d.bestScore << '|' << d.tutorialStep << '|' << d.round << '|' << d.colorIndex << '|'
-      << d.lastColorProgress << '|' << d.lastStartTime << '|' << d.maxCombo << '|' << d.maxDestoryBlocks << '|'
-      << d.useRefreshTimes << '|' << d.useColourTimes << '|' << d.totalStep << '|' << d.isRevival << '|'
-      << d.isShowBestAnim << '|' << d.refreshTimes << '|' << d.nowRefreshTimes << '|' << d.diamond << '|'
-      << d.todayVideoTimes << "|c";
-    for (const auto& c : d.mapBlockList)
-        o << c.row << ',' << c.col << ',' << ToInt(c.blockColor) << ',' << ToInt(c.secondColor) << ';';
-    o << "|p";
-    for (const auto& p : d.blockGroupList) {
-        o << p.touchFieldIndex << ',' << p.id;
-        for (ColorType c : p.colors) o << ',' << ToInt(c);
-        o << ';';
+namespace {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+// Writes every field of a record, nested records and lists included, as compact text: each
+// value is followed by a separator and each text and list is preceded by its length, so two
+// different records never give the same text. Cheap enough to run every frame.
+struct FingerprintWriter {
+    std::string& out;
+
+    template <class F>
+    void operator()(const char*, F& field) {
+        Put(field);
     }
-    return o.str();
+
+    template <class T>
+    void Put(const T& v) {
+        if constexpr (std::is_same_v<T, bool>) {
+            out += v ? '1' : '0';
+        } else if constexpr (std::is_enum_v<T>) {
+            Number(static_cast<long long>(static_cast<std::underlying_type_t<T>>(v)));
+        } else if constexpr (std::is_integral_v<T>) {
+            Number(static_cast<long long>(v));
+        } else if constexpr (std::is_floating_point_v<T>) {
+            out += std::to_string(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            Number(static_cast<long long>(v.size()));
+            out += v;
+        } else if constexpr (IsVector<T>::value) {
+            Number(static_cast<long long>(v.size()));
+            for (const auto& e : v) Put(e);
+        } else {
+            const_cast<T&>(v).VisitFields(*this);
+        }
+        out += '|';
+    }
+
+    void Number(long long n) {
+        char buf[24];
+        const auto r = std::to_chars(buf, buf + sizeof buf, n);
+        out.append(buf, r.ptr);
+        out += ':';
+    }
+};
+
+}  // namespace
+
+std::string GameAutoSave::Fingerprint(const GameData& d) {
+    std::string out;
+    out.reserve(2048);
+    FingerprintWriter w{out};
+    const_cast<GameData&>(d).VisitFields(w);
+    return out;
 }
 
 void GameAutoSave::Start() {

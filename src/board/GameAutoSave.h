@@ -1,7 +1,8 @@
 #pragma once
-// Writes the player record to storage as soon as the board has saved a step (or a new line, a
-// restart, a revival, the end of a game), so a crash or a kill never loses more than the step in
-// progress. The board only updates the record in memory; this component compares the saved game
+// Writes the player record to storage in the frame it changed: a step the board saved (or a new
+// line, a restart, a revival, the end of a game), and every purchase, reward, spent diamond or
+// daily counter, so a crash or a kill never loses a step already shown or anything the player
+// paid for. The game only updates the record in memory; this component compares the whole record
 // with what was last written, once per frame after the rules have run, and writes when it
 // changed. It also writes at pause and quit.
 #include <cstdint>
@@ -28,7 +29,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // The part of the record that makes up the saved game and the player's progress, as text.
+    // Every field of the record, as text: equal texts mean equal records.
     static std::string Fingerprint(const GameData& d);
 
 private:

@@ -58,6 +58,8 @@ void GameLifecycle::NewGameAtStart() {
     GameField* f = Field();
     auto* data = f->Data();
     f->RandomColor();
+    // A new game has its full allowance of refreshes, also when the last one ended with the app.
+    if (hooks.resetRefreshesOfGame) hooks.resetRefreshesOfGame();
     if (data->tutorialStep <= 5) data->tutorialStep = 1;  // an interrupted tutorial starts over
     f->AutoSpawnGroup();
     int lines = 2;

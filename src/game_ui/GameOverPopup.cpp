@@ -136,6 +136,11 @@ void GameOverPopup::OnRestartClick() {
 }
 
 void GameOverPopup::OnNoAdClick() {
+    // Owned already (bought in the shop meanwhile): never sold twice.
+    if (Data()->isNoAd) {
+        if (noAdBtn) noAdBtn->SetActive(false);
+        return;
+    }
     if (!GameServices::doBilling || !GameServices::advertRemoval) return;
     const GameServices::Product product = GameServices::advertRemoval();
     if (product.id.empty()) {
@@ -143,12 +148,15 @@ void GameOverPopup::OnNoAdClick() {
         return;
     }
     const float cost = product.cost;
+    engine::Ptr<GameOverPopup> self = this;
     GameServices::doBilling(
         product.id,
-        [cost] {
+        [cost, self] {
             Data()->SetIsNoAd(true);
             TrackHelper::Buy(cost, "ad_remove", false);
             TrackHelper::Pay(cost);
+            // Owned now: the button goes at once.
+            if (self && self->noAdBtn) self->noAdBtn->SetActive(false);
         },
         [] { engine::Log::Info("购买失败"); });
 }

@@ -228,7 +228,7 @@ void BuildGameScene() {
     life->hooks.resetMainScreen = [mainUi] {
         if (mainUi) mainUi->ResetForNewGame();
     };
-    life->hooks.resetRefreshesOfGame = [] {};
+    life->hooks.resetRefreshesOfGame = [] { GameDataManager::Instance()->data->nowRefreshTimes = 0; };
     AutoPlayer::revive = [](const std::string& choice) {
         auto* pm = VektaFramework::PopupManager::Instance();
         for (auto* p : engine::World::FindObjectsOfType<RevivalPopup>()) {

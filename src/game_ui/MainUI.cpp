@@ -67,8 +67,7 @@ void MainUI::Awake() {
     if (bestScore) bestScore->text = std::to_string(d->bestScore);
     if (d->round == 0 && d->refreshTimes == 0 && d->nowRefreshTimes == 0)
         d->SetRefreshTimes(GameSetting::Instance()->initialRefreshTimes);
-    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
-    SetActive(refreshVideoBtn, d->refreshTimes == 0);
+    ShowRefreshTimes();
     if (d->tutorialStep <= 5) CreateTutorial();
 }
 
@@ -79,11 +78,25 @@ void MainUI::OnDestroy() {
 }
 
 void MainUI::LateUpdate() {
+    // The counters show the record, whoever changed it (the shop, the rating reward, a purchase
+    // answered while another popup was up).
     GameData* d = Data();
     if (diamondText && d->diamond != shownDiamond_) {
         shownDiamond_ = d->diamond;
         diamondText->text = std::to_string(d->diamond);
     }
+    if (d->refreshTimes != shownRefreshes_) ShowRefreshTimes();
+}
+
+void MainUI::ShowRefreshTimes() {
+    GameData* d = Data();
+    shownRefreshes_ = d->refreshTimes;
+    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
+    SetActive(refreshVideoBtn, d->refreshTimes <= 0);
+}
+
+bool MainUI::RefreshLimitReached() const {
+    return Data()->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes;
 }
 
 void MainUI::CreateTutorial() {
@@ -183,27 +196,31 @@ void MainUI::RefreshBlockGroup() {
     // renewal now would skip the end of the step.
     if (GameField::inst && GameField::inst->isMoving) return;
     GameData* d = Data();
+    // The game's refreshes are used up: say so before anything is sold that could not be used.
+    if (RefreshLimitReached()) {
+        Tips::Show(0);
+        return;
+    }
     if (d->refreshTimes <= 0) {
         OnRefreshVideoClick();
         return;
     }
-    if (d->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) {
-        Tips::Show(0);
-        return;
-    }
     GameServices::PlaySound("prop_refresh");
     d->SetRefreshTimes(d->refreshTimes - 1);
-    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
     d->nowRefreshTimes += 1;
     if (GameField::inst) {
         GameField::inst->useRefreshTimes += 1;
         // The new offer goes into the record at once, like every other change of the offer.
         GameField::inst->RefreshGroups();
     }
-    if (d->refreshTimes == 0) SetActive(refreshVideoBtn, true);
+    ShowRefreshTimes();
 }
 
 void MainUI::OnRefreshVideoClick() {
+    if (RefreshLimitReached()) {
+        Tips::Show(0);
+        return;
+    }
     if (GameLang::IsEnglish()) {
         GameServices::OpenPopup("BuyItemPopup");
         return;
@@ -220,8 +237,7 @@ void MainUI::AddRefreshTime(int addCount) {
     TrackHelper::PropRefresh("Ad", addCount);
     GameData* d = Data();
     d->SetRefreshTimes(d->refreshTimes + addCount);
-    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
-    SetActive(refreshVideoBtn, false);
+    ShowRefreshTimes();
     if (GameServices::OpenPopup("RewardPopup") && GameServices::showReward)
         GameServices::showReward("refresh", "x" + std::to_string(addCount));
 }
@@ -253,6 +269,6 @@ void MainUI::ResetForNewGame() {
     if (score) score->text = "0";
     if (bestScore) bestScore->text = std::to_string(d->bestScore);
     SetActive(newRecordTip, false);
-    if (refreshTimesText) refreshTimesText->text = std::to_string(d->refreshTimes);
     d->nowRefreshTimes = 0;
+    ShowRefreshTimes();
 }

@@ -64,6 +64,11 @@ public:
     void OnColorBlockClick();
     void OnSettingClick();
     void OnRankClick() {}
+    // The game's refreshes are used up (GameSetting.useRefreshTimes): refreshes are neither used
+    // nor sold until the next game.
+    bool RefreshLimitReached() const;
+    // The refresh counter and the get-more button from the record.
+    void ShowRefreshTimes();
     // Best-score label (written by the board when a new best is reached).
     void ShowBestScoreLabel(int best);
     // Restart of the board: labels back to a fresh game.
@@ -83,4 +88,5 @@ private:
     engine::Co ShowScoreText(std::string gradeLv);
     void OnNewRecordDone(engine::TrackEntry* entry);
     int shownDiamond_ = -1;
+    int shownRefreshes_ = -1;
 };

@@ -22,6 +22,7 @@ namespace {
     engine::World::OnReset([] {
         AdManager::videoStartEvent.Clear();
         AdManager::videoCloseEvent.Clear();
+        AdManager::advertsRemoved = nullptr;
     });
     return true;
 }();
@@ -56,10 +57,16 @@ void AdManager::Init(std::shared_ptr<AdHelperBase> ad) { _adHelper = std::move(a
 bool AdManager::IsVideoReady() const { return _adHelper ? _adHelper->IsVideoReady() : true; }
 bool AdManager::IsBannerReady() const { return _adHelper ? _adHelper->IsBannerReady() : true; }
 
+void AdManager::OnAdvertsRemoved() {
+    if (_isBannerShowing) HideBanner();
+}
+
 void AdManager::ShowSplash() {
+    if (AdvertsRemoved()) return;
     if (_adHelper) _adHelper->ShowColdSplash();
 }
 void AdManager::ShowHotSplash() {
+    if (AdvertsRemoved()) return;
     if (_adHelper) _adHelper->ShowHotSplash();
 }
 
@@ -73,7 +80,7 @@ void AdManager::ShowVideo(const std::string& situation, std::function<void()> ca
 }
 
 void AdManager::ShowBanner(bool) {
-    if (_isBannerShowing) return;
+    if (_isBannerShowing || AdvertsRemoved()) return;
     _isBannerShowing = true;
     if (_adHelper) _adHelper->ShowBanner(0);
 }
@@ -84,15 +91,19 @@ void AdManager::HideBanner() {
 }
 
 void AdManager::ShowOptimizedInter(const std::string& situation) {
+    if (AdvertsRemoved()) return;
     if (_adHelper) _adHelper->ShowOptimizedInter(situation);
 }
 void AdManager::ShowInterstitial(const std::string& situation) {
+    if (AdvertsRemoved()) return;
     if (_adHelper) _adHelper->ShowInterstitial(situation);
 }
 void AdManager::ShowVideoInterstitial(const std::string& situation) {
+    if (AdvertsRemoved()) return;
     if (_adHelper) _adHelper->ShowVideoInterstitial(situation);
 }
 void AdManager::ShowNative(const std::string& situation) {
+    if (AdvertsRemoved()) return;
     if (_adHelper) _adHelper->ShowNative(situation);
 }
 

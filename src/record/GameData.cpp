@@ -2,6 +2,7 @@
 
 #include "data/DataFields.h"
 #include "engine/Log.h"
+#include "platform/AdManager.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/TrackHelper.h"
 
@@ -52,6 +53,8 @@ void GameData::SetDiamond(int value) {
 void GameData::SetIsNoAd(bool value) {
     isNoAd = value;
     if (!value) return;
+    // Bought: the banner goes now, not at the next start.
+    if (VektaFramework::AdManager::HasInstance()) VektaFramework::AdManager::Instance()->OnAdvertsRemoved();
     if (GameDataLinks::isRemoveAd) GameDataLinks::isRemoveAd(true);
     else TrackHelper::IsRemoveAd(true);
 }

@@ -1,9 +1,14 @@
 #include "record/GameDataManager.h"
 
 #include "engine/Log.h"
+#include "platform/AdManager.h"
 #include "platform/fbig/FbIgManager.h"
 
 void GameDataManager::OnAwake() {
+    // The adverts follow the record that is live at each call (it may be replaced or reset).
+    VektaFramework::AdManager::advertsRemoved = [] {
+        return HasInstance() && Instance()->data && Instance()->data->isNoAd;
+    };
     FbIg::FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>(
         this, 1, [this](std::string key, std::string json) { OnGetPlayerData(key, json); });
     FbIg::FbIgManager::onPause += engine::Delegate<void()>(this, 2, [this] { Save(); });

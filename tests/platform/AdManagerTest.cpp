@@ -93,6 +93,49 @@ TEST_F(AdFixture, TwoShowBannerCallsMakeOnePluginCall) {
     EXPECT_EQ(bridge->Count("showBanner"), 2);
 }
 
+TEST_F(AdFixture, WithAdvertsRemovedOnlyRewardedVideosReachThePlugin) {
+    ads->ShowBanner(false);
+    ASSERT_EQ(bridge->Count("showBanner"), 1);
+    bool removed = true;
+    AdManager::advertsRemoved = [&removed] { return removed; };
+    ads->OnAdvertsRemoved();
+    EXPECT_EQ(bridge->Count("hideBanner"), 1);  // the banner goes at the moment of purchase
+    EXPECT_FALSE(ads->IsBannerShowing());
+
+    ads->ShowBanner(false);
+    ads->ShowSplash();
+    ads->ShowOptimizedInter("");
+    ads->ShowInterstitial("idle");
+    ads->ShowVideoInterstitial("idle");
+    ads->ShowNative("settings");
+    ads->ShowInterstitial(0.5f, "later");
+    ads->ShowNative(0.5f, "later");
+    d.Seconds(1.0f);
+    // A return to the app that would show a hot splash.
+    ads->isHotSplashValid = true;
+    d.Pause();
+    d.AdvanceClock(std::chrono::seconds(60));
+    d.Resume();
+    for (const char* call : {"showBanner", "showSplash", "showHotSplash", "showOptimizedInter", "showInterstitial",
+                             "showVideoInterstitial", "showNative"})
+        EXPECT_EQ(bridge->Count(call), call == std::string("showBanner") ? 1 : 0) << call;
+    EXPECT_FALSE(ads->IsBannerShowing());
+
+    ads->ShowVideo("AddRefresh", Reward());
+    EXPECT_EQ(bridge->Count("showVideo"), 1);
+    Report("OnAdShowEnd", "Video");
+    EXPECT_EQ(rewards, 1);
+
+    // A second removal report hides nothing more; without the removal adverts come again.
+    ads->OnAdvertsRemoved();
+    EXPECT_EQ(bridge->Count("hideBanner"), 1);
+    removed = false;
+    ads->ShowBanner(false);
+    ads->ShowOptimizedInter("");
+    EXPECT_EQ(bridge->Count("showBanner"), 2);
+    EXPECT_EQ(bridge->Count("showOptimizedInter"), 1);
+}
+
 TEST_F(AdFixture, ReadinessComesFromThePluginAndIsTrueWithoutAHelper) {
     EXPECT_FALSE(ads->IsVideoReady());
     bridge->answers["isVideoReady"].boolean = true;

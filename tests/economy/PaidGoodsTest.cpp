@@ -1,0 +1,264 @@
+// What the player pays for, in the real game scene through the desktop plugin: the advert removal
+// (bought alone, with the starter pack, with any diamond pack or from the game-over tally) takes
+// every advert away but the rewarded videos; refreshes are not sold when the game cannot use
+// them; the main screen's counters follow the record whoever changed it.
+#include "EconomyFixture.h"
+
+#include "app_ui/PopupRules.h"
+#include "app_ui/RewardPopup.h"
+#include "app_ui/SettingPopup.h"
+#include "app_ui/ShopPopup.h"
+#include "app_ui/SmallPopups.h"
+#include "board/GameField.h"
+#include "board/GameLifecycle.h"
+#include "engine/SceneManager.h"
+#include "framework/popup/PopupManager.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/Lang.h"
+#include "game_ui/MainUI.h"
+#include "game_ui/Tips.h"
+#include "platform/ADSetting.h"
+#include "record/GameSetting.h"
+
+using VektaFramework::PluginSimulator;
+using VektaFramework::PopupManager;
+
+namespace {
+
+struct PaidGoodsFixture : EconomyFixture {
+    void SetUp() override {
+        EconomyFixture::SetUp();
+        GameServices::Reset();
+        data().tutorialStep = 7;
+        GameLang::Set("English");
+    }
+    void TearDown() override {
+        GameServices::Reset();
+        EconomyFixture::TearDown();
+    }
+    GameField* StartGame() {
+        engine::SceneManager::LoadScene(1);
+        d.Frames(3);
+        return GameField::inst.get();
+    }
+    static bool Shown(const engine::Ptr<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+    bool PopupUp(const std::string& name) {
+        auto& pool = PopupManager::Instance()->_dialogPool;
+        auto it = pool.find(name);
+        return it != pool.end() && it->second && it->second->gameObject()->activeInHierarchy();
+    }
+    void CloseAll() {
+        for (auto& [name, p] : PopupManager::Instance()->_dialogPool)
+            if (p && p->gameObject()->activeInHierarchy() && name != "ClickEffect" && name != "Tips") p->ClickClose();
+        d.Frames(30);
+    }
+    bool AdvertUp() const { return sim->screen().sheet == PluginSimulator::Sheet::Advert; }
+    // The text of the tip on screen ("" when none shows).
+    std::string TipShown() {
+        auto& pool = PopupManager::Instance()->_dialogPool;
+        auto it = pool.find("Tips");
+        if (it == pool.end() || !it->second || !it->second->gameObject()->activeInHierarchy()) return {};
+        auto* tip = dynamic_cast<Tips*>(it->second.get());
+        return tip && tip->isShowing && tip->tipsText ? tip->tipsText->text : std::string();
+    }
+    void TipGone() { d.Seconds(Tips::kDefaultDuration + 0.5f); }
+};
+
+// ---- the advert removal ----
+
+struct Purchase {
+    const char* name;
+    void (*buy)(PaidGoodsFixture& t);
+};
+
+void PrintTo(const Purchase& p, std::ostream* os) { *os << p.name; }
+
+ShopPopup* OpenShop(PaidGoodsFixture& t) {
+    auto* shop = PopupManager::Instance()->Show<ShopPopup>();
+    t.d.Frames(2);
+    return shop;
+}
+
+const Purchase kRemovingPurchases[] = {
+    {"RemoveAds", [](PaidGoodsFixture& t) { OpenShop(t)->OnRemoveADClick(); t.Buy(); }},
+    {"StarterPack", [](PaidGoodsFixture& t) { OpenShop(t)->OnStarterPackClick(); t.Buy(); }},
+    {"DiamondPack", [](PaidGoodsFixture& t) { OpenShop(t)->OnDiamondItemClick(3); t.Buy(); }},
+    {"GameOverButton",
+     [](PaidGoodsFixture& t) {
+         GameField::inst->hooks.showPopup("GameOverPopup");
+         t.d.Frame();
+         auto* over = PopupManager::Instance()->Show<GameOverPopup>();
+         ASSERT_TRUE(PaidGoodsFixture::Shown(over->noAdBtn));
+         over->OnNoAdClick();
+         t.Buy();
+         // Owned now: the button goes at once, not at the next tally.
+         EXPECT_FALSE(PaidGoodsFixture::Shown(over->noAdBtn));
+     }},
+};
+
+struct AdvertRemovalTest : PaidGoodsFixture, ::testing::WithParamInterface<Purchase> {};
+
+TEST_P(AdvertRemovalTest, NoBannerInterstitialOrSplashAfterwardsButVideosStay) {
+    data().round = 5;  // adverts are due in every place that shows them
+    ASSERT_TRUE(StartGame());
+    d.Frame();
+    ASSERT_TRUE(sim->screen().bannerShown);
+    ASSERT_FALSE(AdvertUp());
+
+    GetParam().buy(*this);
+    ASSERT_TRUE(data().IsNoAd());
+    EXPECT_FALSE(sim->screen().bannerShown) << "the banner stays after the purchase";
+    CloseAll();
+
+    // Opening the settings.
+    ASSERT_TRUE(GameServices::OpenPopup("SettingPopup"));
+    d.Frame();
+    EXPECT_FALSE(AdvertUp()) << "interstitial on opening the settings";
+    CloseAll();
+    // Idle on the board.
+    GameLifecycle::inst->ResetCheckClickTime();
+    d.Seconds(static_cast<float>(ADSetting::Instance()->noActionTime) + 2.0f);
+    EXPECT_FALSE(AdvertUp()) << "interstitial after idling";
+    // A new game after the tally.
+    GameLifecycle::inst->Restart();
+    d.Frame();
+    EXPECT_FALSE(AdvertUp()) << "interstitial between games";
+    // Back to the app after a while.
+    for (int i = 0; i < 2; ++i) {
+        d.Pause();
+        d.AdvanceClock(std::chrono::seconds(30));
+        d.Resume();
+        d.Frame();
+    }
+    EXPECT_FALSE(AdvertUp()) << "hot splash on return";
+    // The next start of the game screen.
+    ASSERT_TRUE(StartGame());
+    EXPECT_FALSE(sim->screen().bannerShown);
+
+    // Rewarded videos are asked for by the player and stay.
+    int paid = 0;
+    VektaFramework::AdManager::Instance()->ShowVideo("AddRefresh", [&paid] { ++paid; });
+    Watch();
+    EXPECT_EQ(paid, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, AdvertRemovalTest, ::testing::ValuesIn(kRemovingPurchases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PaidGoodsFixture, TheGameOverTallyNeverSellsTheAdvertRemovalTwice) {
+    ASSERT_TRUE(StartGame());
+    OpenShop(*this)->OnDiamondItemClick(0);  // removes adverts too
+    Buy();
+    CloseAll();
+    GameField::inst->hooks.showPopup("GameOverPopup");
+    d.Frame();
+    auto* over = PopupManager::Instance()->Show<GameOverPopup>();
+    EXPECT_FALSE(Shown(over->noAdBtn));
+    // Even a press that reaches it starts no purchase.
+    over->OnNoAdClick();
+    d.Frame();
+    EXPECT_EQ(sim->screen().sheet, PluginSimulator::Sheet::None);
+}
+
+// ---- refreshes ----
+
+struct RefreshLimitTest : PaidGoodsFixture, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefreshLimitTest, AtTheGamesLimitRefreshesAreNeitherUsedNorSold) {
+    GameLang::Set(GetParam());
+    ASSERT_TRUE(StartGame());
+    MainUI* ui = MainUI::inst.get();
+    ASSERT_TRUE(ui);
+    const int limit = GameSetting::Instance()->useRefreshTimes;
+    const std::string tip = GameLang::Translate("propLimitTips");
+    data().nowRefreshTimes = limit;
+    data().SetDiamond(50);
+
+    struct Case {
+        int held;
+        void (MainUI::*press)();
+    };
+    for (const Case c : {Case{0, &MainUI::RefreshBlockGroup}, Case{0, &MainUI::OnRefreshVideoClick},
+                         Case{3, &MainUI::RefreshBlockGroup}}) {
+        SCOPED_TRACE(c.held);
+        data().SetRefreshTimes(c.held);
+        const auto offer = data().blockGroupList;
+        TipGone();
+        ASSERT_EQ(TipShown(), "");
+        (ui->*c.press)();
+        d.Frames(2);
+        EXPECT_EQ(TipShown(), tip);
+        EXPECT_FALSE(PopupUp("BuyItemPopup"));
+        EXPECT_FALSE(AdvertUp()) << "a video was started for refreshes that cannot be used";
+        EXPECT_EQ(data().RefreshTimes(), c.held);
+        EXPECT_EQ(data().Diamond(), 50);
+        EXPECT_EQ(data().blockGroupList, offer);
+    }
+    // The refresh popup itself (English layout) sells nothing either.
+    auto* buy = PopupManager::Instance()->Show<BuyItemPopup>();
+    ASSERT_TRUE(buy);
+    EXPECT_FALSE(Shown(buy->videoBtn));
+    buy->OnDiamondClick();
+    d.Frame();
+    EXPECT_EQ(data().Diamond(), 50);
+    EXPECT_EQ(data().RefreshTimes(), 3);
+    EXPECT_EQ(AppTips::History().back(), "propLimitTips");
+
+    // Below the limit the same presses sell and refresh.
+    data().nowRefreshTimes = limit - 1;
+    buy->OnDiamondClick();
+    d.Frame();
+    EXPECT_EQ(data().Diamond(), 50 - GameSetting::Instance()->RefreshDiamond);
+    EXPECT_EQ(data().RefreshTimes(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RefreshLimitTest, ::testing::Values("English", "Chinese"));
+
+TEST_F(PaidGoodsFixture, EveryNewGameHasItsFullAllowanceOfRefreshes) {
+    const int limit = GameSetting::Instance()->useRefreshTimes;
+    // The last game used them all and the app was closed on its tally: nothing to resume.
+    data().round = 4;
+    data().SetRefreshTimes(5);
+    data().nowRefreshTimes = limit;
+    ASSERT_TRUE(StartGame());
+    ASSERT_FALSE(GameLifecycle::inst->resumed());
+    EXPECT_EQ(data().nowRefreshTimes, 0);
+    d.Seconds(2.0f);
+    MainUI::inst->RefreshBlockGroup();
+    EXPECT_EQ(data().RefreshTimes(), 4);
+    EXPECT_EQ(data().nowRefreshTimes, 1);
+
+    // A resumed game keeps the count it had.
+    d.Seconds(2.0f);
+    GameField::inst->SaveData();  // as the end of a step does
+    d.Frame();
+    ASSERT_FALSE(data().HasNoGameToResume());
+    ASSERT_TRUE(StartGame());
+    ASSERT_TRUE(GameLifecycle::inst->resumed());
+    EXPECT_EQ(data().nowRefreshTimes, 1);
+}
+
+TEST_F(PaidGoodsFixture, TheRefreshCounterFollowsTheRecordAfterEveryReward) {
+    ASSERT_TRUE(StartGame());
+    MainUI* ui = MainUI::inst.get();
+    data().SetRefreshTimes(0);
+    d.Frame();
+    ASSERT_EQ(ui->refreshTimesText->text, "0");
+    ASSERT_TRUE(Shown(ui->refreshVideoBtn));
+
+    // The rating reward.
+    CommentRules::OnRateClick({});
+    d.Frame();
+    EXPECT_EQ(ui->refreshTimesText->text, std::to_string(data().RefreshTimes()));
+    EXPECT_EQ(data().RefreshTimes(), GameSetting::Instance()->Evaluate);
+    EXPECT_FALSE(Shown(ui->refreshVideoBtn));
+    CloseAll();
+
+    // The starter pack.
+    OpenShop(*this)->OnStarterPackClick();
+    Buy();
+    EXPECT_EQ(ui->refreshTimesText->text, std::to_string(data().RefreshTimes()));
+    EXPECT_EQ(data().RefreshTimes(), GameSetting::Instance()->Evaluate + ShopData::Instance()->Hot().Refresh);
+}
+
+}  // namespace
