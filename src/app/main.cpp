@@ -53,6 +53,7 @@ const char* kHelp =
     "                        splash, store, banner or toast (to look at it)\n"
     "  --fps                 show the frame rate in the top-left corner\n"
     "  --popup NAME          open a popup at start (ShopPopup, SettingPopup, RevivalPopup, GameOverPopup, ...)\n"
+    "  --hold SLOT:COLUMN    hold the offered piece of SLOT (0-2) over COLUMN (1-9) to look at its landing preview\n"
     "  --help                this text\n";
 
 struct Options {
@@ -140,6 +141,14 @@ int Parse(int argc, char** argv, Options& o) {
                 return Fail("--language is English or Chinese");
         } else if (a == "--fps") {
             engine::Application::SetLaunchOption("fps", "1");
+        } else if (a == "--hold") {
+            long long slot = -1, column = 0;
+            const bool read = value(v);
+            const auto colon = v.find(':');
+            if (!read || colon == std::string::npos || !ParseInt(v.substr(0, colon), slot) ||
+                !ParseInt(v.substr(colon + 1), column) || slot < 0 || slot > 2 || column < 1 || column > 9)
+                return Fail("--hold needs SLOT:COLUMN, a slot 0 to 2 and a column 1 to 9");
+            engine::Application::SetLaunchOption("hold", v);
         } else if (a == "--popup") {
             if (!value(v) || v.empty()) return Fail("--popup needs a popup name");
             engine::Application::SetLaunchOption("popup", v);

@@ -11,12 +11,16 @@
 #include "app_ui/SmallPopups.h"
 #include "engine/Application.h"
 #include "engine/Coroutine.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/ui/UIFps.h"
+#include "game_ui/AutoPlayer.h"
+#include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
@@ -59,12 +63,46 @@ public:
     }
 };
 
+// Holds an offered piece over a column once the board is idle, and never lets go: a picture of
+// the landing preview (--hold SLOT:COLUMN).
+class HoldPiece : public engine::Component {
+public:
+    int slot = 0;
+    int column = 5;
+    void Update() override {
+        GameField* f = GameField::inst.get();
+        if (!f) return;
+        engine::Camera* cam = f->MainCamera();
+        if (!cam) return;
+        if (!pressed_) {
+            if (!AutoPlayer::BoardIdle(f) || VektaFramework::PopupManager::Instance()->IsShowing()) return;
+            for (BlockGroup* g : f->_cubeGroups)
+                if (engine::Exists(g) && g->index == slot) piece_ = g;
+            if (!piece_) return;
+            engine::Input::InjectPointerDown(cam->WorldToScreenPoint(piece_->transform()->position()).xy());
+            pressed_ = true;
+            return;
+        }
+        if (piece_) engine::Input::InjectPointerMove(cam->WorldToScreenPoint(AutoPlayer::DropPoint(f, piece_->Width(), column)).xy());
+    }
+
+private:
+    bool pressed_ = false;
+    engine::Ptr<BlockGroup> piece_;
+};
+
 void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
     if (scene.name != "Game") return;
     AppScreens::Wire();
     if (!engine::Application::launchOption("fps").empty()) VektaFramework::UIFps::Instance()->Init();
     const std::string popup = engine::Application::launchOption("popup");
     if (!popup.empty()) engine::GameObject::Create("StartPopup")->AddComponent<StartPopup>()->popup = popup;
+    const std::string hold = engine::Application::launchOption("hold");
+    if (const auto colon = hold.find(':'); colon != std::string::npos) {
+        auto* h = engine::GameObject::Create("HoldPiece")->AddComponent<HoldPiece>();
+        h->slot = std::atoi(hold.substr(0, colon).c_str());
+        h->column = std::atoi(hold.substr(colon + 1).c_str());
+    }
 }
 
 void Subscribe() { engine::SceneManager::sceneLoaded().Add(&OnSceneLoaded); }

@@ -425,10 +425,18 @@ void BlockGroup::OnMouseDrag() {
                 pv->transform()->SetLocalPosition({static_cast<float>(e) * 0.74f - 3.33f - previewOffset, lp.y, 0});
             }
             f->putColumn = e + 1;
-        } else if (P.x < 0) {
-            f->putColumn = W == 3 ? 2 : 1;
-        } else if (P.x > 0) {
-            f->putColumn = W == 3 ? 8 : 10 - W;
+        } else {
+            if (P.x < 0) f->putColumn = W == 3 ? 2 : 1;
+            else if (P.x > 0) f->putColumn = W == 3 ? 8 : 10 - W;
+            // Past the board's edge the piece drops into the outermost columns: the preview
+            // follows it there (the ghost cells under it are the cells that will rise, so a stale
+            // preview would raise them in the wrong columns).
+            if (pv && f->putColumn != 0) {
+                pv->gameObject()->SetActive(true);
+                const Vector3 lp = pv->transform()->localPosition();
+                pv->transform()->SetLocalPosition(
+                    {static_cast<float>(f->putColumn - 1) * 0.74f - 3.33f - previewOffset, lp.y, 0});
+            }
         }
         if (pv) pv->color = engine::Color(1, 1, 1, 0.5f);
         for (int i = 0; i < W; ++i) {

@@ -29,6 +29,7 @@
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/EventPermeate.h"
 #include "game_ui/GuideAnimationPopup.h"
+#include "game_ui/LandingPreview.h"
 #include "game_ui/Tutorials.h"
 #include "record/GameDataManager.h"
 #include "game_ui/MainUI.h"
@@ -158,6 +159,7 @@ void BuildGameScene() {
     mask->size = {6.7f, 7.42f};
 
     f->gameObject()->AddComponent<GameAutoSave>();
+    f->gameObject()->AddComponent<LandingPreview>();
     auto* life = f->gameObject()->AddComponent<GameLifecycle>();
     TutorialData::GiveTo(f);
     BoardEffects::Wire(f);
