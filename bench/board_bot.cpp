@@ -20,7 +20,8 @@ void BM_BotSteps(benchmark::State& state) {
     state.counters["stepsPerSecond"] = seconds > 0 ? static_cast<double>(steps) / seconds : 0.0;
     state.SetLabel(state.range(0) == 0 ? "frame delta 0.05 s" : "frame delta 1/60 s");
 }
-BENCHMARK(BM_BotSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+// As many rounds of 50 games as --benchmark_min_time asks for (at least one).
+BENCHMARK(BM_BotSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -260,7 +260,8 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     long long frame = 0;
-    const bool paced = !o.headless;
+    const bool windowed = !o.headless;
+    const bool paced = windowed && o.vsync;
     while (!engine::World::quitRequested() && (o.frames < 0 || frame < o.frames)) {
         const auto start = clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
@@ -269,15 +270,16 @@ int main(int argc, char** argv) {
         else if (frame == 0) dt = 1.0f / 60.0f;
         engine::World::Frame(dt);
         ++frame;
+        // While minimised, or while nothing changes on screen and no input comes, wait for an
+        // event (at most 0.1 s) instead of running frames at full rate.
+        if (windowed && engine::Display::Rest()) continue;
         if (paced) {
-            // Do not spin: cap at the target frame rate (vsync usually waits already), and
-            // sleep while the window is minimised.
+            // Do not spin: cap at the target frame rate (vsync usually waits already).
             int fps = engine::Application::targetFrameRate();
             if (fps <= 0 || fps > 240) fps = 60;
             const auto budget = std::chrono::duration<double>(1.0 / fps);
             const auto used = clock::now() - start;
-            if (engine::Display::idle()) SDL_Delay(100);
-            else if (used < budget) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - used).count()));
+            if (used < budget) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - used).count()));
         }
     }
 
@@ -292,6 +294,7 @@ int main(int argc, char** argv) {
     engine::Audio::Shutdown();
     engine::Fonts::Shutdown();
     SDL_Quit();
-    engine::Log::Info("tumblestack: quit after " + std::to_string(frame) + " frames");
+    engine::Log::Info("tumblestack: quit after " + std::to_string(frame) + " frames" +
+                      (windowed ? " (" + std::to_string(engine::Display::presentedFrames()) + " presented)" : std::string()));
     return rc;
 }

@@ -2,6 +2,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -117,7 +121,24 @@ TEST(PointerTest, PressDragAndReleaseReachTheColliderUnderThePointer) {
     EXPECT_NEAR(s.y, 960, 1e-3);
 }
 
+// Runs frames with a short real pause each until `done`: the transfers run on the loopback in real
+// time, so the bound is a generous wall-clock one, not a number of (very fast) frames.
+bool RunUntilDone(Driver& d, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        d.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 TEST(HttpTest, GetPostHeadersErrorsAndTimeout) {
+    // The slow answer is held back until the test has seen the client give up, so the time-out
+    // cannot lose a race against a loaded machine.
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
     httplib::Server server;
     server.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
         res.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
@@ -127,8 +148,9 @@ TEST(HttpTest, GetPostHeadersErrorsAndTimeout) {
         res.set_content(req.body, "application/json");
     });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait_for(lock, std::chrono::seconds(60), [&] { return release; });
         res.set_content("late", "text/plain");
     });
     server.set_keep_alive_max_count(1);
@@ -150,7 +172,17 @@ TEST(HttpTest, GetPostHeadersErrorsAndTimeout) {
     slow.timeoutMs = 100;
     auto e = Http::Send(slow);
     auto refused = Http::Get("http://127.0.0.1:1/nothing");
-    ASSERT_TRUE(d.RunUntil([&] { return a->done && b->done && c->done && e->done && refused->done; }, 100000));
+    const bool finished = RunUntilDone(d, [&] { return a->done && b->done && c->done && e->done && refused->done; });
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    cv.notify_all();
+    if (!finished) {
+        server.stop();
+        th.join();
+        FAIL() << "the transfers did not finish";
+    }
     EXPECT_TRUE(a->ok());
     EXPECT_EQ(a->response.body, "hi me");
     EXPECT_EQ(a->response.Header("date"), "Sun, 06 Nov 1994 08:49:37 GMT");

@@ -24,6 +24,10 @@ struct DisplayState {
     std::unique_ptr<RenderBackend> backend;
     int beginHook = 0, renderHook = 0, lowMemoryHandler = 0;
     bool minimised = false;
+    // Frames in a row that presented nothing new and read no input.
+    long long quietFrames = 0;
+    long long presented = 0;
+    bool inputThisFrame = false;
 };
 
 DisplayState& D() {
@@ -114,6 +118,8 @@ bool Display::Open(const DisplayOptions& o) {
         Screen::SetSize(std::max(1, d.backend->width()), std::max(1, d.backend->height()));
     }
     d.open = true;
+    d.quietFrames = d.presented = 0;
+    d.inputThisFrame = false;
     d.beginHook = World::AddHook(FramePhase::BeginFrame, [] { PumpEvents(); });
     d.lowMemoryHandler = AppLifecycle::AddLowMemoryHandler([] {
         if (auto* b = D().backend.get()) b->ReleaseCaches();
@@ -121,9 +127,16 @@ bool Display::Open(const DisplayOptions& o) {
     });
     d.renderHook = World::AddHook(FramePhase::Render, [] {
         auto& s = D();
-        if (!s.backend || s.minimised) return;
+        // Headless pictures are drawn only when one is kept (SaveScreenshot draws it).
+        if (!s.backend || s.minimised || !s.window) return;
         FrameRenderer::Draw(*s.backend);
-        s.backend->Present();
+        const bool changed = s.backend->frameChanged();
+        if (changed) {
+            s.backend->Present();
+            ++s.presented;
+        }
+        s.quietFrames = changed || s.inputThisFrame ? 0 : s.quietFrames + 1;
+        s.inputThisFrame = false;
     });
     return true;
 }
@@ -146,6 +159,22 @@ bool Display::isOpen() { return D().open; }
 bool Display::hasWindow() { return D().window != nullptr; }
 RenderBackend* Display::backend() { return D().backend.get(); }
 bool Display::idle() { return D().minimised; }
+long long Display::quietFrames() { return D().quietFrames; }
+long long Display::presentedFrames() { return D().presented; }
+
+bool Display::Rest(int quietAfter, int waitMs) {
+    auto& d = D();
+    if (!d.window) return false;
+    if (d.minimised) {
+        SDL_Delay(static_cast<Uint32>(waitMs));
+        return true;
+    }
+    if (d.quietFrames < quietAfter) return false;
+    // Until an event comes (input, a window change) or the wait is over; the event stays queued
+    // for the next frame.
+    SDL_WaitEventTimeout(nullptr, waitMs);
+    return true;
+}
 
 bool Display::SaveScreenshot(const std::string& path) {
     auto& d = D();
@@ -153,6 +182,7 @@ bool Display::SaveScreenshot(const std::string& path) {
         Log::Error("screenshot: nothing is drawn in this mode; no picture written to " + path);
         return false;
     }
+    d.backend->Invalidate();
     const FrameStats st = FrameRenderer::Draw(*d.backend);
     const bool ok = d.backend->SavePng(path);
     if (ok)
@@ -166,6 +196,19 @@ void Display::PumpEvents() {
     if (!d.window) return;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_WINDOWEVENT:
+                d.inputThisFrame = true;
+                break;
+            default:
+                break;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 World::RequestQuit();
@@ -191,6 +234,7 @@ void Display::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_RESIZED:
                         SyncSize();
+                        if (d.backend) d.backend->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
@@ -200,6 +244,8 @@ void Display::PumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
+                        // The window's picture may be gone: draw the next frame in full.
+                        if (d.backend) d.backend->Invalidate();
                         d.minimised = false;
                         AppLifecycle::EnterForeground();
                         break;

@@ -37,6 +37,14 @@ public:
     static void PumpEvents();
     // True while the window is minimised or hidden (the loop then sleeps instead of drawing).
     static bool idle();
+    // The window presents a frame only when its picture changed. Frames in a row that presented
+    // nothing new and read no input (0 without a window), and frames presented so far.
+    static long long quietFrames();
+    static long long presentedFrames();
+    // The desktop loop's rest between frames while nothing happens: when minimised, or after
+    // `quietAfter` quiet frames, waits up to `waitMs` for an event and returns true; otherwise
+    // returns false at once. Loops paced by someone else (a browser) need not call it.
+    static bool Rest(int quietAfter = 30, int waitMs = 100);
 };
 
 }  // namespace engine

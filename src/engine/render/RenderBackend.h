@@ -18,6 +18,8 @@ struct SDL_Surface;
 
 namespace engine {
 
+class DrawList;
+
 struct RenderVertex {
     float x, y;       // pixels, origin top left
     Color color;
@@ -52,6 +54,14 @@ public:
     // Limits drawing to `pixels` (origin top left); null: no limit.
     virtual void SetClip(const Rect* pixels) = 0;
     virtual void EndFrame() {}
+    // False when the frame just ended was exactly the one drawn before and the backend left the
+    // target as it was (the window's backend does; a present can then be skipped too).
+    virtual bool frameChanged() const { return true; }
+    // The next frame is drawn in full even when it is the same (the window was uncovered, a
+    // picture is read back).
+    virtual void Invalidate() {}
+    // The SDL calls of the frame drawn last; null for backends that do not record them.
+    virtual const DrawList* lastFrame() const { return nullptr; }
     virtual void Present() {}
     // The current frame as RGBA bytes, rows from the top. False when nothing is drawn.
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) = 0;

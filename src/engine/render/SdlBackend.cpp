@@ -8,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -54,8 +55,8 @@ private:
 
 class SdlBackend final : public RenderBackend {
 public:
-    SdlBackend(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window, bool owns, const char* name)
-        : r_(r), surface_(surface), window_(window), owns_(owns), name_(name) {
+    SdlBackend(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window, bool owns, const char* name, bool skipUnchanged = false)
+        : r_(r), surface_(surface), window_(window), owns_(owns), name_(name), skipUnchanged_(skipUnchanged) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         UpdateSize();
     }
@@ -77,17 +78,13 @@ public:
 
     void BeginFrame() override {
         ++frame_;
-        SDL_RenderSetClipRect(r_, nullptr);
+        list_.Clear();
+        list_.SetClip(nullptr);
     }
 
     void Clear(Color c, Rect vp) override {
-        SDL_RenderSetClipRect(r_, nullptr);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
         SDL_Rect rr{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width + 0.5f), static_cast<int>(vp.height + 0.5f)};
-        if (rr.x <= 0 && rr.y <= 0 && rr.w >= w_ && rr.h >= h_) SDL_RenderClear(r_);
-        else SDL_RenderFillRect(r_, &rr);
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        list_.ClearRect({B(c.r), B(c.g), B(c.b), B(c.a)}, rr, rr.x <= 0 && rr.y <= 0 && rr.w >= w_ && rr.h >= h_);
     }
 
     TextureHandle Texture(const std::string& assetPath) override {
@@ -102,6 +99,7 @@ public:
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 t = SDL_CreateTextureFromSurface(r_, argb);
                 SDL_FreeSurface(argb);
+                ++textureEpoch_;
             }
             SDL_FreeSurface(raw);
         }
@@ -125,6 +123,7 @@ public:
         SDL_Texture* t = nullptr;
         if (SDL_Surface* s = Fonts::Render(req)) {
             t = SDL_CreateTextureFromSurface(r_, s);
+            ++textureEpoch_;
             if (t) {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
@@ -140,7 +139,13 @@ public:
     }
 
     void SetLinearFiltering(TextureHandle t, bool linear) override {
-        if (t) SDL_SetTextureScaleMode(static_cast<SDL_Texture*>(t), linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        if (!t) return;
+        auto* tex = static_cast<SDL_Texture*>(t);
+        SDL_ScaleMode now = SDL_ScaleModeLinear;
+        const SDL_ScaleMode want = linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (SDL_GetTextureScaleMode(tex, &now) == 0 && now == want) return;
+        SDL_SetTextureScaleMode(tex, want);
+        ++textureEpoch_;
     }
 
     // Quad k of a mesh: vertices 4k..4k+3 indexed {0, 1, 2, 0, 2, 3} + 4k, axis-aligned, one colour
@@ -194,9 +199,9 @@ public:
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         if (dst.w <= 0 || dst.h <= 0) return;
         const Color& c = v[0].color;
+        const SDL_Color mod{B(c.r), B(c.g), B(c.b), B(c.a)};
         if (!tex) {
-            SDL_SetRenderDrawColor(r_, B(c.r), B(c.g), B(c.b), B(c.a));
-            SDL_RenderFillRectF(r_, &dst);
+            list_.Fill(mod, dst);
             return;
         }
         auto* t = static_cast<SDL_Texture*>(tex);
@@ -205,11 +210,7 @@ public:
         SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(t0 * th)), 0, 0};
         src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
         src.h = std::max(1, static_cast<int>(std::lround(t1 * th)) - src.y);
-        SDL_SetTextureColorMod(t, B(c.r), B(c.g), B(c.b));
-        SDL_SetTextureAlphaMod(t, B(c.a));
-        SDL_RenderCopyExF(r_, t, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        SDL_SetTextureColorMod(t, 255, 255, 255);
-        SDL_SetTextureAlphaMod(t, 255);
+        list_.Copy(t, src, dst, static_cast<SDL_RendererFlip>(flip), mod);
     }
 
     void DrawTriangles(TextureHandle tex, const RenderVertex* v, int n, const int* idx, int ni) override {
@@ -220,20 +221,38 @@ public:
             const RenderVertex& s = v[i];
             verts_[static_cast<size_t>(i)] = SDL_Vertex{{s.x, s.y}, {B(s.color.r), B(s.color.g), B(s.color.b), B(s.color.a)}, {s.u, s.v}};
         }
-        SDL_RenderGeometry(r_, static_cast<SDL_Texture*>(tex), verts_.data(), n, idx, ni);
+        list_.Geometry(static_cast<SDL_Texture*>(tex), verts_.data(), n, idx, ni);
     }
 
     void SetClip(const Rect* p) override {
         if (!p) {
-            SDL_RenderSetClipRect(r_, nullptr);
+            list_.SetClip(nullptr);
             return;
         }
         SDL_Rect rr{static_cast<int>(p->x), static_cast<int>(p->y), std::max(0, static_cast<int>(p->width + 0.5f)),
                     std::max(0, static_cast<int>(p->height + 0.5f))};
-        SDL_RenderSetClipRect(r_, &rr);
+        list_.SetClip(&rr);
     }
 
-    void EndFrame() override { SDL_RenderFlush(r_); }
+    // The recorded frame is played on the renderer, unless this backend skips frames that are
+    // exactly the one it drew last (same calls, no texture made or freed since).
+    void EndFrame() override {
+        const bool same = skipUnchanged_ && !invalid_ && textureEpoch_ == drawnEpoch_ && list_ == drawn_;
+        if (same) {
+            changed_ = false;
+            return;
+        }
+        list_.Play(r_);
+        SDL_RenderFlush(r_);
+        std::swap(list_, drawn_);
+        drawnEpoch_ = textureEpoch_;
+        invalid_ = false;
+        changed_ = true;
+    }
+
+    bool frameChanged() const override { return changed_; }
+    void Invalidate() override { invalid_ = true; }
+    const DrawList* lastFrame() const override { return &drawn_; }
 
     void Present() override {
         if (!surface_) SDL_RenderPresent(r_);
@@ -256,6 +275,7 @@ public:
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (frame_ - it->second.lastFrame > 300) {
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+                ++textureEpoch_;
                 it = texts_.erase(it);
             } else {
                 ++it;
@@ -296,6 +316,9 @@ private:
     std::unordered_map<std::string, SDL_Texture*> textures_;
     std::unordered_map<std::string, TextTex> texts_;
     std::vector<SDL_Vertex> verts_;
+    DrawList list_, drawn_;
+    bool skipUnchanged_ = false, invalid_ = true, changed_ = true;
+    std::uint64_t textureEpoch_ = 0, drawnEpoch_ = 0;
 };
 
 }  // namespace
@@ -333,7 +356,7 @@ std::unique_ptr<RenderBackend> MakeWindowBackend(SDL_Window* window, bool vsync)
     SDL_RendererInfo info;
     SDL_GetRendererInfo(r, &info);
     Log::Info(std::string("render: window renderer ") + info.name);
-    return std::make_unique<SdlBackend>(r, nullptr, window, true, "window");
+    return std::make_unique<SdlBackend>(r, nullptr, window, true, "window", true);
 }
 
 std::unique_ptr<RenderBackend> WrapRenderer(SDL_Renderer* r, int, int) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# CPU of the game in a real window while nothing moves, beside the same game auto-playing (both
+# run at the same time, on the same display, so the machine's load is shared): percent of one
+# core over SECONDS seconds after a warm-up, and the frames each presented. Target: idle under
+# 2 % of one core.
+#
+#   bench/idle.sh [SECONDS] [-- extra game options]
+#
+# The idle game is a returning player's saved game (made first by a short headless auto-played
+# run), resumed with nobody touching it. Needs a display; without one it runs under xvfb-run.
+# Environment: TUMBLESTACK (the game binary, default build/bin/tumblestack), IDLE_WARMUP
+# (seconds before measuring, default 5).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=20
+extra=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --) shift; extra=("$@"); break ;;
+    *) seconds=$1; shift ;;
+  esac
+done
+game=${TUMBLESTACK:-build/bin/tumblestack}
+warmup=${IDLE_WARMUP:-5}
+[ -x "$game" ] || { echo "idle: no game at $game (build it first)" >&2; exit 2; }
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" "$0" "$seconds" -- "${extra[@]}"
+fi
+
+tmp=$(mktemp -d /tmp/tumblestack-idle-XXXXXX)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+# A returning player's unfinished game.
+"$game" --headless --autoplay --seed 5 --frames 300 --fixed-dt 0.033 --data-dir "$tmp/saved" >/dev/null 2>&1
+cp -r "$tmp/saved" "$tmp/idle"
+cp -r "$tmp/saved" "$tmp/busy"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+"$game" --seed 5 --data-dir "$tmp/idle" "${extra[@]}" >"$tmp/idle.log" 2>&1 &
+pids+=($!)
+"$game" --seed 5 --autoplay --data-dir "$tmp/busy" "${extra[@]}" >"$tmp/busy.log" 2>&1 &
+pids+=($!)
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+sleep "$warmup"
+a0=$(cpu_ticks "${pids[0]}"); b0=$(cpu_ticks "${pids[1]}"); t0=$(date +%s.%N)
+sleep "$seconds"
+a1=$(cpu_ticks "${pids[0]}"); b1=$(cpu_ticks "${pids[1]}"); t1=$(date +%s.%N)
+for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+wait 2>/dev/null || true
+pids=()
+awk -v a="$((a1 - a0))" -v b="$((b1 - b0))" -v t0="$t0" -v t1="$t1" -v hz="$ticks" 'BEGIN {
+  s = t1 - t0
+  printf "idle game:     %5.1f %% of one core over %.1f s\n", 100 * a / hz / s, s
+  printf "animating game: %5.1f %% of one core over %.1f s\n", 100 * b / hz / s, s }'
+for k in idle busy; do
+  line=$(grep -h "presented" "$tmp/$k.log" | tail -1 || true)
+  [ -z "$line" ] || echo "$k: $line"
+done

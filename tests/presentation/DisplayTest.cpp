@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <unistd.h>
+
+#include "engine/Camera.h"
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/Display.h"
+#include "engine/render/DrawList.h"
+
+using namespace engine;
+
+namespace {
+
+// A real window (on SDL's dummy video driver in the test environment: a software renderer on the
+// window's surface) showing one sprite.
+class WindowDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DriverOptions o;
+        o.screenWidth = 270;
+        o.screenHeight = 480;
+        driver = std::make_unique<Driver>(o);
+        if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        DisplayOptions d;
+        d.width = 270;
+        d.height = 480;
+        if (!Display::Open(d)) GTEST_SKIP() << "no video driver opens a window here";
+        ASSERT_TRUE(Display::hasWindow());
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->SetTag("MainCamera");
+        camGo->transform()->SetPosition({0, 0, -10});
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::White();
+        cam->orthographicSize = 6.4f;
+        GameObject* go = GameObject::Create("cell");
+        cell = go->AddComponent<SpriteRenderer>();
+        cell->sprite = Sprite::Load("cell_blue");
+    }
+    void TearDown() override {
+        Display::Close();
+        driver.reset();
+    }
+    std::unique_ptr<Driver> driver;
+    SpriteRenderer* cell = nullptr;
+};
+
+TEST_F(WindowDisplayTest, PresentsOnlyFramesWhosePictureChanged) {
+    driver->Frames(4);
+    EXPECT_EQ(Display::presentedFrames(), 1);
+    EXPECT_EQ(Display::quietFrames(), 3);
+    const DrawList* drawn = Display::backend()->lastFrame();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FALSE(drawn->empty());
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved", [&] { cell->transform()->SetPosition({0.5f, 0, 0}); }},
+        {"tinted", [&] { cell->color = Color{1, 0.5f, 0.5f, 1}; }},
+        {"another picture", [&] { cell->sprite = Sprite::Load("cell_red"); }},
+        {"hidden", [&] { cell->SetEnabled(false); }},
+    };
+    long long presented = Display::presentedFrames();
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        driver->Frame();
+        EXPECT_EQ(Display::presentedFrames(), presented + 1);
+        EXPECT_EQ(Display::quietFrames(), 0);
+        driver->Frames(2);
+        EXPECT_EQ(Display::presentedFrames(), presented + 1);
+        presented = Display::presentedFrames();
+    }
+    // A quiet window rests; a change wakes it at once.
+    EXPECT_TRUE(Display::Rest(2, 1));
+    cell->SetEnabled(true);
+    driver->Frame();
+    EXPECT_FALSE(Display::Rest(2, 1));
+}
+
+TEST_F(WindowDisplayTest, PictureOfAQuietWindowIsDrawnInFull) {
+    driver->Frames(5);
+    const auto file = std::filesystem::temp_directory_path() / ("display-test-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(Display::SaveScreenshot(file.string()));
+    SDL_Surface* s = IMG_Load(file.string().c_str());
+    ASSERT_NE(s, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    ASSERT_NE(rgba, nullptr);
+    auto at = [&](int x, int y) { return static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+    // White around, the blue cell in the middle.
+    EXPECT_EQ(at(3, 3)[0], 255);
+    const std::uint8_t* mid = at(135, 240);
+    EXPECT_GT(mid[2], mid[0]);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(file);
+}
+
+}  // namespace
