@@ -290,6 +290,7 @@ public:
         for (auto& [k, t] : texts_)
             if (t.tex) SDL_DestroyTexture(t.tex);
         texts_.clear();
+        ++textureEpoch_;
     }
 
 private:
