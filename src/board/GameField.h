@@ -216,6 +216,10 @@ private:
     Block* TakeCell(engine::Transform* parent);
     void RecycleCell(Block* b);
     void InsertLine(const std::vector<std::pair<ColorType, ColorType>>& line);
+    // Size (up to `cap`) of the same-colour group that the new line's cell in `column` would be
+    // part of with `colour`, given the line's cells chosen so far (`line`, columns 1 on).
+    int NewCellGroupSize(const std::vector<std::pair<ColorType, bool>>& line, int column, ColorType colour,
+                         int cap = 3) const;
 
     std::shared_ptr<GameData> record_;
     engine::Ptr<engine::Camera> mainCamera_;

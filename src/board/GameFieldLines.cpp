@@ -27,6 +27,40 @@ void GameField::CheckSameColor(BoardPos pos, std::vector<BoardPos>& sameList, Co
     }
 }
 
+int GameField::NewCellGroupSize(const std::vector<std::pair<ColorType, bool>>& line, int column, ColorType colour,
+                                int cap) const {
+    // Before the shift the new line stands in row 0: its cells left of `column` are chosen, the
+    // one at `column` would have `colour`, the rest are not there yet. Rainbow cells belong to
+    // every colour. The search stops at `cap` cells.
+    auto colourAt = [&](BoardPos p, ColorType& out) {
+        if (p.column < 1 || p.column > Board::kColumns) return false;
+        if (p.row == 0) {
+            if (p.column == column) out = colour;
+            else if (p.column < column && p.column - 1 < static_cast<int>(line.size()))
+                out = line[static_cast<size_t>(p.column - 1)].first;
+            else return false;
+            return true;
+        }
+        Block* b = CellAt(p);
+        if (!b) return false;
+        out = b->blockColor;
+        return true;
+    };
+    std::vector<BoardPos> group{{0, column}};
+    for (size_t i = 0; i < group.size() && static_cast<int>(group.size()) < cap; ++i) {
+        for (BoardPos d : kNeighbour) {
+            const BoardPos n{group[i].row + d.row, group[i].column + d.column};
+            ColorType nc;
+            if (n.row < 0 || !colourAt(n, nc)) continue;
+            if (nc != colour && nc != ColorType::Colour) continue;
+            if (std::find(group.begin(), group.end(), n) != group.end()) continue;
+            group.push_back(n);
+            if (static_cast<int>(group.size()) >= cap) break;
+        }
+    }
+    return static_cast<int>(group.size());
+}
+
 void GameField::AddNewLine() {
     std::vector<std::pair<ColorType, bool>> line;  // column 1..9: (colour, paired)
     for (int c = 1; c <= Board::kColumns; ++c) {
@@ -36,10 +70,13 @@ void GameField::AddNewLine() {
         const ColorType a = (c > 1 && pf) ? pc : ColorType::None;
         ColorType colour;
         bool paired = false;
-        if (Block* b = CellAt({1, c})) {
+        Block* const below = CellAt({1, c});
+        bool sameBelow = false;
+        if (Block* b = below) {
             const ColorType B = b->blockColor;
             std::vector<BoardPos> sameList;
             CheckSameColor({1, c}, sameList, B);
+            sameBelow = !sameList.empty();
             if (sameList.empty()) {
                 if (a == ColorType::None && c > 1 && B == pc) {
                     colour = GetNewRandomColor(B);
@@ -64,6 +101,29 @@ void GameField::AddNewLine() {
             } else {
                 colour = GetExceptColor({a});
             }
+        }
+        // The line never completes a group of three with the cells it touches: a colour that
+        // would (the draw above does not look past the cell below and the left new cell, nor at
+        // rainbow cells) is drawn again among the colours that do not, keeping the exclusions
+        // of the draw where they leave a choice.
+        if (NewCellGroupSize(line, c, colour) >= 3) {
+            std::vector<ColorType> safe, preferred;
+            for (ColorType x : colors) {
+                if (NewCellGroupSize(line, c, x) >= 3) continue;
+                safe.push_back(x);
+                if (x != a && !(below && sameBelow && x == below->blockColor)) preferred.push_back(x);
+            }
+            const std::vector<ColorType>& pool = preferred.empty() ? safe : preferred;
+            if (!pool.empty()) {
+                colour = pool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pool.size())))];
+            } else {
+                // Every colour of the set would join a group (a rainbow cell below touches all
+                // three colours): the smallest group it can be.
+                constexpr int kWhole = Board::kRows * Board::kColumns + Board::kColumns;
+                for (ColorType x : colors)
+                    if (NewCellGroupSize(line, c, x, kWhole) < NewCellGroupSize(line, c, colour, kWhole)) colour = x;
+            }
+            paired = NewCellGroupSize(line, c, colour) == 2;
         }
         line.emplace_back(colour, paired);
     }
