@@ -1,5 +1,6 @@
 #include "game_ui/RevivalPopup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -52,9 +53,19 @@ void RevivalPopup::OnEnableProc() {
     CountDown = StartCoroutine(StartTimeCount());
 }
 
+bool RevivalPopup::CoveredByAnotherPopup() const {
+    for (const auto& [name, popup] : VektaFramework::PopupManager::Instance()->_dialogPool) {
+        if (!popup || popup.raw() == this || name == "ClickEffect" || name == "Tips") continue;
+        if (popup->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 engine::Co RevivalPopup::StartTimeCount() {
     for (;;) {
-        if (!stopCountdown) {
+        // The offer waits while the player is in the shop, at the store, or looking at what was
+        // just bought: the time left belongs to the decision on this popup.
+        if (!stopCountdown && !CoveredByAnotherPopup()) {
             if (time <= 0) {
                 // Closing the popup stops its sequences, this one included: hand over to the
                 // next frame's update instead of closing from inside the countdown.
@@ -124,7 +135,11 @@ void RevivalPopup::OnDiamondRestartClick() {
     if (!opened) stopCountdown = false;
 }
 
-void RevivalPopup::OnShopClose() { stopCountdown = false; }
+void RevivalPopup::OnShopClose() {
+    stopCountdown = false;
+    // Back from the shop: time enough to press revive with what was bought.
+    time = std::max(time, kSecondsAfterShop);
+}
 
 void RevivalPopup::OnRestartClick() {
     if (!GameServices::IsVideoReady() || !GameServices::showVideo) return;

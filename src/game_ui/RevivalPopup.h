@@ -22,7 +22,10 @@ public:
     bool stopCountdown = false;
 
     void OnDiamondRestartClick();
+    // The shop opened by the diamond button closed: the countdown goes on, with at least
+    // kSecondsAfterShop left.
     void OnShopClose();
+    static constexpr float kSecondsAfterShop = 5.0f;
     void OnRestartClick();
     void VideoRestart();
     void OnCancelClick();
@@ -38,6 +41,8 @@ protected:
 
 private:
     engine::Co StartTimeCount();
+    // Another dialog (the shop, the free-diamond or reward popup) is open over this one.
+    bool CoveredByAnotherPopup() const;
     void StopCountDown();
     void GoToGameOver();
     bool timedOut_ = false;

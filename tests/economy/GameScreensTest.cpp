@@ -91,7 +91,7 @@ TEST_F(GameScreensTest, OpeningTheSettingsShowsAnInterstitialFromTheThirdGameWhe
 // button when the diamonds do not suffice.
 struct RevivalShopTest : GameScreensFixture, ::testing::WithParamInterface<bool> {};
 
-TEST_P(RevivalShopTest, TheRevivalCountdownWaitsForTheShopAndResumesWhenItCloses) {
+TEST_P(RevivalShopTest, DiamondsBoughtForARevivalCanStillBeUsedForIt) {
     const bool purchases = GetParam();
     GameLang::Set("English");
     ASSERT_TRUE(StartGame());
@@ -101,45 +101,75 @@ TEST_P(RevivalShopTest, TheRevivalCountdownWaitsForTheShopAndResumesWhenItCloses
 
     RevivalPopup* revival = PopupManager::Instance()->Show<RevivalPopup>();
     ASSERT_TRUE(revival);
-    d.Seconds(1.0f);
+    d.Seconds(8.5f);
+    ASSERT_EQ(revival->timeCountTxt->text, "2");
     ASSERT_TRUE(Shown(revival->btnDiamondRestart));
     Press(revival->btnDiamondRestart);
     d.Frame();
     const float paused = revival->time;
-    EXPECT_LT(paused, 9.5f);
     d.Seconds(4.0f);
     EXPECT_FLOAT_EQ(revival->time, paused);
 
-    if (purchases) {
-        auto* shop = PopupManager::Instance()->Show<ShopPopup>();
-        ASSERT_TRUE(shop);
-        shop->OnDiamondItemClick(0);
-        Buy();
-        d.Seconds(2.0f);
-        EXPECT_FLOAT_EQ(revival->time, paused);  // buying does not resume it; closing does
-        shop->ClickClose();
-    } else {
-        auto* free = PopupManager::Instance()->Show<FreeDiamondPopup>();
-        ASSERT_TRUE(free);
-        free->OnReceiveClick();
-        Watch();  // the popup closes itself after granting
-        EXPECT_FALSE(free->gameObject()->activeSelf());
-    }
-    EXPECT_FALSE(revival->stopCountdown);
-    const float resumed = revival->time;
-    // (The free-diamond popup closes once the video has been watched, before the advert is.)
-    EXPECT_GT(resumed, paused - (purchases ? 0.1f : 1.0f));
-    d.Seconds(1.0f);
-    EXPECT_NEAR(revival->time, resumed - 1.0f, 0.05f);
+    auto* reward = [&]() -> VektaFramework::PopupBase* {
+        if (purchases) {
+            auto* shop = PopupManager::Instance()->Show<ShopPopup>();
+            shop->OnDiamondItemClick(0);
+            d.Frame();
+            EXPECT_EQ(sim->screen().sheet, PluginSimulator::Sheet::Store);
+            d.Seconds(3.0f);  // thinking at the store
+            sim->PressBuy();
+            d.Frames(2);
+        } else {
+            auto* free = PopupManager::Instance()->Show<FreeDiamondPopup>();
+            free->OnReceiveClick();
+            Watch();  // the popup closes itself after granting
+            EXPECT_FALSE(free->gameObject()->activeSelf());
+        }
+        auto it = PopupManager::Instance()->_dialogPool.find("RewardPopup");
+        return it == PopupManager::Instance()->_dialogPool.end() ? nullptr : it->second.get();
+    }();
+    ASSERT_TRUE(reward && reward->gameObject()->activeInHierarchy());
     ASSERT_GE(data().Diamond(), price);
+    // Looking at what was bought, then (with purchases) back in the shop: the offer waits.
+    d.Seconds(3.0f);
+    EXPECT_LE(revival->time, std::max(paused, RevivalPopup::kSecondsAfterShop));
+    EXPECT_GT(revival->time, 0.5f);
+    reward->ClickClose();
+    if (purchases) {
+        d.Seconds(2.0f);
+        EXPECT_FLOAT_EQ(revival->time, paused);  // buying does not resume it; closing the shop does
+        PopupManager::Instance()->Show<ShopPopup>()->ClickClose();
+    }
+    // Back on the offer with time to use the diamonds.
+    d.Seconds(3.0f);
+    ASSERT_TRUE(revival->gameObject()->activeSelf()) << "the tally replaced the offer before it could be used";
+    EXPECT_NEAR(revival->time, RevivalPopup::kSecondsAfterShop - 3.0f, 0.6f);
+    EXPECT_FALSE(PopupManager::Instance()->_dialogPool.count("GameOverPopup"));
 
-    // With the diamonds bought, the same button revives.
     const int before = data().Diamond();
     Press(revival->btnDiamondRestart);
     d.Frames(2);
     EXPECT_EQ(data().Diamond(), before - price);
     EXPECT_FALSE(revival->gameObject()->activeSelf());
     EXPECT_FALSE(PopupManager::Instance()->_dialogPool.count("GameOverPopup"));
+}
+
+TEST_F(GameScreensTest, AShopLeftEarlyResumesTheCountdownWhereItStopped) {
+    GameLang::Set("English");
+    ASSERT_TRUE(StartGame());
+    data().SetDiamond(0);
+    RevivalPopup* revival = PopupManager::Instance()->Show<RevivalPopup>();
+    d.Seconds(1.0f);
+    Press(revival->btnDiamondRestart);
+    d.Frame();
+    const float paused = revival->time;
+    d.Seconds(2.0f);
+    PopupManager::Instance()->Show<ShopPopup>()->ClickClose();
+    d.Frame();
+    EXPECT_FALSE(revival->stopCountdown);
+    d.Seconds(1.0f);  // the shop's closing animation, then one second of countdown
+    EXPECT_LT(revival->time, paused);
+    EXPECT_GT(revival->time, paused - 1.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shops, RevivalShopTest, ::testing::Bool(),
