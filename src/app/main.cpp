@@ -193,6 +193,9 @@ int main(int argc, char** argv) {
     if (!o.language.empty()) engine::Application::SetLaunchOption("language", o.language);
     if (!o.platform.empty()) engine::Application::SetLaunchOption("platform", o.platform);
     if (o.headless) engine::Application::SetLaunchOption("headless", "1");
+    // The desktop's "reduce motion" preference is the default of the game's own switch; a
+    // headless run has no desktop (and its pictures stay the same on every machine).
+    if (!o.headless) engine::Application::AskDeviceMotionPreference();
 
     if (o.headless) {
         // No device at all: SDL's dummy drivers, whatever the environment says.

@@ -3,6 +3,7 @@
 #include "app_ui/AppUi.h"
 #include "app_ui/SettingRules.h"
 #include "app_ui/SmallPopups.h"
+#include "board/GameField.h"
 #include "engine/Application.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Graphic.h"
@@ -76,31 +77,39 @@ void RowLabel(Transform* parent, const std::string& icon, const std::string& tex
 void SettingPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<SettingPopup>();
     p->gray = Material::Make("gray", "UI/Grayscale");
-    RectTransform* panel = AppUi::Dialog(root, {660, 1020}, T("settings"));
+    RectTransform* panel = AppUi::Dialog(root, {660, 1120}, T("settings"));
     Transform* t = panel;
 
-    RectTransform* music = AppUi::Rect("MusicRow", t, {0.5f, 1}, {0, -150}, {620, 80});
+    RectTransform* music = AppUi::Rect("MusicRow", t, {0.5f, 1}, {0, -140}, {620, 80});
     RowLabel(music, "icon_music", T("music"), -40);
     p->musicSlider = MakeSlider("musicSlider", music, {22, -40}, "icon_music");
     p->musicActivate = MakeToggle("musicActivate", music, {236, -40});
 
-    RectTransform* sound = AppUi::Rect("SoundRow", t, {0.5f, 1}, {0, -240}, {620, 80});
+    RectTransform* sound = AppUi::Rect("SoundRow", t, {0.5f, 1}, {0, -224}, {620, 80});
     RowLabel(sound, "icon_sound", T("sound"), -40);
     p->soundSlider = MakeSlider("soundSlider", sound, {22, -40}, "icon_sound");
     p->soundActivate = MakeToggle("soundActivate", sound, {236, -40});
 
-    RectTransform* shakeRow = AppUi::Rect("shake", t, {0.5f, 1}, {0, -330}, {620, 80});
+    RectTransform* shakeRow = AppUi::Rect("shake", t, {0.5f, 1}, {0, -308}, {620, 80});
     RowLabel(shakeRow, "icon_vibration", T("vibration"), -40);
     p->shakeActivate = MakeToggle("shakeActivate", shakeRow, {236, -40});
     p->shake = shakeRow->gameObject();
 
-    RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -330}, {620, 80});
+    RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -308}, {620, 80});
     auto* delBtn = LabelButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"),
                                [p] { p->OnDeleteUserDataClick(); });
     AppUi::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44});
     p->deleteData = del->gameObject();
 
-    RectTransform* lang = AppUi::Rect("LanguageRow", t, {0.5f, 1}, {0, -430}, {620, 90});
+    RectTransform* symbolsRow = AppUi::Rect("SymbolsRow", t, {0.5f, 1}, {0, -392}, {620, 80});
+    RowLabel(symbolsRow, "icon_symbols", T("symbols"), -40);
+    p->symbolsActivate = MakeToggle("symbolsActivate", symbolsRow, {236, -40});
+
+    RectTransform* motionRow = AppUi::Rect("MotionRow", t, {0.5f, 1}, {0, -476}, {620, 80});
+    RowLabel(motionRow, "icon_motion", T("reduceMotion"), -40);
+    p->motionActivate = MakeToggle("motionActivate", motionRow, {236, -40});
+
+    RectTransform* lang = AppUi::Rect("LanguageRow", t, {0.5f, 1}, {0, -564}, {620, 90});
     RowLabel(lang, "icon_language", T("language"), -45);
     auto* group = lang->gameObject()->AddComponent<ToggleGroup>();
     auto langChoice = [&](const std::string& name, float x, const std::string& text) {
@@ -117,9 +126,9 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     p->english = langChoice("english", 50, "English");
     p->chinese = langChoice("chinese", 206, "中文");
 
-    LabelButton("Continue", t, "btn_green", {0, -590}, {460, 96}, T("continue"), [p] { p->OnContinueClick(); });
-    LabelButton("Restart", t, "btn_orange", {0, -700}, {460, 96}, T("restart"), [p] { p->OnRestartClick(); });
-    LabelButton("Guide", t, "btn_blue", {0, -810}, {460, 96}, T("howToPlay"), [p] { p->OnGuide(); });
+    LabelButton("Continue", t, "btn_green", {0, -704}, {460, 88}, T("continue"), [p] { p->OnContinueClick(); });
+    LabelButton("Restart", t, "btn_orange", {0, -804}, {460, 88}, T("restart"), [p] { p->OnRestartClick(); });
+    LabelButton("Guide", t, "btn_blue", {0, -904}, {460, 88}, T("howToPlay"), [p] { p->OnGuide(); });
 
     p->txtVersion = AppUi::Label("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, AppUi::kGrey,
                                  TextAnchor::MiddleCenter, false);
@@ -132,6 +141,8 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     p->musicActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMusicSwitch(); }));
     p->soundActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSoundSwitch(); }));
     p->shakeActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnShakeSwitch(); }));
+    p->symbolsActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSymbolsSwitch(); }));
+    p->motionActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMotionSwitch(); }));
     p->english->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool on) {
         if (on) p->OnLanguageSwitch(2);
     }));
@@ -154,7 +165,10 @@ void SettingPopup::OnEnableProc() {
     if (soundSlider) soundSlider->SetValueWithoutNotify(audio->SoundVolume());
     if (soundActivate) soundActivate->SetIsOnWithoutNotify(audio->IsSoundOn());
     if (musicActivate) musicActivate->SetIsOnWithoutNotify(audio->IsMusicOn());
-    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(GameDataManager::Instance()->data->isOpenShake);
+    const auto& record = GameDataManager::Instance()->data;
+    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->isOpenShake);
+    if (symbolsActivate) symbolsActivate->SetIsOnWithoutNotify(record->isShowSymbols);
+    if (motionActivate) motionActivate->SetIsOnWithoutNotify(record->ReducesMotion());
     const bool english = GameLang::IsEnglish();
     if (this->english) this->english->SetIsOnWithoutNotify(english);
     if (chinese) chinese->SetIsOnWithoutNotify(!english);
@@ -209,6 +223,17 @@ void SettingPopup::OnSoundSwitch() {
 
 void SettingPopup::OnShakeSwitch() {
     if (shakeActivate) GameDataManager::Instance()->data->isOpenShake = shakeActivate->isOn();
+}
+
+void SettingPopup::OnSymbolsSwitch() {
+    if (!symbolsActivate || syncing_) return;
+    GameDataManager::Instance()->data->isShowSymbols = symbolsActivate->isOn();
+    if (GameField::inst) GameField::inst->RefreshCellLook();
+}
+
+void SettingPopup::OnMotionSwitch() {
+    if (!motionActivate || syncing_) return;
+    GameDataManager::Instance()->data->SetReducesMotion(motionActivate->isOn());
 }
 
 void SettingPopup::OnLanguageSwitch(int index) {

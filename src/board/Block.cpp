@@ -5,6 +5,7 @@
 #include "engine/Tween.h"
 #include "framework/pool/PoolObject.h"
 #include "framework/resources/ResManager.h"
+#include "record/GameDataManager.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ void Block::BuildTemplate(engine::GameObject* root) {
     static const char* kMarker[] = {"marker_blue", "marker_green", "marker_purple", "marker_red", "marker_yellow"};
     for (const char* n : kCell) block->colorList.push_back(SpriteNamed(n));
     for (const char* n : kMarker) block->smallColorList.push_back(SpriteNamed(n));
+    for (int i = 0; i < 5; ++i) {
+        block->symbolColorList.push_back(SpriteNamed(std::string(kCell[i]) + "_symbol"));
+        block->symbolSmallColorList.push_back(SpriteNamed(std::string(kMarker[i]) + "_symbol"));
+    }
     block->normalMaterial = engine::Material::Make("SpriteDefault");
     block->colorScroll = engine::Material::Make("ColorScroll", "Sprites/ColorScroll");
     sr->material = block->normalMaterial;
@@ -51,13 +56,49 @@ void Block::BuildTemplate(engine::GameObject* root) {
     maskGo->SetActive(false);
 }
 
+namespace {
+// The sprite of colour value v (0..4) in the current look; the plain one where a symbol sprite
+// is missing.
+const engine::Ptr<engine::Sprite>* LookOf(const std::vector<engine::Ptr<engine::Sprite>>& plain,
+                                          const std::vector<engine::Ptr<engine::Sprite>>& symbol, int v) {
+    const auto i = static_cast<size_t>(v);
+    if (Block::SymbolsShown() && i < symbol.size() && symbol[i]) return &symbol[i];
+    if (i < plain.size()) return &plain[i];
+    return nullptr;
+}
+}  // namespace
+
+bool Block::SymbolsShown() {
+    if (!GameDataManager::HasInstance()) return true;
+    const auto& data = GameDataManager::Instance()->data;
+    return !data || data->isShowSymbols;
+}
+
+std::string Block::CellArtName(ColorType c) {
+    static const char* kNames[] = {"cell_blue", "cell_green", "cell_purple", "cell_red", "cell_yellow"};
+    const int v = ToInt(c);
+    if (v >= 0 && v <= 4) return std::string(kNames[v]) + (SymbolsShown() ? "_symbol" : "");
+    if (c == ColorType::Colour) return "cell_rainbow";
+    return {};
+}
+
+void Block::RefreshLook() {
+    const int v = ToInt(blockColor);
+    if (v >= 0 && v <= 4 && spRenderer)
+        if (const auto* sp = LookOf(colorList, symbolColorList, v)) spRenderer->sprite = *sp;
+    const int s = ToInt(secondColor);
+    if (s >= 0 && s <= 4 && secondRenderer)
+        if (const auto* sp = LookOf(smallColorList, symbolSmallColorList, s)) secondRenderer->sprite = *sp;
+}
+
 void Block::SetColor(ColorType colorType) {
     blockColor = colorType;
     if (spRenderer) spRenderer->material = normalMaterial;
     if (mask) mask->SetActive(false);
     const int v = ToInt(colorType);
     if (v >= 0 && v <= 4) {
-        if (spRenderer && static_cast<size_t>(v) < colorList.size()) spRenderer->sprite = colorList[static_cast<size_t>(v)];
+        if (spRenderer)
+            if (const auto* sp = LookOf(colorList, symbolColorList, v)) spRenderer->sprite = *sp;
     } else if (colorType == ColorType::Colour) {
         if (spRenderer) {
             if (colorList.size() > 5) spRenderer->sprite = colorList[5];
@@ -70,8 +111,8 @@ void Block::SetColor(ColorType colorType) {
 void Block::SetSecondColor(ColorType colorType) {
     secondColor = colorType;
     const int v = ToInt(colorType);
-    if (v >= 0 && v <= 4 && secondRenderer && static_cast<size_t>(v) < smallColorList.size())
-        secondRenderer->sprite = smallColorList[static_cast<size_t>(v)];
+    if (v >= 0 && v <= 4 && secondRenderer)
+        if (const auto* sp = LookOf(smallColorList, symbolSmallColorList, v)) secondRenderer->sprite = *sp;
 }
 
 void Block::DestroySecondColor() {

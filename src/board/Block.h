@@ -21,6 +21,9 @@ public:
     engine::Ptr<engine::SpriteRenderer> secondRenderer;
     std::vector<engine::Ptr<engine::Sprite>> colorList;       // by ColorType 0..5
     std::vector<engine::Ptr<engine::Sprite>> smallColorList;  // by ColorType 0..4
+    // The same sprites with each colour's symbol drawn in, used while symbols are switched on.
+    std::vector<engine::Ptr<engine::Sprite>> symbolColorList;       // by ColorType 0..4
+    std::vector<engine::Ptr<engine::Sprite>> symbolSmallColorList;  // by ColorType 0..4
     engine::Ptr<engine::Material> colorScroll;
     engine::Ptr<engine::Material> normalMaterial;
     engine::AnimationCurve secondColorOut = engine::AnimationCurve::EaseOut();
@@ -47,6 +50,16 @@ public:
     void ShowSecondMarker(bool on);
     bool IsRainbow() const { return blockColor == ColorType::Colour; }
     void SetTint(engine::Color c);
+
+    // Whether cells show their colour's symbol: the player's setting (on when there is no record).
+    static bool SymbolsShown();
+    // The art name of an ordinary cell of colour c in the current look ("cell_blue_symbol" or
+    // "cell_blue"); "cell_rainbow" for Colour, empty for None. For screens that draw cells as
+    // pictures of their own.
+    static std::string CellArtName(ColorType c);
+    // Redraws the main and marker sprites in the current look (after the setting changed); the
+    // colours, material and overlay stay as they are.
+    void RefreshLook();
 
     // Match-pass bookkeeping (how often the cell stands in the current removal list).
     int claimPass = -1;

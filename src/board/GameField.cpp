@@ -105,6 +105,18 @@ void GameField::RecyclePreviewBlocks() {
     previewBlocks.clear();
 }
 
+void GameField::RefreshCellLook() {
+    mapBlockList.ForEach([](BoardPos, Block* b) {
+        if (b) b->RefreshLook();
+    });
+    for (BlockGroup* g : _cubeGroups)
+        if (g)
+            for (Block* b : g->GetBlockList())
+                if (b) b->RefreshLook();
+    for (Block* b : previewBlocks)
+        if (b) b->RefreshLook();
+}
+
 BlockGroup* GameField::GetGroup(int index) const {
     if (index < 0 || index >= static_cast<int>(_cubeGroups.size())) return nullptr;
     return _cubeGroups[static_cast<size_t>(index)];

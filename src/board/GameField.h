@@ -136,6 +136,9 @@ public:
     // True while at least one offered piece is still in its slot.
     bool HasOfferedPiece() const;
     Block* CellAt(BoardPos p) const;
+    // Redraws every cell in sight (board, offered pieces, ghost cells) in the current look, after
+    // the symbol setting changed.
+    void RefreshCellLook();
     int ColourProgress() const;
     void SetColourProgress(int value);
 

@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the running application and device.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,15 @@ public:
     // A stable identifier of this installation (random, kept in the data folder).
     static std::string deviceUniqueIdentifier();
     static std::string deviceModel();
+
+    // The device's "reduce motion" preference: true or false where the platform told, nothing
+    // where it did not or was not asked. AskDeviceMotionPreference asks (the program does it once
+    // at start): the Linux desktop asks GNOME (org.gnome.desktop.interface enable-animations
+    // through gsettings), then GTK's settings.ini (gtk-enable-animations); the browser asks the
+    // page's prefers-reduced-motion media query.
+    static std::optional<bool> prefersReducedMotion();
+    static void AskDeviceMotionPreference();
+    static void SetPrefersReducedMotion(std::optional<bool> prefers);
 };
 
 }  // namespace engine

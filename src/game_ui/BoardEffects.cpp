@@ -12,6 +12,7 @@
 #include "game_ui/BurstEffect.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/ShakeCamera.h"
+#include "record/GameDataManager.h"
 
 namespace BoardEffects {
 
@@ -91,6 +92,7 @@ void Wire(GameField* field) {
         }
     };
     field->hooks.shakeCamera = [](float duration, float power) {
+        if (GameDataManager::Instance()->data->ReducesMotion()) return;  // the board keeps its rhythm, the camera stays
         if (ShakeCamera* s = ShakeCamera::OfMainCamera()) s->Play(0, duration, power);
     };
     field->hooks.vibrate = [](long long ms) {

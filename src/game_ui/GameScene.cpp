@@ -61,7 +61,9 @@ void WireLifecycle(GameField* f, GameLifecycle* life) {
     life->hooks.trackTotalGames = [](int round) { TrackHelper::TotalGames(round); };
     life->hooks.noActionTime = [] { return static_cast<float>(ADSetting::Instance()->noActionTime); };
     life->hooks.playClearRowsEffect = [field](float localY) {
-        if (!field) return;
+        // The revival's flash band spans the whole board: left out with reduced motion (the
+        // rows still clear).
+        if (!field || GameDataManager::Instance()->data->ReducesMotion()) return;
         engine::GameObject* fx = VektaFramework::PoolManager::Instance()->CreateObject("PS_clear3row", true,
                                                                                        field->transform());
         if (!fx) return;

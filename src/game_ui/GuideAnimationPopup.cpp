@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "game_ui/CellPicture.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Ui.h"
 
@@ -51,15 +52,19 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
         const float x = (static_cast<float>(c) - 2) * cell;
         if (*row1[c]) {
             auto* img = Ui::Image("cellTop" + std::to_string(c), st, row1[c], kC, {x, 150}, {cell, cell});
+            CellPicture::Follow(img, row1[c]);
             if (c == 1 || c == 3) p->matchCells.push_back(img);
         }
-        if (*row2[c] && c != 2) Ui::Image("cellRow2_" + std::to_string(c), st, row2[c], kC, {x, 150 - cell}, {cell, cell});
+        if (*row2[c] && c != 2)
+            CellPicture::Follow(Ui::Image("cellRow2_" + std::to_string(c), st, row2[c], kC, {x, 150 - cell}, {cell, cell}),
+                                row2[c]);
     }
     // The column the piece rises in.
     Ui::Image("column", st, "preview_column", kC, {0, 40}, {cell, 300}, Color{1, 1, 1, 0.35f});
     p->moverStart = {0, -80};
     p->moverEnd = {0, 150};
     auto* mover = Ui::Image("mover", st, "cell_yellow", kC, p->moverStart, {cell, cell});
+    CellPicture::Follow(mover, "cell_yellow");
     p->matchCells.push_back(mover);
     p->mover = mover->transform();
     auto* hand = Ui::Image("hand", st, "icon_hand", kC, {10, -142}, {96, 96});

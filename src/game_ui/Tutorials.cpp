@@ -1,5 +1,6 @@
 #include "game_ui/Tutorials.h"
 
+
 #include <algorithm>
 
 #include "board/BoardScene.h"
@@ -13,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/CellPicture.h"
 #include "game_ui/EventPermeate.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/Ui.h"
@@ -312,6 +314,7 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
             const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * cell;
             auto* img = Ui::Image("block" + std::to_string(t->blocks.size()), g, ghosts[k].cells[i], kC, {x, 0},
                                   {cell, cell}, kGhostTint);
+            CellPicture::Follow(img, ghosts[k].cells[i]);
             t->blocks.push_back(img);
         }
         g->gameObject()->SetActive(k == 0);

@@ -1,6 +1,7 @@
 #include "record/GameData.h"
 
 #include "data/DataFields.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformDataHelper.h"
@@ -80,6 +81,11 @@ engine::DateTime GameData::ReadDate(const std::string& text, const char* field) 
     engine::Log::Error(std::string("GameData.") + field + " holds the unreadable date \"" + text +
                        "\"; treating it as long ago");
     return engine::DateTime::MinValue();
+}
+
+bool GameData::ReducesMotion() const {
+    if (reduceMotion == 0 || reduceMotion == 1) return reduceMotion == 1;
+    return engine::Application::prefersReducedMotion().value_or(false);
 }
 
 bool GameData::operator==(const GameData& o) const { return ToJsonText() == o.ToJsonText(); }

@@ -104,6 +104,12 @@ public:
     bool isRevival = false;
     bool isShowBestAnim = false;
     std::int32_t ScoreADindex = 0;
+    // Kinder play: every ordinary cell also shows its colour's symbol (on unless switched off),
+    // and reduced motion (no camera shake, no screen-wide flashes). reduceMotion is -1 while the
+    // player has not chosen (the device's preference applies), else 0 (off) or 1 (on). Records
+    // written before these settings existed read the defaults.
+    bool isShowSymbols = true;
+    std::int32_t reduceMotion = -1;
 
     template <class V>
     void VisitFields(V& v) {
@@ -139,6 +145,8 @@ public:
         v("isRevival", isRevival);
         v("isShowBestAnim", isShowBestAnim);
         v("ScoreADindex", ScoreADindex);
+        v("isShowSymbols", isShowSymbols);
+        v("reduceMotion", reduceMotion);
     }
 
     // Appends a saved board cell.
@@ -175,6 +183,11 @@ public:
     // No unfinished game to resume: nothing on the board and nothing offered, or the tutorial has
     // not reached its new line.
     bool HasNoGameToResume() const { return (mapBlockList.empty() && blockGroupList.empty()) || tutorialStep < 6; }
+
+    // Whether camera shake and screen-wide flashes are left out: the player's choice, or while
+    // there is none (or the stored value is not one of -1, 0, 1) the device's preference.
+    bool ReducesMotion() const;
+    void SetReducesMotion(bool on) { reduceMotion = on ? 1 : 0; }
 
     bool operator==(const GameData& o) const;
 

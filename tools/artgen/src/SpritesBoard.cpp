@@ -34,6 +34,67 @@ void DrawCell(Canvas& c, const Swatch& sw, float s = 1) {
     CandySparkle(c, {33 * s, 27 * s}, 7.5f * s);
 }
 
+// ---- colour symbols -------------------------------------------------------------------------
+// Each ordinary colour also has a shape, so that cells can be told apart without telling colours
+// apart: Blue a circle, Green a triangle, Purple a diamond, Red a heart, Yellow a star. The five
+// silhouettes differ in their outline (round, three, four, two lobes, five points) rather than in
+// size or orientation, and the pairs of colours that colour-blind players confuse most (blue and
+// purple; red, green and yellow) get the most different ones (round against pointed, a heart
+// against corners). All are filled and bold so that they read on the smallest cells, the pieces
+// waiting in their slots (a third of a board cell across on a phone).
+//
+// `c` is the centre of the symbol and `r` its nominal radius; the shapes are sized so that they
+// look equally big rather than measure equally big.
+Sdf SymbolShape(int colour, V2 c, float r) {
+    switch (colour) {
+        case 0:  // Blue: circle
+            return Circle(c, r * 0.80f);
+        case 1: {  // Green: triangle, point up
+            const float k = r * 0.10f;  // corner rounding
+            const Sdf t = Triangle({c.x, c.y - r * 1.02f + k}, {c.x + r * 1.00f - k, c.y + r * 0.74f - k * 0.5f},
+                                   {c.x - r * 1.00f + k, c.y + r * 0.74f - k * 0.5f});
+            return Offset(t, k);
+        }
+        case 2: {  // Purple: diamond, taller than wide
+            const float k = r * 0.08f;
+            return Offset(Polygon({{c.x, c.y - r * 1.02f + k}, {c.x + r * 0.84f - k, c.y},
+                                   {c.x, c.y + r * 1.02f - k}, {c.x - r * 0.84f + k, c.y}}),
+                          k);
+        }
+        case 3: {  // Red: heart
+            const float lr = r * 0.47f;
+            const V2 a{c.x - r * 0.44f, c.y - r * 0.30f}, b{c.x + r * 0.44f, c.y - r * 0.30f};
+            const Sdf lobes = Union(Circle(a, lr), Circle(b, lr));
+            // The point: tangent lines from the lobes down to the tip.
+            const Sdf tip = Polygon({{c.x - r * 0.86f, c.y - r * 0.12f}, {c.x + r * 0.86f, c.y - r * 0.12f},
+                                     {c.x, c.y + r * 0.92f}});
+            return SmoothUnion(lobes, Offset(tip, -r * 0.02f), r * 0.12f);
+        }
+        default:  // Yellow: five-point star, point up
+            return Star(c, r * 1.08f, r * 0.50f, 5, -90);
+    }
+}
+
+// The symbol as it sits on a cell or a marker: a white face with a dark rim in the colour's own
+// deep shade and a small drop shadow, so it reads on the light top and the darker bottom of the
+// face alike and on the yellow cell too.
+void DrawSymbol(Canvas& c, int colour, V2 at, float r, float rim) {
+    const Swatch& sw = CellSwatches()[static_cast<size_t>(colour)];
+    const Sdf shape = SymbolShape(colour, at, r);
+    c.Shadow(Offset(shape, rim), {0, rim * 0.7f}, rim * 0.6f, WithAlpha(kInk, 0.35f));
+    c.Fill(Offset(shape, rim), WithAlpha(sw.deep, 0.95f));
+    c.Fill(shape, Vertical(at.y - r, at.y + r, kWhite, Mix(kWhite, sw.light, 0.35f)));
+}
+
+// Where the symbol sits on a 148 px cell: the middle of the face (above the side lip).
+constexpr V2 kSymbolAt{74, 68};
+constexpr float kSymbolR = 30;
+
+void DrawSymbolCell(Canvas& c, int colour) {
+    DrawCell(c, CellSwatches()[static_cast<size_t>(colour)]);
+    DrawSymbol(c, colour, kSymbolAt, kSymbolR, 3.5f);
+}
+
 const Swatch& RainbowSwatch() {
     static const Swatch sw = SwatchOf(0xFFFFFF, 0xF6D9FF, 0xB04ADB, 0x5E1F8F);
     return sw;
@@ -117,6 +178,12 @@ void DrawMarker(Canvas& c, const Swatch& sw) {
     c.Fill(Shell(gem, 0.9f), WithAlpha(sw.deep, 0.7f));
     CandySparkle(c, {m.x - 7, m.y - 8}, 3.6f);
     c.Fill(Shell(Circle(m, 25), 0.8f), WithAlpha(kInk, 0.35f));
+}
+
+// The marker of a second colour with that colour's symbol on its gem.
+void DrawSymbolMarker(Canvas& c, int colour) {
+    DrawMarker(c, CellSwatches()[static_cast<size_t>(colour)]);
+    DrawSymbol(c, colour, {30, 29.5f}, 13, 2.2f);
 }
 
 // Horizontally tileable diagonal rainbow bands.
@@ -283,6 +350,16 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
         out.push_back({std::string("marker_") + names[i], 60, 60, true, 0.5f, 0.5f, {}, "cells",
                        "second-colour marker, colour index " + std::to_string(i) + ", drawn centred on a cell (about 40% of the cell)",
                        [s = sw[i]](Canvas& c) { DrawMarker(c, s); }});
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        out.push_back({std::string("cell_") + names[i] + "_symbol", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
+                       "board cell, colour index " + std::to_string(i) + ", with its colour's symbol (circle, triangle, diamond, heart, star for blue, green, purple, red, yellow); used while symbols are switched on",
+                       [i](Canvas& c) { DrawSymbolCell(c, static_cast<int>(i)); }});
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        out.push_back({std::string("marker_") + names[i] + "_symbol", 60, 60, true, 0.5f, 0.5f, {}, "cells",
+                       "second-colour marker, colour index " + std::to_string(i) + ", with its colour's symbol on the gem; used while symbols are switched on",
+                       [i](Canvas& c) { DrawSymbolMarker(c, static_cast<int>(i)); }});
     }
     out.push_back({"cell_ghost", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
                    "landing ghost cell: white, translucent with a bright rim; tint it with the piece colour",

@@ -276,6 +276,33 @@ void NoAds(Canvas& c) {
     Sticker(c, {Fill(Intersect(no, Circle(m, U(41.6f))), kRedI, 10, 90)}, Opts(kRedI));
 }
 
+// Symbols on cells: four small cells, each with its symbol (circle, triangle, diamond, star).
+void Symbols(Canvas& c) {
+    const Swatch sws[4] = {kBlueI, kGreenI, kPurpleI, kGold};
+    const V2 at[4] = {P(30, 30), P(70, 30), P(30, 70), P(70, 70)};
+    std::vector<Part> parts;
+    for (int i = 0; i < 4; ++i) {
+        const Sdf cell = BoxRect(at[i].x - U(17), at[i].y - U(17), at[i].x + U(17), at[i].y + U(17), U(6));
+        parts.push_back(Fill(cell, sws[i], at[i].y / K - 17, at[i].y / K + 17));
+    }
+    Sticker(c, parts, Opts(kSteel));
+    const Rgba w = WithAlpha(kWhite, 0.97f);
+    c.Fill(Circle(at[0], U(8)), w);
+    c.Fill(Offset(Triangle(at[1] + P(0, -9), at[1] + P(9.5f, 7), at[1] + P(-9.5f, 7)), U(1)), w);
+    c.Fill(Offset(Polygon({at[2] + P(0, -10.5f), at[2] + P(8, 0), at[2] + P(0, 10.5f), at[2] + P(-8, 0)}), U(0.8f)), w);
+    c.Fill(Star(at[3], U(11), U(5), 5, -90), w);
+}
+
+// Reduced motion: a cell with its motion lines struck through.
+void Motion(Canvas& c) {
+    const Sdf cell = BoxRect(U(48), U(30), U(86), U(68), U(9));
+    std::vector<Sdf> lines;
+    for (float y : {37.0f, 49.0f, 61.0f}) lines.push_back(Capsule(P(y == 49 ? 12 : 20, y), P(38, y), U(3.6f)));
+    const Sdf slash = Capsule(P(14, 80), P(42, 22), U(4.2f));
+    Sticker(c, {Fill(Union(lines), kSteel, 30, 66), Fill(cell, kBlueI, 30, 68), Fill(slash, kRedI, 22, 80)},
+            Opts(kBlueI));
+}
+
 void Play(Canvas& c) {
     const Sdf tri = Offset(Triangle(P(30, 20), P(30, 80), P(80, 50)), U(6));
     Sticker(c, {Fill(tri, kGreenI, 14, 86)}, Opts(kGreenI));
@@ -368,6 +395,8 @@ void AddIconSprites(std::vector<SpriteDef>& out) {
         {"icon_trash", "delete data", Trash},
         {"icon_plus", "add (buy more)", Plus},
         {"icon_home", "home", Home},
+        {"icon_symbols", "symbols on cells (settings switch)", Symbols},
+        {"icon_motion", "reduced motion (settings switch)", Motion},
     };
     for (const auto& it : items) {
         SpriteDef d{it.name, kIcon, kIcon, false, 0.5f, 0.5f, {}, "icons", it.note, it.draw};
