@@ -2,6 +2,8 @@
 
 #include "engine/JavaBridge.h"
 #include "framework/audio/AudioManager.h"
+#include "game_ui/Lang.h"
+#include "game_ui/Tips.h"
 #include "platform/AdManager.h"
 #include "platform/AndroidHelper.h"
 #include "platform/PlatformDataHelper.h"
@@ -22,8 +24,15 @@ void GameServices::Reset() {
     advertRemoval = {};
 }
 
+namespace {
+// A rewarded video closed before its end pays nothing: the player is told why.
+void TellVideoUnfinished() { Tips::ShowText(GameLang::Translate("videoNotFinished"), Tips::kDefaultDuration); }
+}  // namespace
+
 void GameServices::Wire() {
     using namespace VektaFramework;
+    AdManager::videoClosedEarlyEvent.Remove(&TellVideoUnfinished);
+    AdManager::videoClosedEarlyEvent.Add(&TellVideoUnfinished);
     playSound = [](const std::string& key) { AudioManager::Instance()->PlaySound(key); };
     showVideo = [](const std::string& situation, std::function<void()> done) {
         AdManager::Instance()->ShowVideo(situation, std::move(done));

@@ -1,5 +1,6 @@
 // Layouts of the revival offer and the game-over tally (720 x 1280 design units, centred).
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/Prefabs.h"
 #include "engine/Skeleton.h"
 #include "engine/ui/RectTransform.h"
@@ -25,20 +26,34 @@ engine::RectTransform* Panel(engine::GameObject* root, const std::string& title,
     return static_cast<engine::RectTransform*>(panel->transform());
 }
 
+// A label showing the translation of `term`, also after a change of language.
+engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size,
+                        Vector2 pos, Vector2 box, Color color) {
+    auto* label = Ui::Label(name, parent, GameLang::Translate(term), size, kC, pos, box, color);
+    label->horizontalOverflow = false;
+    label->resizeTextForBestFit = true;
+    label->resizeTextMinSize = size * 2 / 3;
+    label->resizeTextMaxSize = size;
+    label->gameObject()->AddComponent<engine::Localize>()->SetTerm(term);
+    return label;
+}
+
 engine::Text* ButtonLabel(engine::Button* b, const std::string& text, int size = 34) {
     return Ui::Label("label", b->transform(), text, size, kC, {0, 4}, {300, 60}, Ui::kWhite);
 }
 
 void BuildRevival(engine::GameObject* root) {
     const bool zh = GameLang::Current() == "Chinese";
-    auto* panel = Panel(root, zh ? "复活" : "Continue?", 640);
+    auto* panel = Panel(root, zh ? "复活" : "Continue?", 820);
     auto* p = root->AddComponent<RevivalPopup>();
     p->backdrop = true;  // the game below is dimmed and takes no touches
     engine::Ptr<RevivalPopup> self = p;
-    auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kC, {0, 110}, {200, 200});
+    // What a revival does, above the countdown.
+    TermLabel("reviveTips", panel, "reviveTips", 30, {0, 290}, {540, 96}, Ui::kInk);
+    auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kC, {0, 150}, {180, 180});
     (void)ringBg;
-    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 84, kC, {0, 110}, {200, 120}, Ui::kWhite);
-    auto* sliderRt = Ui::Rect("timeCount", panel, kC, {0, -10}, {440, 28});
+    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 80, kC, {0, 150}, {180, 110}, Ui::kWhite);
+    auto* sliderRt = Ui::Rect("timeCount", panel, kC, {0, 35}, {440, 28});
     auto* track = sliderRt->gameObject()->AddComponent<engine::Image>();
     track->SetSprite("slider_track");
     track->type = engine::Image::Type::Sliced;
@@ -53,7 +68,7 @@ void BuildRevival(engine::GameObject* root) {
     p->timeCount = slider;
 
     // Chinese editions have no diamonds: the video button alone sits in the middle of the space.
-    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kC, {0, GameLang::IsEnglish() ? -110.0f : -165.0f}, {400, 100}, [self] {
+    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kC, {0, GameLang::IsEnglish() ? -60.0f : -110.0f}, {400, 100}, [self] {
         if (self) self->OnRestartClick();
     });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
@@ -65,7 +80,7 @@ void BuildRevival(engine::GameObject* root) {
     p->videoRemainTxt = Ui::Label("videoRemainTxt", remain->transform(), "3", 26, kC, {0, 1}, {48, 48}, Ui::kWhite);
     p->videoRemain = remain->gameObject();
 
-    auto* dia = Ui::Button("btnDiamondRestart", panel, "btn_orange", kC, {0, -220}, {400, 100}, [self] {
+    auto* dia = Ui::Button("btnDiamondRestart", panel, "btn_orange", kC, {0, -170}, {400, 100}, [self] {
         if (self) self->OnDiamondRestartClick();
     });
     static_cast<engine::Image*>(dia->targetGraphic.get())->type = engine::Image::Type::Sliced;
@@ -73,10 +88,16 @@ void BuildRevival(engine::GameObject* root) {
     p->revivalDiamond = ButtonLabel(dia, "2");
     p->btnDiamondRestart = dia->gameObject();
 
-    auto* cancel = Ui::Button("btnCancel", root->transform(), "btn_close", kC, {270, 330}, {80, 80}, [self] {
+    auto* cancel = Ui::Button("btnCancel", root->transform(), "btn_close", kC, {270, 420}, {80, 80}, [self] {
         if (self) self->OnCancelClick();
     });
     (void)cancel;
+    // Declining in words, not only with the corner cross: the game ends and the tally follows.
+    auto* noThanks = Ui::Button("btnNoThanks", panel, "btn_grey", kC, {0, -300}, {300, 84}, [self] {
+        if (self) self->OnCancelClick();
+    });
+    static_cast<engine::Image*>(noThanks->targetGraphic.get())->type = engine::Image::Type::Sliced;
+    TermLabel("label", noThanks->transform(), "noThanks", 32, {0, 4}, {260, 56}, Ui::kWhite);
 }
 
 engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& caption, float y,

@@ -16,12 +16,14 @@ namespace VektaFramework {
 
 engine::Event<> AdManager::videoStartEvent;
 engine::Event<> AdManager::videoCloseEvent;
+engine::Event<> AdManager::videoClosedEarlyEvent;
 
 namespace {
 [[maybe_unused]] const bool kResetHooked = [] {
     engine::World::OnReset([] {
         AdManager::videoStartEvent.Clear();
         AdManager::videoCloseEvent.Clear();
+        AdManager::videoClosedEarlyEvent.Clear();
         AdManager::advertsRemoved = nullptr;
     });
     return true;
@@ -76,6 +78,7 @@ void AdManager::ShowVideo(const std::string& situation, std::function<void()> ca
         OnAdShowEnd(AdType::Video);
         return;
     }
+    _videoUnfinished = true;
     if (_adHelper) _adHelper->ShowVideo(situation);
 }
 
@@ -132,7 +135,10 @@ void AdManager::OnAdLoadSuccess(const std::string& type) {
 
 void AdManager::OnAdLoadFailed(const std::string& type) {
     if (!Known("OnAdLoadFailed", type)) return;
-    if (type == AdType::Video) AdMask::Instance()->Hide();
+    if (type == AdType::Video) {
+        _videoUnfinished = false;
+        AdMask::Instance()->Hide();
+    }
     if (_adHelper) _adHelper->OnAdLoadFailed(type);
 }
 
@@ -151,6 +157,7 @@ void AdManager::OnAdShow(const std::string& type) {
 void AdManager::OnAdShowEnd(const std::string& type) {
     if (!Known("OnAdShowEnd", type)) return;
     if (type == AdType::Video) {
+        _videoUnfinished = false;
         isHotSplashValid = false;
         // Copy: the reward may start another video, which replaces the stored callback.
         if (auto call = _videoCallback) call();
@@ -161,7 +168,12 @@ void AdManager::OnAdShowEnd(const std::string& type) {
 
 void AdManager::OnAdClose(const std::string& type) {
     if (!Known("OnAdClose", type)) return;
-    if (type == AdType::Video) videoCloseEvent();
+    if (type == AdType::Video) {
+        const bool early = _videoUnfinished;
+        _videoUnfinished = false;
+        videoCloseEvent();
+        if (early) videoClosedEarlyEvent();
+    }
     if (type == AdType::Native) {
         AdMask::Instance()->Hide();
         isShowNative = false;

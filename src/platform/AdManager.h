@@ -22,6 +22,8 @@ class AdManager : public SceneSingleton<AdManager>, public IAdListener {
 public:
     static engine::Event<> videoStartEvent;
     static engine::Event<> videoCloseEvent;
+    // A rewarded video was closed before the plugin reported it watched to its end (no reward).
+    static engine::Event<> videoClosedEarlyEvent;
     static constexpr const char* kPauseTime = "pauseTime";
     // Stored pause moments are the local date and time in this form, to the whole second.
     static constexpr const char* kPauseTimeFormat = "%Y/%m/%d %H:%M:%S";
@@ -78,6 +80,8 @@ private:
 
     std::shared_ptr<AdHelperBase> _adHelper;
     std::function<void()> _videoCallback;
+    // A rewarded video is on screen and not yet reported watched to its end.
+    bool _videoUnfinished = false;
     bool _isBannerShowing = false;
 };
 
