@@ -1,7 +1,8 @@
 # Our own code builds warning-free; third-party headers are included as system headers.
 function(ts_warnings target)
   # Designated initialisers that leave members at their defaults are intended.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+    -Wno-missing-field-initializers)
   # g++ 12 reports bounds and overflow warnings inside libstdc++'s own string code once it is
   # inlined at -O2 (its known false positives); they stay warnings, not errors.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

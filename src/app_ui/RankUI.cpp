@@ -58,7 +58,7 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
     list->scroll = scroll;
     list->cellHeight = 96;
     list->spacing = 6;
-    list->createCell = [](Transform* parent) { return Prefabs::Instantiate("playerInfoItem", parent); };
+    list->createCell = [](Transform* cellParent) { return Prefabs::Instantiate("playerInfoItem", cellParent); };
     return list;
 }
 

@@ -169,9 +169,9 @@ void SettingPopup::OnEnableProc() {
     if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->isOpenShake);
     if (symbolsActivate) symbolsActivate->SetIsOnWithoutNotify(record->isShowSymbols);
     if (motionActivate) motionActivate->SetIsOnWithoutNotify(record->ReducesMotion());
-    const bool english = GameLang::IsEnglish();
-    if (this->english) this->english->SetIsOnWithoutNotify(english);
-    if (chinese) chinese->SetIsOnWithoutNotify(!english);
+    const bool isEnglish = GameLang::IsEnglish();
+    if (english) english->SetIsOnWithoutNotify(isEnglish);
+    if (chinese) chinese->SetIsOnWithoutNotify(!isEnglish);
     syncing_ = false;
     UpdateState();
     if (txtVersion) txtVersion->text = GameLang::Translate("version") + " " + Application::version();

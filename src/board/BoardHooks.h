@@ -10,7 +10,7 @@
 #include "record/ColorType.h"
 
 class Block;
-class BlockGroup;
+class Piece;
 
 struct BoardHooks {
     // Sound effect by key ("putdown_block", "crush01", ...).
@@ -31,7 +31,7 @@ struct BoardHooks {
     std::function<void(int row, int column, ColorType color, int points)> showGroupScore;
     // Effects: crush burst per cell of a committed group, rise trails, the rainbow conversion.
     std::function<void(Block* block)> playCrushEffects;
-    std::function<void(BlockGroup* group)> changeToColourEffect;
+    std::function<void(Piece* group)> changeToColourEffect;
     std::function<void()> refreshOfferEffect;
     // Rise trails under the lowest cell of each column of a placed piece, as it starts rising.
     std::function<void(const std::vector<Block*>& moveBlocks)> createBlockTrail;

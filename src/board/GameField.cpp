@@ -12,7 +12,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "framework/pool/PoolManager.h"
-#include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
@@ -60,12 +59,12 @@ void GameField::Awake() {
 void GameField::OnEnable() {
     if (subscribed_) return;
     subscribed_ = true;
-    BlockGroup::GroupPutEvent.Add(engine::Delegate<void(BlockGroup*)>::Bind(this, &GameField::OnGroupPut));
+    Piece::GroupPutEvent.Add(engine::Delegate<void(Piece*)>::Bind(this, &GameField::OnGroupPut));
 }
 
 void GameField::OnDestroy() {
     // The drop event outlives the board; a destroyed board must not be called again.
-    if (subscribed_) BlockGroup::GroupPutEvent.Remove(engine::Delegate<void(BlockGroup*)>::Bind(this, &GameField::OnGroupPut));
+    if (subscribed_) Piece::GroupPutEvent.Remove(engine::Delegate<void(Piece*)>::Bind(this, &GameField::OnGroupPut));
     subscribed_ = false;
     if (inst.raw() == this) inst.reset();
 }
@@ -109,21 +108,21 @@ void GameField::RefreshCellLook() {
     mapBlockList.ForEach([](BoardPos, Block* b) {
         if (b) b->RefreshLook();
     });
-    for (BlockGroup* g : _cubeGroups)
+    for (Piece* g : _cubeGroups.pieces())
         if (g)
-            for (Block* b : g->GetBlockList())
+            for (Block* b : g->cubes)
                 if (b) b->RefreshLook();
     for (Block* b : previewBlocks)
         if (b) b->RefreshLook();
 }
 
-BlockGroup* GameField::GetGroup(int index) const {
-    if (index < 0 || index >= static_cast<int>(_cubeGroups.size())) return nullptr;
-    return _cubeGroups[static_cast<size_t>(index)];
+Piece* GameField::PieceAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(_cubeGroups.pieces().size())) return nullptr;
+    return _cubeGroups.pieces()[static_cast<size_t>(index)];
 }
 
 bool GameField::HasOfferedPiece() const {
-    return std::any_of(_cubeGroups.begin(), _cubeGroups.end(), [](BlockGroup* g) { return engine::Exists(g); });
+    return std::any_of(_cubeGroups.pieces().begin(), _cubeGroups.pieces().end(), [](Piece* g) { return engine::Exists(g); });
 }
 
 Block* GameField::TakeCell(engine::Transform* parent) {
@@ -189,7 +188,7 @@ std::array<const MainProject::BlockGroupType*, 3> GameField::GetFakeRandomValidB
     return {data->GetGroupData(ids[0]), data->GetGroupData(ids[1]), data->GetGroupData(ids[2])};
 }
 
-BlockGroup* GameField::CreateGroupObject(int slot) {
+Piece* GameField::CreatePiece(int slot) {
     engine::Transform* parent =
         slot >= 0 && slot < static_cast<int>(touchFields.size()) ? touchFields[static_cast<size_t>(slot)].get() : nullptr;
     engine::GameObject* go = engine::Prefabs::Instantiate(blockGroupTemplate, parent);
@@ -197,7 +196,7 @@ BlockGroup* GameField::CreateGroupObject(int slot) {
         engine::Log::Error("GameField: the piece template \"" + blockGroupTemplate + "\" is not registered");
         return nullptr;
     }
-    auto* g = go->GetComponent<BlockGroup>();
+    auto* g = go->GetComponent<Piece>();
     if (!g) {
         engine::Log::Error("GameField: the piece template has no BlockGroup");
         engine::Object::Destroy(go);
@@ -211,9 +210,9 @@ BlockGroup* GameField::CreateGroupObject(int slot) {
 }
 
 void GameField::ClearOffer() {
-    for (BlockGroup* g : _cubeGroups)
+    for (Piece* g : _cubeGroups.pieces())
         if (engine::Exists(g)) g->Discard();
-    _cubeGroups.clear();
+    _cubeGroups.pieces().clear();
 }
 
 void GameField::AutoSpawnGroup() {
@@ -235,10 +234,10 @@ void GameField::AutoSpawnGroup() {
     }
     for (int i = 0; i < 3; ++i) {
         if (!shapes[static_cast<size_t>(i)]) continue;
-        BlockGroup* g = CreateGroupObject(i);
+        Piece* g = CreatePiece(i);
         if (!g) continue;
         g->InitWithData(shapes[static_cast<size_t>(i)]);
-        _cubeGroups.push_back(g);
+        _cubeGroups.pieces().push_back(g);
     }
     if (step <= 5) {
         using C = ColorType;
@@ -246,8 +245,8 @@ void GameField::AutoSpawnGroup() {
         static const std::vector<std::vector<C>> kLater = {
             {C::Green}, {C::Yellow, C::Green, C::Purple}, {C::Green, C::Yellow, C::Yellow, C::Green, C::Green, C::Yellow}};
         const auto& table = step == 1 ? kStep1 : kLater;
-        for (size_t j = 0; j < _cubeGroups.size() && j < table.size(); ++j) {
-            auto& cells = _cubeGroups[j]->cubes;
+        for (size_t j = 0; j < _cubeGroups.pieces().size() && j < table.size(); ++j) {
+            auto& cells = _cubeGroups.pieces()[j]->cubes;
             for (size_t k = 0; k < cells.size() && k < table[j].size(); ++k) cells[k]->SetColor(table[j][k]);
         }
     }
@@ -256,7 +255,7 @@ void GameField::AutoSpawnGroup() {
 void GameField::SaveOffer() {
     GameData* d = Data();
     d->blockGroupList.clear();
-    for (BlockGroup* g : _cubeGroups) {
+    for (Piece* g : _cubeGroups.pieces()) {
         std::vector<ColorType> cs;
         for (Block* b : g->cubes) cs.push_back(b->blockColor);
         d->SaveBlockGroupInfo(g->index, g->ShapeId(), cs);
@@ -270,7 +269,7 @@ void GameField::RefreshGroups() {
 }
 
 void GameField::ChangeGroupToColour() {
-    if (_cubeGroups.empty()) {
+    if (_cubeGroups.pieces().empty()) {
         // Pressed between the last drop of an offer and the next offer: nothing to convert.
         engine::Log::Warning("GameField: no offered piece to turn into a rainbow piece");
         return;
@@ -283,17 +282,17 @@ void GameField::ChangeGroupToColour() {
         engine::Log::Error("GameField: no rainbow shape could be drawn; the offer stays as it is");
         return;
     }
-    const int p = tutorial ? 0 : engine::Random::Range(0, static_cast<int>(_cubeGroups.size()));
-    BlockGroup* old = _cubeGroups[static_cast<size_t>(p)];
+    const int p = tutorial ? 0 : engine::Random::Range(0, static_cast<int>(_cubeGroups.pieces().size()));
+    Piece* old = _cubeGroups.pieces()[static_cast<size_t>(p)];
     const int slot = old->index;
     old->Discard();
-    _cubeGroups.erase(_cubeGroups.begin() + p);
-    BlockGroup* g = CreateGroupObject(slot);
+    _cubeGroups.pieces().erase(_cubeGroups.pieces().begin() + p);
+    Piece* g = CreatePiece(slot);
     if (g) {
         g->CreateColourGroup(entry);
         if (tutorial) d->tutorialStep += 1;
         if (hooks.changeToColourEffect) hooks.changeToColourEffect(g);
-        _cubeGroups.insert(_cubeGroups.begin() + p, g);
+        _cubeGroups.pieces().insert(_cubeGroups.pieces().begin() + p, g);
     }
     if (d->tutorialStep == 5 && hooks.tutorialGoStep) hooks.tutorialGoStep();
     SaveOffer();

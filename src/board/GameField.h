@@ -18,6 +18,8 @@
 #include "board/BoardHooks.h"
 #include "board/BoardPos.h"
 #include "board/BoardTimings.h"
+#include "board/Piece.h"
+#include "board/PieceList.h"
 #include "record/ColorType.h"
 #include "board/SlotMap.h"
 #include "engine/DateTime.h"
@@ -91,7 +93,7 @@ public:
     bool isShowNative = false;
     std::vector<Block*> moveBlockList;
     SlotMap<Block*> mapBlockList;
-    std::vector<BlockGroup*> _cubeGroups;
+    PieceList<BlockGroup> _cubeGroups;  // the board uses _cubeGroups.pieces()
     std::vector<Block*> twoColorBlockList;
     std::vector<Block*> putBlockGroup;
     bool isColourCrush = false;
@@ -132,7 +134,12 @@ public:
     std::vector<Block*>& GetPreviewBlocks() { return previewBlocks; }
     void AddPreviewBlocks(Block* block) { previewBlocks.push_back(block); }
     void RecyclePreviewBlocks();
-    BlockGroup* GetGroup(int index) const;
+    Piece* PieceAt(int index) const;
+    // The piece in offer position `index` as the game screen's piece type (BlockGroup unless named).
+    template <class P = BlockGroup>
+    P* GetGroup(int index) const {
+        return static_cast<P*>(PieceAt(index));
+    }
     // True while at least one offered piece is still in its slot.
     bool HasOfferedPiece() const;
     Block* CellAt(BoardPos p) const;
@@ -152,12 +159,16 @@ public:
     void RefreshGroups();
     void ChangeGroupToColour();
     // A new piece in slot `slot` (no colours applied yet), or null without a template.
-    BlockGroup* CreateGroupObject(int slot);
+    Piece* CreatePiece(int slot);
+    template <class P = BlockGroup>
+    P* CreateGroupObject(int slot) {
+        return static_cast<P*>(CreatePiece(slot));
+    }
     void ClearOffer();
     void SaveOffer();
 
     // ---- the step ----
-    void OnGroupPut(BlockGroup* group);
+    void OnGroupPut(Piece* group);
     engine::Co MoveBlockGroup();
     engine::Co EndOfStep(float waitTime);
 

@@ -10,7 +10,6 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "game_ui/BlockGroup.h"
 
 namespace {
 constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
@@ -267,7 +266,7 @@ bool GameField::AnyPieceFits() const {
     mapBlockList.ForEach([&](BoardPos k, Block* const&) {
         if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
     });
-    for (BlockGroup* g : _cubeGroups) {
+    for (Piece* g : _cubeGroups.pieces()) {
         if (!engine::Exists(g)) continue;
         const int W = g->Width();
         for (int s = 1; s <= 10 - W; ++s) {

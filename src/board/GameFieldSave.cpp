@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "game_ui/BlockGroup.h"
 #include "record/GameData.h"
 
 Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
@@ -101,11 +100,11 @@ void GameField::ReloadLastGame() {
             engine::Log::Error("GameField: a saved piece has the unknown id " + std::to_string(p.id) + "; skipped");
             continue;
         }
-        BlockGroup* g = CreateGroupObject(p.touchFieldIndex);
+        Piece* g = CreatePiece(p.touchFieldIndex);
         if (!g) continue;
         if (ce) g->CreateColourGroup(ce);
         else g->CreateReloadGroup(oe, p.colors);
-        _cubeGroups.push_back(g);
+        _cubeGroups.pieces().push_back(g);
     }
     SetColourProgress(d->lastColorProgress);
     score = d->score;

@@ -5,10 +5,9 @@
 #include "board/GameField.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "game_ui/BlockGroup.h"
 #include "record/GameData.h"
 
-void GameField::OnGroupPut(BlockGroup* group) {
+void GameField::OnGroupPut(Piece* group) {
     if (!engine::Exists(group)) return;
     isMoving = true;
     combo = destroyedBlocks = onceScore = 0;
@@ -49,8 +48,8 @@ void GameField::OnGroupPut(BlockGroup* group) {
     StartCoroutine(MoveBlockGroup());
 
     if (engine::Exists(group)) {
-        auto it = std::find(_cubeGroups.begin(), _cubeGroups.end(), group);
-        if (it != _cubeGroups.end()) _cubeGroups.erase(it);
+        auto it = std::find(_cubeGroups.pieces().begin(), _cubeGroups.pieces().end(), group);
+        if (it != _cubeGroups.pieces().end()) _cubeGroups.pieces().erase(it);
         group->Discard();
     }
 }
@@ -77,7 +76,7 @@ engine::Co GameField::EndOfStep(float waitTime) {
     co_await engine::WaitForSeconds(waitTime);
     maxDestroyedBlocks = std::max(maxDestroyedBlocks, destroyedBlocks);
     if (combo > 0 && hooks.showScore) hooks.showScore();
-    if (!_cubeGroups.empty()) {
+    if (!_cubeGroups.pieces().empty()) {
         if (AnyPieceFits()) {
             isMoving = false;
             SaveData();

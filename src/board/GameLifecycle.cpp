@@ -51,7 +51,7 @@ void GameLifecycle::Start() {
 engine::Co GameLifecycle::LoseResumedGameWithoutPlace() {
     co_await engine::NextFrame{};
     GameField* f = Field();
-    if (f && !f->isMoving && !f->_cubeGroups.empty() && !f->AnyPieceFits()) f->GameLost();
+    if (f && !f->isMoving && !f->_cubeGroups.pieces().empty() && !f->AnyPieceFits()) f->GameLost();
 }
 
 void GameLifecycle::NewGameAtStart() {

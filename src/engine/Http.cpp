@@ -260,8 +260,8 @@ void Http::WaitAll(long timeoutMs) {
 }
 
 void WaitForHttp::await_suspend(Co::Handle h) const {
-    auto handle = this->handle;
-    const std::function<bool()> done = [handle] { return !handle || handle->done; };
+    auto waited = handle;
+    const std::function<bool()> done = [waited] { return !waited || waited->done; };
     WaitUntil(done).await_suspend(h);
 }
 

@@ -9,22 +9,19 @@
 
 #include "board/Block.h"
 #include "board/Catalogue.h"
+#include "board/Piece.h"
 #include "record/ColorType.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 
-class BlockGroup : public engine::Component {
+class BlockGroup : public Piece {
 public:
     static constexpr const char* kTemplate = "BlockGroup";
 
     const MainProject::BlockGroupType* Data = nullptr;
     const MainProject::ColorBlockGroupType* DataColour = nullptr;
-    bool isColour = false;
     engine::Ptr<engine::GameObject> psColour;
-    int index = 0;
-    std::vector<int> groupMaxRow;
     bool canClickCrossUI = false;
-    std::vector<Block*> cubes;
     float tempUpPos = 0;
     float moveOffset = 0;
     float previewOffset = 0;
@@ -33,14 +30,13 @@ public:
     std::array<int, 9> columnMaxRow{};
     int tutorialStep = 0;
 
-    // Shared by all pieces; each starts with a handler that does nothing.
+    // Shared by all pieces; each starts with a handler that does nothing (the drop is Piece::GroupPutEvent).
     inline static engine::Event<BlockGroup*> GroupTouchedEvent;
     inline static engine::Event<BlockGroup*> GroupDragEvent;
-    inline static engine::Event<BlockGroup*> GroupPutEvent;
 
-    void InitWithData(const MainProject::BlockGroupType* data);
-    void CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colors);
-    void CreateColourGroup(const MainProject::ColorBlockGroupType* data);
+    void InitWithData(const MainProject::BlockGroupType* data) override;
+    void CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colors) override;
+    void CreateColourGroup(const MainProject::ColorBlockGroupType* data) override;
     // The first colour of the game's set that differs from `color` (Blue if none does).
     ColorType GetNewRandomColor(ColorType color) const;
     const std::vector<Block*>& GetBlockList() const { return cubes; }
@@ -53,12 +49,12 @@ public:
 
     // Shape facts (of the rainbow entry when isColour): width, height, and the id that is saved
     // with the piece (the shape's id, or the rainbow entry's index; 0 without an entry).
-    int Width() const;
+    int Width() const override;
     int Height() const;
-    int ShapeId() const;
+    int ShapeId() const override;
 
     // Returns the cells to the pool and destroys the piece object.
-    void Discard();
+    void Discard() override;
 
     void OnMouseDown() override;
     void OnMouseDrag() override;

@@ -84,7 +84,7 @@ void Wire(GameField* field) {
     engine::Ptr<GameField> f = field;
     field->hooks.playCrushEffects = [f](Block* b) { PlayCrushEffects(f.get(), b); };
     field->hooks.createBlockTrail = [f](const std::vector<Block*>& cells) { CreateBlockTrail(f.get(), cells); };
-    field->hooks.changeToColourEffect = [f](BlockGroup* g) {
+    field->hooks.changeToColourEffect = [f](Piece* g) {
         if (!f || !engine::Exists(g)) return;
         if (engine::GameObject* fx = Take("PS_ChangeToColour", f->transform())) {
             fx->transform()->SetPosition(g->transform()->position());

@@ -328,14 +328,14 @@ Result RunScenario(const std::string& text, const Options& options) {
                 const json& how = a["revive"];
                 if (!how.is_string()) return Fail(where + "\"revive\" must be \"video\", \"diamond\" or \"cancel\"");
                 const std::string choice = how.get<std::string>();
-                GameData* rec = f->Data();
+                GameData* record = f->Data();
                 if (choice == "video") {
                     f->openPopups.pop_back();
                     life->RestartDestroyRow(3);
                 } else if (choice == "diamond") {
                     const int price = GameSetting::Instance()->RevivalDiamond;
-                    if (rec->diamond < price) return Fail(where + "not enough diamonds for a revival");
-                    rec->diamond -= price;
+                    if (record->diamond < price) return Fail(where + "not enough diamonds for a revival");
+                    record->diamond -= price;
                     f->openPopups.pop_back();
                     life->RestartDestroyRow(3);
                 } else if (choice == "cancel") {

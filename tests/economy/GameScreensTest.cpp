@@ -173,7 +173,7 @@ TEST_F(GameScreensTest, AShopLeftEarlyResumesTheCountdownWhereItStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shops, RevivalShopTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Shop" : "FreeDiamonds"; });
+                         [](const auto& p) { return p.param ? "Shop" : "FreeDiamonds"; });
 
 // Switching the language in the settings: the screens built afterwards take its layout (the
 // international one has the diamond counter, the rank button, diamond revivals and the advert
@@ -223,6 +223,6 @@ TEST_P(LanguageLayoutTest, ScreensBuiltAfterTheSwitchFollowTheNewLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Switches, LanguageLayoutTest,
                          ::testing::Values(std::pair{"English", "Chinese"}, std::pair{"Chinese", "English"}),
-                         [](const auto& info) { return std::string(info.param.first) + "To" + info.param.second; });
+                         [](const auto& p) { return std::string(p.param.first) + "To" + p.param.second; });
 
 }  // namespace

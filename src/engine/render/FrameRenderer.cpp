@@ -85,10 +85,10 @@ void DrawContext::DrawQuad(TextureHandle tex, const Affine& toWorld, Vector2 mn,
 void SpriteRenderer::Draw(DrawContext& ctx) {
     if (!sprite) return;
     const Sprite& s = *sprite;
-    const Vector2 size = LocalSize();
-    if (size.x <= 0 || size.y <= 0) return;
-    const Vector2 mn{-s.pivot.x * size.x, -s.pivot.y * size.y};
-    const Vector2 mx = mn + size;
+    const Vector2 extent = LocalSize();
+    if (extent.x <= 0 || extent.y <= 0) return;
+    const Vector2 mn{-s.pivot.x * extent.x, -s.pivot.y * extent.y};
+    const Vector2 mx = mn + extent;
     Color c = color;
     TextureHandle tex = ctx.SpriteTexture(s);
     if (s.isPlaceholder()) c = c * s.placeholder;
