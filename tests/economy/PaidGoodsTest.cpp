@@ -143,7 +143,7 @@ TEST_P(AdvertRemovalTest, NoBannerInterstitialOrSplashAfterwardsButVideosStay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Purchases, AdvertRemovalTest, ::testing::ValuesIn(kRemovingPurchases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PaidGoodsFixture, TheGameOverTallyNeverSellsTheAdvertRemovalTwice) {
     ASSERT_TRUE(StartGame());

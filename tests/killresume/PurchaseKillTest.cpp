@@ -204,6 +204,6 @@ TEST_P(PurchaseKillTest, WhatArrivedIsOnDiskAtTheEndOfThatFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, PurchaseKillTest, ::testing::ValuesIn(kPaidFlows),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
