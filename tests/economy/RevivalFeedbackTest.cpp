@@ -77,7 +77,7 @@ TEST_P(RevivalWordsTest, ThePopupSaysWhatRevivingDoesAndNoThanksEndsTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RevivalWordsTest, ::testing::Values("English", "Chinese"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST_F(RevivalFeedbackTest, AVideoClosedBeforeItsEndRevivesNothingAndSaysItMustBeWatched) {
     GameLang::Set("Chinese");
