@@ -12,7 +12,6 @@
 #include "engine/Tween.h"
 #include "engine/World.h"
 #include "framework/pool/PoolManager.h"
-#include "game_ui/GameServices.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
 
@@ -71,7 +70,6 @@ void GameField::OnDestroy() {
 
 void GameField::PlaySound(const std::string& key) {
     if (hooks.playSound) hooks.playSound(key);
-    else GameServices::PlaySound(key);
 }
 
 engine::Camera* GameField::MainCamera() {

@@ -5,7 +5,6 @@
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
-#include "game_ui/GameServices.h"
 #include "record/GameData.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -223,5 +222,4 @@ engine::Co GameField::StartShakePhone() {
 void GameField::PhoneShake(long long milliseconds) {
     if (!Data()->isOpenShake) return;
     if (hooks.vibrate) hooks.vibrate(milliseconds);
-    else if (GameServices::startVibrator) GameServices::startVibrator(milliseconds);
 }
