@@ -16,9 +16,9 @@ Swatch SwatchOf(uint32_t light, uint32_t base, uint32_t dark, uint32_t deep) {
 
 const std::array<Swatch, 5>& CellSwatches() {
     static const std::array<Swatch, 5> k = {
-        SwatchOf(0x9BE0FF, 0x35A2FF, 0x1D5FDB, 0x103A93),  // blue
-        SwatchOf(0xB4F57E, 0x4ACD4B, 0x229637, 0x115B22),  // green
-        SwatchOf(0xE2B2FF, 0xAC62F4, 0x7134CC, 0x451C8A),  // purple
+        SwatchOf(0xA8EEFF, 0x29BDF5, 0x1680D0, 0x0B4C8A),  // blue
+        SwatchOf(0xA6E070, 0x4FA02C, 0x2E7418, 0x17470C),  // green
+        SwatchOf(0xD9A8FF, 0x8A3FD6, 0x5B23A8, 0x36106E),  // purple
         SwatchOf(0xFFA596, 0xFF5454, 0xD42A41, 0x8A1226),  // red
         SwatchOf(0xFFF7A8, 0xFFD12E, 0xF39A10, 0xA45703),  // yellow
     };
