@@ -1,5 +1,7 @@
 #include "app_ui/AppTips.h"
 
+#include "game_ui/Lang.h"
+
 namespace {
 std::vector<std::string>& Log() {
     static std::vector<std::string> l;
@@ -21,6 +23,11 @@ void AppTips::ShowIndex(int index) {
 void AppTips::ShowText(const std::string& text, float seconds) {
     Log().push_back(text);
     if (showText) showText(text, seconds);
+}
+
+void AppTips::ShowTerm(const std::string& term, float seconds) {
+    Log().push_back(term);
+    if (showText) showText(GameLang::Translate(term), seconds);
 }
 
 const std::vector<std::string>& AppTips::History() { return Log(); }

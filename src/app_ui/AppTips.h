@@ -4,6 +4,7 @@
 //
 //   AppTips::ShowIndex(AppTips::kDailyTimesLimit);   // the translated "dailyTimesLimitTips"
 //   AppTips::ShowText("Already Sold Out!", 2.5f);
+//   AppTips::ShowTerm("purchaseCancelled");          // its translation
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct AppTips {
 
     static void ShowIndex(int index);
     static void ShowText(const std::string& text, float seconds);
+    // The translation of a localization term, for `seconds` (recorded as the term).
+    static void ShowTerm(const std::string& term, float seconds = 2.5f);
     // The term of a tip index ("" when out of range).
     static std::string Term(int index);
 

@@ -7,6 +7,7 @@
 #include "app_ui/ShopData.h"
 #include "engine/Log.h"
 #include "framework/time/TimeManager.h"
+#include "game_ui/GameServices.h"
 #include "game_ui/ValueUtils.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
@@ -104,7 +105,11 @@ std::optional<std::string> ShopLogic::PriceOf(const std::string& productId) cons
 }
 
 namespace {
-void PurchaseFailed(const std::string&) { engine::Log::Info("购买失败"); }
+// Nothing changes; the player is told whether the purchase was cancelled or failed.
+void PurchaseFailed(const std::string&) {
+    engine::Log::Info("购买失败");
+    AppTips::ShowTerm(GameServices::PurchaseNotMadeTerm(VektaFramework::PlatformManager::Instance()->LastBillingCancelled()));
+}
 }  // namespace
 
 void ShopLogic::OnStarterPackClick() {

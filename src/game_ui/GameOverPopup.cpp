@@ -13,6 +13,7 @@
 #include "game_ui/GameServices.h"
 #include "engine/Skeleton.h"
 #include "game_ui/Lang.h"
+#include "game_ui/Tips.h"
 #include "platform/TrackHelper.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
@@ -158,5 +159,8 @@ void GameOverPopup::OnNoAdClick() {
             // Owned now: the button goes at once.
             if (self && self->noAdBtn) self->noAdBtn->SetActive(false);
         },
-        [] { engine::Log::Info("购买失败"); });
+        [](bool cancelled) {
+            engine::Log::Info("购买失败");
+            Tips::ShowText(GameLang::Translate(GameServices::PurchaseNotMadeTerm(cancelled)));
+        });
 }

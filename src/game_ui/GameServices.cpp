@@ -42,10 +42,12 @@ void GameServices::Wire() {
     isShowNative = [] { return AdManager::Instance()->isShowNative; };
     showBanner = [](bool top) { AdManager::Instance()->ShowBanner(top); };
     isPurchaseValid = [] { return PlatformDataHelper::IsPurchaseValid(); };
-    doBilling = [](const std::string& id, std::function<void()> success, std::function<void()> fail) {
+    doBilling = [](const std::string& id, std::function<void()> success, std::function<void(bool)> fail) {
         PlatformManager::Instance()->DoBilling(
             id, [success](const std::string&) { if (success) success(); },
-            [fail](const std::string&) { if (fail) fail(); });
+            [fail](const std::string&) {
+                if (fail) fail(PlatformManager::Instance()->LastBillingCancelled());
+            });
     };
     startVibrator = [](long long ms) {
         AndroidHelper::CallActivityMethod("StartVibrator",

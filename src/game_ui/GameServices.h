@@ -22,10 +22,15 @@ struct GameServices {
     static inline std::function<void(bool top)> showBanner;
     // PlatformDataHelper.IsPurchaseValid (true when unset).
     static inline std::function<bool()> isPurchaseValid;
-    // PlatformManager.DoBilling(productId, success, fail).
+    // PlatformManager.DoBilling(productId, success, fail); `fail` learns whether the player
+    // cancelled.
     static inline std::function<void(const std::string& productId, std::function<void()> success,
-                                      std::function<void()> fail)>
+                                      std::function<void(bool cancelled)> fail)>
         doBilling;
+    // The localization term of the tip for a purchase that did not go through.
+    static const char* PurchaseNotMadeTerm(bool cancelled) {
+        return cancelled ? "purchaseCancelled" : "purchaseFailed";
+    }
     // The "StartVibrator" call of the game activity with pattern (0, ms) and no repeat.
     static inline std::function<void(long long milliseconds)> startVibrator;
     // Opens a popup of the shop, settings or rating screens by class name ("ShopPopup",

@@ -149,11 +149,16 @@ void PlatformManager::OnBillingSuccess(const std::string& iapId) {
     PlatformEvent::billingSuccessEvent(iapId);
 }
 
-void PlatformManager::OnBillingFailed(const std::string& iapId) {
+void PlatformManager::OnBillingFailed(const std::string& iapId) { BillingNotMade(iapId, false); }
+void PlatformManager::OnBillingCancelled(const std::string& iapId) { BillingNotMade(iapId, true); }
+
+void PlatformManager::BillingNotMade(const std::string& iapId, bool cancelled) {
     if (_purchase && _purchase->iapId == iapId) {
         auto call = std::move(_purchase->fail);
         _purchase.reset();
+        _lastBillingCancelled = cancelled;
         if (call) call(iapId);
+        _lastBillingCancelled = false;
     }
     PlatformEvent::billingFailEvent(iapId);
 }
@@ -165,6 +170,7 @@ bool PlatformManager::OnMessage(const std::string& method, const std::string& ar
     else if (method == "OnWithdrawSuccess") OnWithdrawSuccess(argument);
     else if (method == "OnBillingSuccess") OnBillingSuccess(argument);
     else if (method == "OnBillingFailed") OnBillingFailed(argument);
+    else if (method == "OnBillingCancelled") OnBillingCancelled(argument);
     else return false;
     return true;
 }

@@ -59,7 +59,14 @@ public:
     void OnLaunchFromGameCenter(const std::string& msg);
     void OnWithdrawSuccess(const std::string& msg);
     void OnBillingSuccess(const std::string& iapId);
+    // The purchase did not go through. The plugin reports the player's own cancel as
+    // OnBillingCancelled and every other failure as OnBillingFailed; a plugin that reports both as
+    // OnBillingFailed is understood too (the player then reads that the purchase failed). Either
+    // runs the purchase's failCall and raises billingFailEvent.
     void OnBillingFailed(const std::string& iapId);
+    void OnBillingCancelled(const std::string& iapId);
+    // Inside a failCall: whether the player cancelled (rather than the store failing).
+    bool LastBillingCancelled() const { return _lastBillingCancelled; }
 
     bool OnMessage(const std::string& method, const std::string& argument) override;
 
@@ -78,6 +85,8 @@ private:
         BillingCall fail;
     };
     std::optional<Purchase> _purchase;
+    bool _lastBillingCancelled = false;
+    void BillingNotMade(const std::string& iapId, bool cancelled);
 };
 
 }  // namespace VektaFramework

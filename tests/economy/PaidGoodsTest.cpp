@@ -5,6 +5,8 @@
 #include "EconomyFixture.h"
 
 #include "app_ui/PopupRules.h"
+#include "app_ui/ShopData.h"
+#include "engine/JavaBridge.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
@@ -159,6 +161,56 @@ TEST_F(PaidGoodsFixture, TheGameOverTallyNeverSellsTheAdvertRemovalTwice) {
     d.Frame();
     EXPECT_EQ(sim->screen().sheet, PluginSimulator::Sheet::None);
 }
+
+// ---- purchases that do not go through ----
+
+struct NotMadeCase {
+    const char* language;
+    bool cancel;  // the player cancels at the store; otherwise the store fails
+    bool fromGameOver;
+};
+
+void PrintTo(const NotMadeCase& c, std::ostream* os) {
+    *os << c.language << (c.cancel ? " cancel" : " fail") << (c.fromGameOver ? " game over" : " shop");
+}
+
+struct PurchaseNotMadeTest : PaidGoodsFixture, ::testing::WithParamInterface<NotMadeCase> {};
+
+TEST_P(PurchaseNotMadeTest, ThePlayerIsToldAndNothingChanges) {
+    const NotMadeCase c = GetParam();
+    GameLang::Set(c.language);
+    ASSERT_TRUE(StartGame());
+    GameServices::isPurchaseValid = [] { return true; };
+    std::string product;
+    if (c.fromGameOver) {
+        GameField::inst->hooks.showPopup("GameOverPopup");
+        d.Frame();
+        PopupManager::Instance()->Show<GameOverPopup>()->OnNoAdClick();
+        product = ShopData::Instance()->Hot().ad_id;
+    } else {
+        OpenShop(*this)->OnDiamondItemClick(1);
+        product = ShopData::Instance()->Pack(1).id;
+    }
+    d.Frame();
+    ASSERT_EQ(sim->screen().sheet, PluginSimulator::Sheet::Store);
+    const std::string before = data().ToJsonText();
+    if (c.cancel) {
+        sim->PressCancel();
+    } else {
+        // The store gives up on its own (no connection, a declined card).
+        engine::PluginMessages::Post("PlatformManager", "OnBillingFailed", product);
+    }
+    d.Frames(2);
+    EXPECT_EQ(TipShown(), GameLang::Translate(c.cancel ? "purchaseCancelled" : "purchaseFailed"));
+    EXPECT_NE(TipShown(), c.cancel ? "purchaseCancelled" : "purchaseFailed");  // a text, not the term
+    EXPECT_EQ(data().ToJsonText(), before);
+    EXPECT_TRUE(EconomyLinks::RewardHistory().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PurchaseNotMadeTest,
+                         ::testing::Values(NotMadeCase{"English", true, false}, NotMadeCase{"English", false, false},
+                                           NotMadeCase{"Chinese", true, false}, NotMadeCase{"Chinese", false, false},
+                                           NotMadeCase{"English", true, true}, NotMadeCase{"English", false, true}));
 
 // ---- refreshes ----
 

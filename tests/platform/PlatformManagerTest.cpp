@@ -233,6 +233,27 @@ TEST_F(PlatformFixture, PurchaseOutcomesReachTheCallbacksOfThatPurchaseOnce) {
     EXPECT_EQ(b.failEvents, std::vector<std::string>{"diamond_2"});
 }
 
+TEST_F(PlatformFixture, AFailCallLearnsWhetherThePlayerCancelled) {
+    Billing b;
+    b.Listen();
+    std::vector<bool> cancelled;
+    auto fail = [&](const std::string& id) {
+        b.fail.push_back(id);
+        cancelled.push_back(pm->LastBillingCancelled());
+    };
+    pm->DoBilling("diamond_1", b.S(), fail);
+    engine::PluginMessages::Post("PlatformManager", "OnBillingCancelled", "diamond_1");
+    d.Frame();
+    pm->DoBilling("diamond_2", b.S(), fail);
+    engine::PluginMessages::Post("PlatformManager", "OnBillingFailed", "diamond_2");
+    d.Frame();
+    EXPECT_EQ(b.fail, (std::vector<std::string>{"diamond_1", "diamond_2"}));
+    EXPECT_EQ(cancelled, (std::vector<bool>{true, false}));
+    EXPECT_EQ(b.failEvents, (std::vector<std::string>{"diamond_1", "diamond_2"}));
+    EXPECT_FALSE(pm->LastBillingCancelled());  // only inside the fail call
+    EXPECT_TRUE(b.success.empty());
+}
+
 TEST_F(PlatformFixture, TheNewestPurchaseReplacesTheCallbacksOfAnUnansweredOne) {
     Billing older, newer;
     pm->DoBilling("diamond_1", older.S(), older.F());

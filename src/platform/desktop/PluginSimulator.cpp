@@ -366,7 +366,7 @@ void PluginSimulator::PressCancel() {
     const std::string id = screen_.productId;
     screen_.sheet = Sheet::None;
     screen_.productId.clear();
-    Report("PlatformManager", "OnBillingFailed", id);
+    Report("PlatformManager", "OnBillingCancelled", id);
 }
 
 void PluginSimulator::ShowForLooking(const std::string& what) {

@@ -7,7 +7,8 @@
 //                    OnAdShow, OnAdShowEnd, OnAdClose ("Video"); closed early: OnAdShow, OnAdClose
 //   interstitials, native, splash and hot splash: a full-screen advert with its reports
 //   banner           a strip at the bottom of the window
-//   doBilling        a store sheet with Buy / Cancel: OnBillingSuccess or OnBillingFailed
+//   doBilling        a store sheet with Buy / Cancel: OnBillingSuccess or OnBillingCancelled;
+//                    OnBillingFailed when another sheet is up
 //   getData/setData  the device data, kept in <data dir>/plugin_data.json
 //   login            OnLogin with {"type":..,"id":..}
 //   showToast        a toast; "StartVibrator" a short pulse (counted)
