@@ -81,9 +81,14 @@ bool GameAutoSave::Sync() {
     if (known_ && now == written_) return false;
     if (beforeWrite) beforeWrite(*d);
     if (!GameDataManager::Instance()->Save()) {
-        engine::Log::Error("GameAutoSave: the player record could not be written; it stays in memory");
+        // Tried again every frame until it works; said once (the store reports the cause once).
+        if (!failing_)
+            engine::Log::Error("GameAutoSave: the player record could not be written; it stays in memory and "
+                               "is written as soon as storage works again");
+        failing_ = true;
         return false;
     }
+    failing_ = false;
     written_ = std::move(now);
     known_ = true;
     ++writes_;

@@ -35,5 +35,6 @@ public:
 private:
     std::string written_;
     bool known_ = false;
+    bool failing_ = false;
     int writes_ = 0;
 };

@@ -2,6 +2,8 @@
 // colour), their removal, two-colour cells and the points.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
@@ -169,11 +171,19 @@ engine::Co GameField::CheckTwoColorMatch() {
     CheckMatchAndRemove(twoColorBlockList);
 }
 
+namespace {
+// a + b held within 0..GameData::kMaxScore (a score loaded or given near the top stops there).
+int AddCapped(int a, int b) {
+    const long long sum = static_cast<long long>(a) + static_cast<long long>(b);
+    return static_cast<int>(std::clamp<long long>(sum, 0, GameData::kMaxScore));
+}
+}  // namespace
+
 void GameField::AddScore(int points) {
     const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
     const int progress = ColourProgress();
-    if (progress < cap) SetColourProgress(progress + points);
-    score += points;
+    if (progress < cap) SetColourProgress(AddCapped(progress, points));
+    score = AddCapped(score, points);
     if (hooks.setScore) hooks.setScore();
     GameData* d = Data();
     if (isShowBestAnim) {
@@ -189,8 +199,8 @@ void GameField::AddScore(int points) {
         isShowBestAnim = true;
         bestScore = score;
     }
-    d->totalSocre += points;
-    onceScore += points;
+    d->totalSocre = std::min<std::int64_t>(d->totalSocre, std::numeric_limits<std::int64_t>::max() - GameData::kMaxScore) + points;
+    onceScore = AddCapped(onceScore, points);
 }
 
 std::string GameField::ScoreLv() const {

@@ -1,4 +1,5 @@
 // Writing the unfinished game into the record and rebuilding it from there.
+#include <array>
 #include <sstream>
 
 #include "board/Catalogue.h"
@@ -64,6 +65,9 @@ void GameField::ClearMap() {
     Data()->mapBlockList.clear();
 }
 
+static_assert(GameData::kBoardRows == Board::kRows && GameData::kBoardColumns == Board::kColumns,
+              "the record checks saved boards of the board's size");
+
 void GameField::ReloadLastGame() {
     GameData* d = Data();
     maxCombo = d->maxCombo;
@@ -74,13 +78,19 @@ void GameField::ReloadLastGame() {
     totalStep = d->totalStep;
     isRevival = d->isRevival;
     SetColorSet(d->colorIndex);
+    std::array<bool, static_cast<size_t>(Board::kRows * Board::kColumns)> taken{};
+    size_t skipped = 0;
     for (const MapBlockInfo& c : d->mapBlockList) {
-        // Saved data comes from outside: a cell off the board or with an unknown colour is dropped.
-        if (!Board::InRange({c.row, c.col}) || ToInt(c.blockColor) < 0 || ToInt(c.blockColor) > 5) {
-            engine::Log::Error("GameField: a saved cell at (" + std::to_string(c.row) + ", " + std::to_string(c.col) +
-                               ") is not a board cell; skipped");
+        // Saved data comes from outside: a cell off the board, with an unknown colour or at a
+        // position already filled is dropped.
+        if (!Board::InRange({c.row, c.col}) || ToInt(c.blockColor) < 0 || ToInt(c.blockColor) > 5 ||
+            taken[static_cast<size_t>((c.row - 1) * Board::kColumns + (c.col - 1))]) {
+            if (skipped++ == 0)
+                engine::Log::Error("GameField: a saved cell at (" + std::to_string(c.row) + ", " + std::to_string(c.col) +
+                                   ") is not a board cell or repeats one; skipped (and any more like it)");
             continue;
         }
+        taken[static_cast<size_t>((c.row - 1) * Board::kColumns + (c.col - 1))] = true;
         ColorType second = c.secondColor;
         if (ToInt(second) < 0 || ToInt(second) > 6 || second == ColorType::Colour) second = ColorType::None;
         PlaceCell({c.row, c.col}, c.blockColor, second);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
+
 namespace VektaFramework {
 
 std::string DataBase::ToJsonText() const {
@@ -12,18 +14,19 @@ std::string DataBase::ToJsonText() const {
 }
 
 bool DataBase::FromJsonText(const std::string& text, std::string& error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "the text is not valid JSON";
+    auto parsed = engine::ReadJson<nlohmann::json>(text, engine::kMaxRecordJsonBytes, &error);
+    if (!parsed) {
+        error = "the text " + error;
         return false;
     }
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         error = "the text is not a JSON object";
         return false;
     }
     auto copy = Clone();
-    if (!copy->FromJson(j, error)) return false;
-    return FromJson(j, error);
+    if (!copy->FromJson(j, error) || !copy->Check(error)) return false;
+    return FromJson(j, error) && Check(error);
 }
 
 bool DataBase::HasField(const std::string& name) const {

@@ -41,6 +41,13 @@ public:
     // false with a description in `error` (the record may then be partly written; read into a
     // fresh record).
     virtual bool FromJson(const nlohmann::json& in, std::string& error) = 0;
+    // Checks the values just read, beyond their types (ranges, duplicates); may drop entries
+    // that cannot be used. False, with a description in `error`, rejects the whole document like
+    // a member of the wrong type.
+    virtual bool Check(std::string& error) {
+        (void)error;
+        return true;
+    }
     // The compact JSON text of ToJson.
     std::string ToJsonText() const;
     // Parses `text` into this record; false (record unchanged) when it does not parse or fit.

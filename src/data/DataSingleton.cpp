@@ -21,7 +21,7 @@ std::shared_ptr<DataBase> Load(const std::string& key, const std::function<std::
         }
         auto fresh = make();
         if (!fresh) return false;
-        if (!fresh->FromJson(doc, error)) return false;
+        if (!fresh->FromJson(doc, error) || !fresh->Check(error)) return false;
         result = std::move(fresh);
         return true;
     });

@@ -12,6 +12,7 @@
 #endif
 
 #include "engine/Log.h"
+#include "engine/Storage.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 
@@ -125,11 +126,13 @@ std::string Application::deviceUniqueIdentifier() {
     if (!S().deviceId.empty()) return S().deviceId;
     namespace fs = std::filesystem;
     const fs::path file = fs::path(persistentDataPath()) / "device-id";
-    std::ifstream in(file);
     std::string id;
-    if (in && std::getline(in, id) && id.size() == 32) {
-        S().deviceId = id;
-        return id;
+    if (auto text = Storage::ReadFile(file.string(), 64)) {
+        id = text->substr(0, text->find('\n'));
+        if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
+            S().deviceId = id;
+            return id;
+        }
     }
     // A fresh random id (not derived from any hardware number).
     static const char* hex = "0123456789abcdef";
@@ -138,9 +141,8 @@ std::string Application::deviceUniqueIdentifier() {
     for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::trunc);
-    if (out) out << id << "\n";
-    else Log::Warning("could not keep the device id in " + file.string());
+    if (!Storage::WriteFileAtomic(file.string(), id + "\n"))
+        Log::Warning("could not keep the device id in " + file.string());
     S().deviceId = id;
     return id;
 }

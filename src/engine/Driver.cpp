@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/Application.h"
+#include "engine/audio/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 Driver::Driver(DriverOptions o) : dt_(o.dt) {
     World::Reset();
+    Audio::SetRecording(true);  // tests read what was played
     Random::InitState(o.seed);
     Screen::SetSize(o.screenWidth, o.screenHeight);
     Screen::ClearSafeArea();
@@ -39,6 +41,7 @@ Driver::Driver(DriverOptions o) : dt_(o.dt) {
 
 Driver::~Driver() {
     World::Reset();
+    Audio::SetRecording(false);
     Clock::UseSystem();
     if (ownsDataDir_) {
         std::error_code ec;

@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -37,18 +36,20 @@ nlohmann::ordered_json& Values() {
     if (s.path == path) return s.values;
     s.path = path;
     s.values = nlohmann::ordered_json::object();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return s.values;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::ordered_json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        in.close();
+    std::string error;
+    auto text = Storage::ReadFile(path, kMaxRecordJsonBytes, &error);
+    if (!text && error.empty()) return s.values;  // nothing stored yet
+    std::optional<nlohmann::ordered_json> parsed;
+    if (text) parsed = ReadJson(*text, kMaxRecordJsonBytes, &error);
+    if (parsed && !parsed->is_object()) error = "is not a JSON object";
+    if (!parsed || !parsed->is_object()) {
         const std::string aside = Storage::MoveAside(path);
-        Log::Error("prefs: " + path + " is damaged; " + (aside.empty() ? "it could not be moved aside" : "moved aside to " + aside) +
+        Log::Error("prefs: " + path + " " + error + "; " +
+                   (aside.empty() ? "it could not be moved aside" : "moved aside to " + aside) +
                    "; starting with no stored preferences");
         return s.values;
     }
+    const nlohmann::ordered_json& j = *parsed;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it->is_string() || it->is_number()) s.values[it.key()] = *it;
         else Log::Warning("prefs: value \"" + it.key() + "\" has an unknown kind; ignored");
@@ -59,9 +60,8 @@ nlohmann::ordered_json& Values() {
 void Write() {
     Storage::Directory();  // creates the folder when missing
     auto& v = Values();
-    if (!Storage::WriteFileAtomic(S().path,
-                                  v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)))
-        Log::Error("prefs: could not be written");
+    // A failure is reported by the store (once while it lasts).
+    Storage::WriteFileAtomic(S().path, v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -44,37 +46,92 @@ bool SyncDirectory(const std::string& dir) {
     return ok;
 }
 
-std::optional<std::string> ReadWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+// Reads a regular file, never following a link and never waiting on a FIFO or a device. Sets
+// `error` (and returns none) for anything but a missing file.
+std::optional<std::string> ReadRegular(const std::string& path, size_t maxBytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ELOOP) error = "is a link, not a file";
+        else if (errno != ENOENT) error = "cannot be read (" + Errno() + ")";
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "is not a regular file";
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
     char buf[16384];
     for (;;) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
+            error = "cannot be read (" + Errno() + ")";
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {  // grew while being read
+            error = "is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            return std::nullopt;
+        }
         out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
     return out;
 }
 
+std::optional<std::string> ReadWhole(const std::string& path) {
+    std::string error;
+    return ReadRegular(path, kMaxRecordJsonBytes, error);
+}
+
+// A regular file, not a link to one.
 bool IsFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Something (of any kind) under this name, links included.
+bool Taken(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Reports a failing write target once, and once when it works again.
+void NoteWrite(const std::string& target, bool ok, const std::string& message) {
+    static std::map<std::string, bool> failing;
+    auto it = failing.find(target);
+    const bool wasFailing = it != failing.end() && it->second;
+    if (ok) {
+        if (wasFailing) {
+            Log::Info("save: " + target + " can be written again");
+            it->second = false;
+        }
+        return;
+    }
+    if (!wasFailing) {
+        Log::Error(message + " (reported once while it keeps failing)");
+        failing[target] = true;
+    }
 }
 
 // Parses and checks one copy; sets `why` when it cannot be used. A missing file is not damaged.
 enum class CopyState { Missing, Good, Bad };
 CopyState TryCopy(const std::string& path, const Storage::Accept& accept, std::string& why) {
-    auto text = ReadWhole(path);
+    std::string error;
+    auto text = ReadRegular(path, kMaxRecordJsonBytes, error);
     if (!text) {
-        if (IsFile(path)) {
-            why = "cannot be read (" + Errno() + ")";
+        if (!error.empty()) {
+            why = error;
             return CopyState::Bad;
         }
         return CopyState::Missing;
@@ -83,12 +140,13 @@ CopyState TryCopy(const std::string& path, const Storage::Accept& accept, std::s
         why = "is empty";
         return CopyState::Bad;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-        why = "is not valid JSON (damaged or truncated)";
+    auto parsed = ReadJson<nlohmann::json>(*text, kMaxRecordJsonBytes, &error);
+    if (!parsed) {
+        why = error == "is not valid JSON" ? "is not valid JSON (damaged or truncated)" : error;
         return CopyState::Bad;
     }
-    std::string error;
+    const nlohmann::json& doc = *parsed;
+    error.clear();
     if (accept && !accept(doc, error)) {
         why = error.empty() ? "does not fit the record" : error;
         return CopyState::Bad;
@@ -126,15 +184,18 @@ bool Storage::Exists(const std::string& key) {
     return IsFile(PathOf(key)) || IsFile(PreviousPathOf(key));
 }
 
-// Writes `text` to `tmp` and flushes it to disk; on failure the temporary file is removed.
-static bool WriteTemporary(const std::string& tmp, const std::string& text) {
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// Writes `text` to a fresh `tmp` and flushes it to disk; on failure the temporary file is
+// removed and `error` says why. Whatever was under the temporary name (a stale file, or a link
+// planted there) is removed first, never written through.
+static bool WriteTemporary(const std::string& tmp, const std::string& text, std::string& error) {
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("save: cannot create " + tmp + " (" + Errno() + ")");
+        error = "save: cannot create " + tmp + " (" + Errno() + ")";
         return false;
     }
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        Log::Error("save: cannot write " + tmp + " (" + Errno() + ")");
+        error = "save: cannot write " + tmp + " (" + Errno() + ")";
         ::close(fd);
         ::unlink(tmp.c_str());
         return false;
@@ -145,14 +206,45 @@ static bool WriteTemporary(const std::string& tmp, const std::string& text) {
 
 bool Storage::WriteFileAtomic(const std::string& path, const std::string& text) {
     const std::string tmp = path + ".tmp";
-    if (!WriteTemporary(tmp, text)) return false;
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("save: cannot replace " + path + " (" + Errno() + ")");
+    std::string error;
+    // The rename replaces whatever is under the name (a link is replaced, never written through).
+    bool ok = WriteTemporary(tmp, text, error);
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = "save: cannot replace " + path + " (" + Errno() + ")";
         ::unlink(tmp.c_str());
-        return false;
+        ok = false;
     }
-    SyncDirectory(fs::path(path).parent_path().string());
-    return true;
+    if (ok) SyncDirectory(fs::path(path).parent_path().string());
+    NoteWrite(path, ok, error);
+    return ok;
+}
+
+bool Storage::AppendLine(const std::string& path, const std::string& line) {
+    std::string error;
+    bool ok = false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0) {
+        error = "save: cannot open " + path + " (" + Errno() + ")";
+    } else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "save: " + path + " is not a regular file; nothing appended";
+    } else if (!WriteAll(fd, line + "\n")) {
+        error = "save: cannot append to " + path + " (" + Errno() + ")";
+        // Take back the part that did go in: the file ends with a whole line again.
+        if (::ftruncate(fd, st.st_size) != 0) error += "; a partial line could not be removed";
+    } else {
+        ok = true;
+    }
+    if (fd >= 0) ::close(fd);
+    NoteWrite(path, ok, error);
+    return ok;
+}
+
+std::optional<std::string> Storage::ReadFile(const std::string& path, size_t maxBytes, std::string* error) {
+    std::string why;
+    auto text = ReadRegular(path, maxBytes, why);
+    if (error) *error = why;
+    return text;
 }
 
 bool Storage::SaveText(const std::string& key, const std::string& text) {
@@ -164,7 +256,11 @@ bool Storage::SaveText(const std::string& key, const std::string& text) {
     const std::string prev = PreviousPathOf(key);
     const std::string tmp = path + ".tmp";
 
-    if (!WriteTemporary(tmp, text)) return false;
+    std::string error;
+    if (!WriteTemporary(tmp, text, error)) {
+        NoteWrite(path, false, error);
+        return false;
+    }
     // Keep the record being replaced as the previous copy. Until the rename below the current
     // file is untouched, so a crash here still leaves the old record readable.
     if (IsFile(path)) {
@@ -174,11 +270,12 @@ bool Storage::SaveText(const std::string& key, const std::string& text) {
         }
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("save: cannot replace " + path + " (" + Errno() + ")");
+        NoteWrite(path, false, "save: cannot replace " + path + " (" + Errno() + ")");
         ::unlink(tmp.c_str());
         return false;
     }
     SyncDirectory(Directory());
+    NoteWrite(path, true, {});
     return true;
 }
 
@@ -198,7 +295,7 @@ std::string Storage::MoveAside(const std::string& path) {
     for (int n = 0; n < 1000; ++n) {
         std::string name = stem + ".damaged-" + stamp + (n ? "-" + std::to_string(n) : std::string()) + ".json";
         fs::path target = p.parent_path() / name;
-        if (IsFile(target.string())) continue;
+        if (Taken(target.string())) continue;
         if (::rename(path.c_str(), target.c_str()) == 0) {
             SyncDirectory(p.parent_path().string());
             return target.string();

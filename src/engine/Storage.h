@@ -7,9 +7,14 @@
 // over <key>.json and the folder is flushed. Whatever moment a crash or a dead battery hits, the
 // key reads back as the new record, or the one before.
 //
+// Only regular files are read and written: a link, a FIFO, a device or a folder under one of our
+// names is refused (never followed out of the data folder, never waited on). A write that fails
+// is reported once, and once more when writing works again, however often it is retried.
+//
 // Loading never crashes and never throws data away: a file that does not parse, or that the
 // caller rejects (members of the wrong type), is moved aside as <key>.damaged-<time>.json with an
 // error in the log, and the previous copy is tried next.
+#include <cstddef>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -54,6 +59,13 @@ public:
 
     // Writes `text` to `path` the same atomic, durable way (no previous copy kept).
     static bool WriteFileAtomic(const std::string& path, const std::string& text);
+    // Appends `line` and a line break to `path` as one whole line: when it cannot all be
+    // written, the file is cut back to where it was (a full disk leaves no half line).
+    static bool AppendLine(const std::string& path, const std::string& line);
+    // The contents of the regular file `path`; none when it is missing, is not a regular file
+    // (a link, FIFO, device or folder), is larger than `maxBytes` or cannot be read (`error`
+    // says which, empty when the file is simply missing).
+    static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, std::string* error = nullptr);
     // Moves a damaged file aside next to itself; returns the new path (empty on failure).
     static std::string MoveAside(const std::string& path);
 };

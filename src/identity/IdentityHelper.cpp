@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/JsonReader.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "framework/time/TimeManager.h"
@@ -240,8 +241,8 @@ engine::Co IdentityHelper::DoRequestCheckRoutine(std::string ai, std::string nam
 
 IdentityHelper::CheckOutcome IdentityHelper::HandleCheckAnswer(std::string_view answer,
                                                                const SuccessCallback& successCallback) {
-    const ordered_json j = ordered_json::parse(answer.begin(), answer.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return Unreadable("is not a JSON object");
+    const ordered_json j = engine::ReadJson(answer, engine::kMaxAnswerBytes).value_or(ordered_json());
+    if (!j.is_object()) return Unreadable("is not a JSON object (or is too large or too deep)");
     const auto errcode = IntMember(j, "errcode");
     if (!errcode) return Unreadable("has no whole-number \"errcode\"");
     if (*errcode != 0) {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -49,11 +50,13 @@ void PlatformManager::DoBilling(const std::string& iapId, BillingCall successCal
 
 bool PlatformManager::TakeData(const std::string& text) {
     if (text.empty()) return false;
-    ordered_json node = ordered_json::parse(text, nullptr, false);
-    if (node.is_discarded()) {
-        engine::Log::Error("PlatformManager: device data is not JSON; keeping the data read before");
+    std::string error;
+    auto parsed = engine::ReadJson(text, engine::kMaxRecordJsonBytes, &error);
+    if (!parsed) {
+        engine::Log::Error("PlatformManager: device data " + error + "; keeping the data read before");
         return false;
     }
+    ordered_json node = std::move(*parsed);
     if (node.is_null()) return false;
     if (!node.is_object()) {
         // A JSON value that is not an object holds no keys.
@@ -105,8 +108,8 @@ void PlatformManager::ShowToast(const std::string& msg) {
 }
 
 void PlatformManager::OnLogin(const std::string& msg) {
-    ordered_json node = ordered_json::parse(msg, nullptr, false);
-    if (node.is_discarded() || !node.is_object()) {
+    ordered_json node = engine::ReadJson(msg, engine::kMaxRecordJsonBytes).value_or(ordered_json());
+    if (!node.is_object()) {
         PlatformEvent::loginEvent(LoginType::NONE, msg);
         return;
     }

@@ -1,5 +1,7 @@
 #include "record/GameData.h"
 
+#include <array>
+
 #include "data/DataFields.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -16,6 +18,45 @@ void GameDataLinks::Reset() {
     isPurchaseValid = nullptr;
     showShopPopup = nullptr;
     showFreeDiamondPopup = nullptr;
+}
+
+bool GameData::Check(std::string& error) {
+    const std::pair<const char*, std::int64_t> scores[] = {{"score", score}, {"bestScore", bestScore}};
+    for (const auto& [name, value] : scores) {
+        if (value < 0 || value > kMaxScore) {
+            error = std::string("member \"") + name + "\" holds the impossible score " + std::to_string(value);
+            return false;
+        }
+    }
+    if (totalSocre < 0) {
+        error = "member \"totalSocre\" is negative";
+        return false;
+    }
+    // One cell per position, in the stored order (the first one wins). Checked with a grid, so a
+    // damaged save with very many cells costs one pass.
+    std::array<bool, static_cast<size_t>(kBoardRows * kBoardColumns)> taken{};
+    size_t offBoard = 0, repeated = 0;
+    std::vector<MapBlockInfo> kept;
+    kept.reserve(std::min(mapBlockList.size(), taken.size()));
+    for (const MapBlockInfo& c : mapBlockList) {
+        if (c.row < 1 || c.row > kBoardRows || c.col < 1 || c.col > kBoardColumns) {
+            ++offBoard;
+            continue;
+        }
+        bool& slot = taken[static_cast<size_t>((c.row - 1) * kBoardColumns + (c.col - 1))];
+        if (slot) {
+            ++repeated;
+            continue;
+        }
+        slot = true;
+        kept.push_back(c);
+    }
+    if (offBoard || repeated) {
+        engine::Log::Error("GameData: the saved board lists " + std::to_string(offBoard) + " cell(s) off the board and " +
+                           std::to_string(repeated) + " more cell(s) at a position already taken; they are dropped");
+        mapBlockList = std::move(kept);
+    }
+    return true;
 }
 
 void GameData::SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor) {

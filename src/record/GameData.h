@@ -70,6 +70,12 @@ class GameData : public VektaFramework::DataBase {
     TS_DATA_RECORD(GameData)
 public:
     static constexpr const char* kLongAgo = "0001/01/01 00:00:00";
+    // Highest score kept: thousands of times a long game's. Scores stop there instead of wrapping
+    // round, and a stored score past it is damage.
+    static constexpr std::int32_t kMaxScore = 1'000'000'000;
+    // The board's size (rows 1..10, columns 1..9), for checking a saved board.
+    static constexpr int kBoardRows = 10;
+    static constexpr int kBoardColumns = 9;
 
     std::int32_t score = 0;
     std::int32_t bestScore = 0;
@@ -148,6 +154,10 @@ public:
         v("isShowSymbols", isShowSymbols);
         v("reduceMotion", reduceMotion);
     }
+
+    // Stored scores within 0..kMaxScore; the saved board keeps one cell per board position and
+    // only positions on the board (the rest is dropped and reported).
+    bool Check(std::string& error) override;
 
     // Appends a saved board cell.
     void SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Http.h"
+#include "engine/JsonReader.h"
+
 namespace Gxtech::json {
 
 std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -52,34 +55,7 @@ const Json* Member(const Json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-namespace {
 
-// The deepest nesting of arrays and objects in a JSON text (strings skipped). Printing and
-// comparing documents recurses, so absurdly deep answers are refused before parsing.
-int NestingDepth(const std::string& text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
-    }
-    return deepest;
-}
-
-}  // namespace
-
-std::optional<Json> Parse(const std::string& text) {
-    if (NestingDepth(text) > kMaxDepth) return std::nullopt;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) return std::nullopt;
-    return j;
-}
+std::optional<Json> Parse(const std::string& text) { return engine::ReadJson(text, engine::kMaxAnswerBytes); }
 
 }  // namespace Gxtech::json

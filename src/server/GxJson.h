@@ -25,9 +25,8 @@ std::optional<std::string> ToText(const Json& v);
 // The member of an object, or nullptr (also when `obj` is not an object).
 const Json* Member(const Json& obj, const char* key);
 
-// Parses an answer body; none when it is not JSON or nests deeper than the client accepts.
+// Parses an answer body; none when it is not JSON, is larger than an answer may be or nests
+// deeper than the client accepts.
 std::optional<Json> Parse(const std::string& text);
-
-constexpr int kMaxDepth = 64;
 
 }  // namespace Gxtech::json

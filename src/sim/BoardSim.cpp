@@ -15,6 +15,7 @@
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "record/GameSetting.h"
+#include "engine/JsonReader.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Driver.h"
@@ -163,8 +164,10 @@ bool Get(const json& j, const char* key, T& out, std::string& err) {
 }  // namespace
 
 Result RunScenario(const std::string& text, const Options& options) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Fail("the scenario is not valid JSON");
+    std::string readError;
+    auto parsed = engine::ReadJson<json>(text, engine::kMaxScenarioJsonBytes, &readError);
+    if (!parsed) return Fail("the scenario " + readError);
+    json j = std::move(*parsed);
     if (!j.is_object()) return Fail("the scenario must be a JSON object");
     Scenario sc;
     std::string err;
@@ -175,7 +178,8 @@ Result RunScenario(const std::string& text, const Options& options) {
         return Fail(err);
     sc.seed = static_cast<std::uint64_t>(seed);
     if (j.contains("colorIndex") && (sc.colorIndex < 0 || sc.colorIndex > 6)) return Fail("\"colorIndex\" must be 0..6");
-    if (sc.score < 0 || sc.bestScore < 0) return Fail("\"score\" and \"bestScore\" must not be negative");
+    if (sc.score < 0 || sc.bestScore < 0 || sc.score > GameData::kMaxScore || sc.bestScore > GameData::kMaxScore)
+        return Fail("\"score\" and \"bestScore\" must lie within 0.." + std::to_string(GameData::kMaxScore));
 
     std::deque<MainProject::BlockGroupType> inlineShapes;
     engine::DriverOptions dopt;

@@ -220,3 +220,32 @@ TEST(AudioTest, TheEnginesMixerHearsTheTrackTheEffectsAndTheSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioTest, ALongRunKeepsOnlyTheRecentSoundsAndNoneWhenNotRecording) {
+    engine::Driver d;
+    auto* a = AudioManager::Instance();
+    d.Frame();
+    // Many games' worth of effects, the last one different.
+    const size_t plays = 3 * engine::kMaxAudioHistory;
+    for (size_t i = 0; i < plays; ++i) {
+        a->PlaySound(i + 1 == plays ? "revive" : "catch_block");
+        d.Frame();
+    }
+    const auto& shots = a->soundSource()->oneShots();
+    EXPECT_EQ(shots.size(), AudioSource::kMaxRecentOneShots);
+    EXPECT_EQ(shots.back()->name(), "revive");
+    const auto& h = engine::Audio::history();
+    EXPECT_EQ(h.size(), engine::kMaxAudioHistory);
+    EXPECT_EQ(h.back().key, "revive");
+
+    // The game itself does not record at all.
+    engine::Audio::SetRecording(false);
+    a->PlaySound("catch_block");
+    d.Frame();
+    EXPECT_TRUE(engine::Audio::history().empty());
+    EXPECT_EQ(a->soundSource()->oneShots().back()->name(), "catch_block");
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Board model, colour sets and the offer, new lines, the placement test, the lost game, saving.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <set>
 
 #include "BoardFixture.h"
@@ -253,6 +255,23 @@ TEST_F(BoardRulesTest, TheNewRecordEffectPlaysOncePerGame) {
     EXPECT_EQ(field->onceScore, 25);
 }
 
+TEST_F(BoardRulesTest, ScoresNearTheTopStopThereInsteadOfWrapping) {
+    // A score given by a save or a scenario just under the top, then a big removal.
+    const int top = GameData::kMaxScore;
+    record->bestScore = top - 5;
+    field->bestScore = top - 5;
+    field->score = top - 5;
+    field->AddScore(500);
+    EXPECT_EQ(field->score, top);
+    EXPECT_EQ(field->bestScore, top);
+    EXPECT_EQ(record->bestScore, top);
+    field->AddScore(std::numeric_limits<int>::max());
+    EXPECT_EQ(field->score, top);
+    EXPECT_EQ(field->onceScore, top);
+    EXPECT_GT(record->totalSocre, 0);
+    EXPECT_LE(field->ColourProgress(), top);
+}
+
 TEST_F(BoardRulesTest, RainbowBarFillsOnlyWhileBelowItsTarget) {
     const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
     field->AddScore(cap - 10);
@@ -308,6 +327,18 @@ TEST_F(BoardRulesTest, SaveAndReloadRestoreTheBoardInItsOrderAndTheOffer) {
     EXPECT_TRUE(field->_cubeGroups[1]->isColour);
     EXPECT_EQ(field->score, 120);
     EXPECT_EQ(field->maxCombo, 3);
+}
+
+TEST_F(BoardRulesTest, ReloadKeepsOneCellPerPositionWhateverTheRecordLists) {
+    // A record filled in memory (not through the store's checks) with repeats and strays.
+    record->mapBlockList.clear();
+    record->SaveMapBlockInfo(4, 4, C::Red, C::None);
+    for (int i = 0; i < 5000; ++i) record->SaveMapBlockInfo(4, 4, C::Blue, C::None);
+    record->SaveMapBlockInfo(0, 4, C::Blue, C::None);
+    record->SaveMapBlockInfo(5, 5, C::Yellow, C::None);
+    field->ReloadLastGame();
+    EXPECT_EQ(field->mapBlockList.Keys(), (std::vector<BoardPos>{{4, 4}, {5, 5}}));
+    EXPECT_EQ(field->CellAt({4, 4})->blockColor, C::Red);
 }
 
 TEST_F(BoardRulesTest, DamagedSavedEntriesAreSkipped) {

@@ -1,12 +1,15 @@
 // The desktop plugin answers the real managers with the plugin's reports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
 #include "engine/Driver.h"
+#include "engine/JsonReader.h"
 #include "engine/Screen.h"
 #include "platform/AdManager.h"
 #include "platform/AdMask.h"
@@ -239,10 +242,36 @@ TEST_F(SimFixture, DeviceDataFileOverridesDefaultsAndSetDataIsKept) {
     EXPECT_EQ(PlatformDataHelper::GetChannel(), "qa");
 }
 
-TEST_F(SimFixture, ADamagedDeviceDataFileGivesDefaults) {
-    WriteFile(sim->DeviceDataPath(), "{\"kChannel\":");
-    Start();
-    EXPECT_EQ(PlatformDataHelper::GetChannel(), "desktop");
+TEST_F(SimFixture, ADamagedOrHostileDeviceDataFileGivesDefaults) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string outside = d.dataDir() + "-outside.json";
+    WriteFile(outside, R"({"kChannel":"outside"})");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> plant;
+    };
+    const Case cases[] = {
+        {"truncated", [](const std::string& p) { WriteFile(p, "{\"kChannel\":"); }},
+        {"nested 50,000 deep", [&](const std::string& p) { WriteFile(p, "{\"kChannel\":\"deep\",\"x\":" + deep + "}"); }},
+        {"huge", [](const std::string& p) {
+             WriteFile(p, "{\"kChannel\":\"huge\",\"x\":\"" + std::string(engine::kMaxRecordJsonBytes, 'x') + "\"}");
+         }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"link out", [&](const std::string& p) { std::filesystem::create_symlink(outside, p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(sim->DeviceDataPath());
+        c.plant(sim->DeviceDataPath());
+        Start();  // neither hangs nor overflows the stack
+        EXPECT_EQ(PlatformDataHelper::GetChannel(), "desktop");
+        PlatformManager::Instance()->SetData("kRealName", 1);  // written as a file of its own
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(sim->DeviceDataPath())));
+    }
+    std::ifstream in(outside);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, R"({"kChannel":"outside"})");
+    std::filesystem::remove(outside);
 }
 
 TEST_F(SimFixture, OptionsFileCanTakeTheVideoAway) {

@@ -104,6 +104,46 @@ TEST(GameDataTest, ColoursAreStoredAsNumbersAndUnknownNumbersAreRejected) {
     EXPECT_EQ(fresh.secondColor, ColorType::None);
 }
 
+TEST(GameDataTest, ImpossibleScoresRejectTheRecordAndRepeatedCellsAreDropped) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool accepted;
+    };
+    const std::string top = std::to_string(GameData::kMaxScore);
+    const Case cases[] = {
+        {"top score", R"({"score":)" + top + R"(,"bestScore":)" + top + "}", true},
+        {"score past the top", R"({"score":)" + std::to_string(GameData::kMaxScore + 1LL) + "}", false},
+        {"best score near 2^31", R"({"bestScore":2147483600})", false},
+        {"negative score", R"({"score":-1})", false},
+        {"negative total", R"({"totalSocre":-5})", false},
+        {"past 32 bits", R"({"score":4294967296})", false},
+    };
+    for (const auto& c : cases) {
+        GameData g;
+        std::string error;
+        EXPECT_EQ(g.FromJsonText(c.text, error), c.accepted) << c.what << ": " << error;
+        if (!c.accepted) {
+            EXPECT_EQ(g.score, 0) << c.what;
+        }
+    }
+
+    // Many copies of one position, and positions off the board: one cell per position is kept,
+    // the first of each, in the stored order, in one pass.
+    std::string cells = R"({"row":2,"col":3,"blockColor":1,"secondColor":6},{"row":0,"col":1,"blockColor":1,"secondColor":6},)"
+                        R"({"row":11,"col":1,"blockColor":1,"secondColor":6},{"row":1,"col":10,"blockColor":1,"secondColor":6})";
+    for (int i = 0; i < 20000; ++i) cells += R"(,{"row":2,"col":3,"blockColor":3,"secondColor":6})";
+    cells += R"(,{"row":10,"col":9,"blockColor":4,"secondColor":6})";
+    GameData g;
+    std::string error;
+    ASSERT_TRUE(g.FromJsonText(R"({"mapBlockList":[)" + cells + "]}", error)) << error;
+    ASSERT_EQ(g.mapBlockList.size(), 2u);
+    EXPECT_EQ(g.mapBlockList[0].row, 2);
+    EXPECT_EQ(g.mapBlockList[0].blockColor, ColorType::Green);
+    EXPECT_EQ(g.mapBlockList[1].row, 10);
+    EXPECT_EQ(g.mapBlockList[1].col, 9);
+}
+
 TEST(GameDataTest, DiamondReportsTheIncreaseAndTheTotal) {
     Reports r;
     GameData g;

@@ -29,12 +29,21 @@ struct MixerState {
     float musicTrackVolume = 1, musicVolume = 1, soundVolume = 1;
     bool musicMute = false, soundMute = false;
     std::vector<AudioEvent> history;
+    bool recording = false;
     bool resetHooked = false;
 };
 
 MixerState& M() {
     static MixerState m;
     return m;
+}
+
+// Appends to the history while recording, dropping the oldest requests past the bound.
+void Record(AudioEvent e) {
+    auto& h = M().history;
+    if (!M().recording) return;
+    if (h.size() >= kMaxAudioHistory) h.erase(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(h.size() - kMaxAudioHistory + 1));
+    h.push_back(std::move(e));
 }
 
 void HookReset() {
@@ -74,7 +83,7 @@ void PlayEffect(const std::string& key, float volume, bool sourceMute) {
     auto clip = AudioClip::Load(key);
     const bool muted = sourceMute || M().soundMute;
     const float eff = muted ? 0.0f : std::clamp(volume * M().soundVolume, 0.0f, 1.0f);
-    M().history.push_back({AudioEvent::Kind::OneShot, key, eff, muted, false, Time::frameCount()});
+    Record({AudioEvent::Kind::OneShot, key, eff, muted, false, Time::frameCount()});
     if (Mix_Chunk* c = ChunkOf(*clip)) {
         int ch = Mix_PlayChannel(-1, c, 0);
         if (ch < 0) {
@@ -189,7 +198,7 @@ void Audio::PlayMusic(const std::string& key, bool loop, float volume) {
     auto clip = AudioClip::Load(key);
     m.musicKey = key;
     m.musicLoop = loop;
-    m.history.push_back({AudioEvent::Kind::Music, key, m.musicMute ? 0.0f : m.musicVolume * m.musicTrackVolume,
+    Record({AudioEvent::Kind::Music, key, m.musicMute ? 0.0f : m.musicVolume * m.musicTrackVolume,
                          m.musicMute, loop, Time::frameCount()});
     if (!m.open) return;
     Mix_HaltMusic();
@@ -209,7 +218,7 @@ void Audio::StopMusic() {
     HookReset();
     auto& m = M();
     if (m.musicKey.empty()) return;
-    m.history.push_back({AudioEvent::Kind::StopMusic, m.musicKey, 0, m.musicMute, false, Time::frameCount()});
+    Record({AudioEvent::Kind::StopMusic, m.musicKey, 0, m.musicMute, false, Time::frameCount()});
     m.musicKey.clear();
     if (m.open) Mix_HaltMusic();
 }
@@ -249,6 +258,11 @@ void Audio::SetMute(bool mute) {
 
 const std::vector<AudioEvent>& Audio::history() { return M().history; }
 void Audio::ClearHistory() { M().history.clear(); }
+void Audio::SetRecording(bool on) {
+    M().recording = on;
+    if (!on) M().history.clear();
+}
+bool Audio::recording() { return M().recording; }
 
 // ---- AudioSource ----
 

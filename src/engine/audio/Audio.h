@@ -11,8 +11,9 @@
 //  - engine::AudioClip and engine::AudioSource, the component form (a source with a clip, loop,
 //    mute and volume) that the framework's audio manager keeps on its object.
 //
-// Every request is also written to a play history that tests read (it records what would be
-// heard, even with the null mixer).
+// When recording is on (the test driver turns it on), every request is also written to a play
+// history that tests read (it records what would be heard, even with the null mixer); only the
+// most recent kMaxAudioHistory requests are kept, so a long run does not grow it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@
 #include "engine/Object.h"
 
 namespace engine {
+
+inline constexpr size_t kMaxAudioHistory = 1024;
 
 class AudioClip : public Object {
 public:
@@ -74,9 +77,12 @@ public:
     // Mutes (or unmutes) both music and effects.
     static void SetMute(bool mute);
 
-    // What was started, in order (tests). Cleared by World::Reset.
+    // What was started, in order, while recording (tests): at most the last kMaxAudioHistory
+    // requests. Cleared by World::Reset.
     static const std::vector<AudioEvent>& history();
     static void ClearHistory();
+    static void SetRecording(bool on);
+    static bool recording();
 };
 
 // A player on a scene object: a current clip that it plays (looping or not) and one-shots that

@@ -93,6 +93,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
     if (!c) return;
+    if (oneShots_.size() >= kMaxRecentOneShots) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back(c);
     if (auto* o = AudioOutput::Current()) o->PlayOneShot(*this, *c);
 }

@@ -56,7 +56,9 @@ public:
     void Stop();
     void PlayOneShot(const std::shared_ptr<AudioClip>& c);
 
-    // Times Play() started the current clip, and every one-shot started (for checks).
+    // Times Play() started the current clip, and the one-shots started, the most recent
+    // kMaxRecentOneShots of them (for checks; a long run keeps no more).
+    static constexpr size_t kMaxRecentOneShots = 64;
     int playCount() const { return playCount_; }
     const std::vector<std::shared_ptr<AudioClip>>& oneShots() const { return oneShots_; }
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Storage.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "platform/PlatformText.h"
@@ -38,29 +38,34 @@ std::string Dotted(std::string name) {
 
 const std::string& Text(const engine::JavaArgs& args, size_t i) { return std::get<std::string>(args.at(i)); }
 
-// Writes `text` to `path` through a temporary file and a rename, so a crash leaves the old file.
+// Writes `text` to `path` through the store's atomic write (a crash leaves the old file; a link
+// under the name is replaced, never written through).
 bool WriteAtomically(const fs::path& path, const std::string& text) {
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) return false;
-    }
-    fs::rename(tmp, path, ec);
-    return !ec;
+    return engine::Storage::WriteFileAtomic(path.string(), text);
 }
 
+// The text of a regular file of the data folder (links, FIFOs and oversized files are refused
+// and reported; a missing file is simply not there).
 std::string ReadFile(const fs::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    if (!ok) return {};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string error;
+    auto text = engine::Storage::ReadFile(path.string(), engine::kMaxRecordJsonBytes, &error);
+    ok = text.has_value();
+    if (!ok && !error.empty()) engine::Log::Error("plugin simulator: " + path.string() + " " + error + "; ignored");
+    return ok ? std::move(*text) : std::string();
+}
+
+// A JSON object read within the bounds of outside data; none (reported) otherwise.
+std::optional<ordered_json> ReadObject(const std::string& text, const fs::path& path) {
+    std::string error;
+    auto j = engine::ReadJson(text, engine::kMaxRecordJsonBytes, &error);
+    if (j && !j->is_object()) error = "is not a JSON object";
+    if (!j || !j->is_object()) {
+        engine::Log::Error("plugin simulator: " + path.string() + " " + error + "; using defaults");
+        return std::nullopt;
+    }
+    return j;
 }
 
 }  // namespace
@@ -71,10 +76,8 @@ PluginSimulator::PluginSimulator(PluginSimOptions options) : options_(options) {
         bool ok = false;
         const std::string text = ReadFile(path, ok);
         if (ok) {
-            auto j = ordered_json::parse(text, nullptr, false);
-            if (!j.is_object()) {
-                engine::Log::Error("plugin simulator: " + path.string() + " is not a JSON object; using defaults");
-            } else {
+            if (auto parsed = ReadObject(text, path)) {
+                const ordered_json& j = *parsed;
                 auto num = [&](const char* key, float& out) {
                     if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<float>();
                 };
@@ -135,18 +138,15 @@ void PluginSimulator::LoadDeviceData() {
     bool ok = false;
     const std::string text = ReadFile(DeviceDataPath(), ok);
     if (!ok) return;
-    auto j = ordered_json::parse(text, nullptr, false);
-    if (!j.is_object()) {
-        engine::Log::Error("plugin simulator: " + DeviceDataPath() + " is not a JSON object; using defaults");
-        return;
-    }
+    auto j = ReadObject(text, DeviceDataPath());
+    if (!j) return;
     // The file's members win over the defaults; members it does not name keep theirs.
-    for (auto it = j.begin(); it != j.end(); ++it) d[it.key()] = it.value();
+    for (auto it = j->begin(); it != j->end(); ++it) d[it.key()] = it.value();
 }
 
 void PluginSimulator::SaveDeviceData() {
-    if (!WriteAtomically(DeviceDataPath(), data_->dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n"))
-        engine::Log::Error("plugin simulator: cannot write " + DeviceDataPath());
+    // A failure is reported by the store, once while it lasts.
+    WriteAtomically(DeviceDataPath(), data_->dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n");
 }
 
 std::string PluginSimulator::DeviceDataText() const { return PlatformText::Dump(*data_); }
@@ -155,14 +155,12 @@ void PluginSimulator::AppendAnalytics(const std::string& call, const std::string
     ordered_json line = ordered_json::object();
     line["call"] = call;
     line["time"] = engine::Clock::NowMillis();
-    auto parsed = ordered_json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) line["text"] = text;
-    else line["data"] = std::move(parsed);
+    if (auto parsed = engine::ReadJson(text, engine::kMaxRecordJsonBytes)) line["data"] = std::move(*parsed);
+    else line["text"] = text;
     std::error_code ec;
     fs::create_directories(fs::path(AnalyticsPath()).parent_path(), ec);
-    std::ofstream out(AnalyticsPath(), std::ios::binary | std::ios::app);
-    out << PlatformText::Dump(line) << '\n';
-    if (!out) engine::Log::Error("plugin simulator: cannot append to " + AnalyticsPath());
+    // One whole line or nothing; a failure is reported by the store, once while it lasts.
+    engine::Storage::AppendLine(AnalyticsPath(), PlatformText::Dump(line));
 }
 
 void PluginSimulator::Report(const char* object, const char* method, const std::string& argument) {

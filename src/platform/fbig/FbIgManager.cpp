@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/PlatformManager.h"
@@ -55,11 +56,13 @@ void FbIgManager::Share() {}
 void FbIgManager::OnGetLeaderboard(const std::string& data) { onGetLeaderboard(data); }
 
 void FbIgManager::OnGetPlayerData(const std::string& jsonStr) {
-    auto node = nlohmann::ordered_json::parse(jsonStr, nullptr, false);
-    if (node.is_discarded()) {
-        engine::Log::Error("FbIgManager: player data is not JSON; ignored");
+    std::string error;
+    auto parsed = engine::ReadJson(jsonStr, engine::kMaxRecordJsonBytes, &error);
+    if (!parsed) {
+        engine::Log::Error("FbIgManager: player data " + error + "; ignored");
         return;
     }
+    const nlohmann::ordered_json& node = *parsed;
     if (!node.is_object()) return;
     for (auto it = node.begin(); it != node.end(); ++it) {
         if (it->is_null()) continue;
