@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupRegistry.h"
 #include "framework/ui/UIFps.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
@@ -48,15 +49,10 @@ public:
     void Start() override { StartCoroutine(Open()); }
     engine::Co Open() {
         for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
-        if (AppScreens::Open(popup)) {
+        // Any layer's popup by name (the game's revival and game over open as at a lost game).
+        if (VektaFramework::PopupRegistry::Open(popup)) {
             // Something to look at: the starter pack's goods.
             if (popup == "RewardPopup") ShowRewardItems({{"removeAD", ""}, {"diamond", "x60"}, {"refresh", "x5"}});
-            co_return;
-        }
-        // The game's own popups (revival, game over) open through the board, as at a lost game.
-        if ((popup == "RevivalPopup" || popup == "GameOverPopup") && GameField::inst &&
-            GameField::inst->hooks.showPopup) {
-            GameField::inst->hooks.showPopup(popup);
             co_return;
         }
         engine::Log::Error("--popup: no popup named " + popup);
@@ -115,37 +111,49 @@ void Subscribe() { engine::SceneManager::sceneLoaded().Add(&OnSceneLoaded); }
 
 }  // namespace
 
+namespace {
+
+// The shop popups opened from the revival popup run `closed` when they close.
+template <class P>
+bool ShowShop(std::function<void()> closed) {
+    auto* p = PopupManager::Instance()->Show<P>();
+    if (p && closed) p->revivalActive = std::move(closed);
+    return p != nullptr;
+}
+
+template <class P>
+bool ShowPlain(std::function<void()>) {
+    return ShowPopup<P>();
+}
+
+// This layer's popups, by class name.
+const std::vector<std::pair<std::string, VektaFramework::PopupRegistry::Opener>>& AppPopups() {
+    static const std::vector<std::pair<std::string, VektaFramework::PopupRegistry::Opener>> popups = {
+        {"ShopPopup", &ShowShop<ShopPopup>},
+        {"FreeDiamondPopup", &ShowShop<FreeDiamondPopup>},
+        {"BuyItemPopup", &ShowPlain<BuyItemPopup>},
+        {"SettingPopup", &ShowPlain<SettingPopup>},
+        {"CommentPopup", &ShowPlain<CommentPopup>},
+        {"CommentRewardPopup", &ShowPlain<CommentRewardPopup>},
+        {"RewardPopup", &ShowPlain<RewardPopup>},
+        {"RankUI", &ShowPlain<RankUI>},
+        {"DeleteUserDataPopup", &ShowPlain<DeleteUserDataPopup>},
+        {"RestartConfirmPopup", &ShowPlain<RestartConfirmPopup>},
+        {"Tips", [](std::function<void()>) { return Tips::Show(0) != nullptr; }},
+    };
+    return popups;
+}
+
+}  // namespace
+
 bool AppScreens::Open(const std::string& popup, std::function<void()> revivalClosed) {
-    auto* m = PopupManager::Instance();
-    if (popup == "ShopPopup") {
-        auto* p = m->Show<ShopPopup>();
-        if (p && revivalClosed) p->revivalActive = std::move(revivalClosed);
-        return p != nullptr;
-    }
-    if (popup == "FreeDiamondPopup") {
-        auto* p = m->Show<FreeDiamondPopup>();
-        if (p && revivalClosed) p->revivalActive = std::move(revivalClosed);
-        return p != nullptr;
-    }
-    if (popup == "BuyItemPopup") return ShowPopup<BuyItemPopup>();
-    if (popup == "SettingPopup") return ShowPopup<SettingPopup>();
-    if (popup == "CommentPopup") return ShowPopup<CommentPopup>();
-    if (popup == "CommentRewardPopup") return ShowPopup<CommentRewardPopup>();
-    if (popup == "RewardPopup") return ShowPopup<RewardPopup>();
-    if (popup == "RankUI") return ShowPopup<RankUI>();
-    if (popup == "DeleteUserDataPopup") return ShowPopup<DeleteUserDataPopup>();
-    if (popup == "RestartConfirmPopup") return ShowPopup<RestartConfirmPopup>();
-    if (popup == "Tips") return Tips::Show(0) != nullptr;
+    for (const auto& [name, open] : AppPopups())
+        if (name == popup) return open(std::move(revivalClosed));
     return false;
 }
 
 void AppScreens::Wire() {
-    // Names this layer does not know go to whoever answered them before (the game's own popups).
-    auto previous = GameServices::openPopup;
-    GameServices::openPopup = [previous](const std::string& popup, std::function<void()> revivalClosed) {
-        if (AppScreens::Open(popup, revivalClosed)) return true;
-        return previous ? previous(popup, std::move(revivalClosed)) : false;
-    };
+    for (const auto& [name, open] : AppPopups()) VektaFramework::PopupRegistry::Register(name, "app screens", open);
     GameServices::showReward = [](const std::string& icon, const std::string& text) {
         ShowRewardItems({{icon, text}});
     };

@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupRegistry.h"
 #include "framework/ui/CanvasExtensions.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/GameOverPopup.h"
@@ -91,12 +92,9 @@ void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
         if (GameDataManager::Instance()->data->tutorialStep <= 5) mainUi->CreateTutorial();
     };
     // The settings' "how to play" button asks for the popup by name.
-    auto previous = GameServices::openPopup;
-    GameServices::openPopup = [previous](const std::string& popup, std::function<void()> revivalClosed) {
-        if (popup == "GuideAnimationPopup")
-            return VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>() != nullptr;
-        return previous ? previous(popup, std::move(revivalClosed)) : false;
-    };
+    VektaFramework::PopupRegistry::Register("GuideAnimationPopup", "game screen", [](std::function<void()>) {
+        return VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>() != nullptr;
+    });
     AutoPlayer::tutorialShowing = [] { return Tutorials::Current() != nullptr; };
     AutoPlayer::tutorialButton = [](engine::Vector2& screen) {
         Tutorials* t = Tutorials::Current();
@@ -218,15 +216,19 @@ void BuildGameScene() {
     f->hooks.showGroupScore = [field](int row, int column, ColorType color, int points) {
         BlockScoreCount::ShowGroupScore(field.get(), row, column, color, points);
     };
+    // The end of a game opens the game screen's own popups by name; a name no layer shows is
+    // kept on the board.
+    VektaFramework::PopupRegistry::Register("RevivalPopup", "game screen", [](std::function<void()>) {
+        return VektaFramework::PopupManager::Instance()->Show<RevivalPopup>() != nullptr;
+    });
+    VektaFramework::PopupRegistry::Register("GameOverPopup", "game screen", [](std::function<void()>) {
+        auto* over = VektaFramework::PopupManager::Instance()->Show<GameOverPopup>();
+        if (over) over->Init();
+        return over != nullptr;
+    });
     f->hooks.showPopup = [field](const std::string& popup) {
-        auto* pm = VektaFramework::PopupManager::Instance();
-        if (popup == "RevivalPopup" && pm->Show<RevivalPopup>()) return;
-        if (popup == "GameOverPopup") {
-            if (auto* over = pm->Show<GameOverPopup>()) {
-                over->Init();
-                return;
-            }
-        }
+        if (popup == "RevivalPopup" || popup == "GameOverPopup")
+            if (VektaFramework::PopupRegistry::Open(popup)) return;
         if (field) field->openPopups.push_back(popup);
     };
     life->hooks.resetMainScreen = [mainUi] {

@@ -19,7 +19,7 @@ void GameServices::Reset() {
     isPurchaseValid = {};
     doBilling = {};
     startVibrator = {};
-    openPopup = {};
+    VektaFramework::PopupRegistry::Clear();
     showReward = {};
     advertRemoval = {};
 }

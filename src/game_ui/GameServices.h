@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "framework/popup/PopupRegistry.h"
 
 struct GameServices {
     // AudioManager.PlaySound(key).
@@ -33,11 +34,6 @@ struct GameServices {
     }
     // The "StartVibrator" call of the game activity with pattern (0, ms) and no repeat.
     static inline std::function<void(long long milliseconds)> startVibrator;
-    // Opens a popup of the shop, settings or rating screens by class name ("ShopPopup",
-    // "FreeDiamondPopup", "BuyItemPopup", "SettingPopup", "CommentPopup", "RewardPopup").
-    // `revivalClosed` is given to the shop popups opened by the revival popup: run it when they
-    // close. Returns false when no such popup exists in this build.
-    static inline std::function<bool(const std::string& popup, std::function<void()> revivalClosed)> openPopup;
     // The shop's advert-removal product: store id and price for analytics (ShopData's first
     // hot-shop entry). Unset: no purchase is started.
     struct Product {
@@ -57,7 +53,10 @@ struct GameServices {
     }
     static bool IsVideoReady() { return isVideoReady ? isVideoReady() : false; }
     static bool IsPurchaseValid() { return isPurchaseValid ? isPurchaseValid() : true; }
+    // Opens a popup by class name through the popup registry ("ShopPopup", "FreeDiamondPopup",
+    // "SettingPopup", ...). `revivalClosed` is given to the shop popups opened by the revival
+    // popup: they run it when they close. False when no layer registered the popup.
     static bool OpenPopup(const std::string& popup, std::function<void()> revivalClosed = {}) {
-        return openPopup ? openPopup(popup, std::move(revivalClosed)) : false;
+        return VektaFramework::PopupRegistry::Open(popup, std::move(revivalClosed));
     }
 };
