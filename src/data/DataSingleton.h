@@ -11,6 +11,9 @@
 // The record is stored in the save-file store under the short class name of D. It is loaded when
 // the manager is first used (a damaged file is moved aside and the last good copy, else
 // Default(), is used; `data` is never empty), and written when the application is paused or quits.
+// A manager whose IsSaveOnChange() is true also writes its record in the frame it changes (after
+// the frame's updates; while it keeps changing, as a slider does, at most every
+// kSaveOnChangeInterval seconds), so a process killed without a pause loses nothing.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -21,6 +24,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Storage.h"
+#include "engine/Time.h"
 #include "engine/TypeName.h"
 #include "engine/World.h"
 #include "framework/core/Singleton.h"
@@ -63,8 +67,28 @@ public:
     bool Save() {
         OnPreSave();
         if (!data) return false;
-        return datastore::Save(DataName(), *data);
+        _lastWrite = engine::Time::realtimeSinceStartup();
+        _wroteOnce = true;
+        std::string text = data->ToJsonText();
+        if (!datastore::Save(DataName(), *data)) return false;
+        _written = std::move(text);
+        return true;
     }
+    // Writes the record when it differs from the one last written or loaded; true when it wrote.
+    // A change within kSaveOnChangeInterval of the last write waits for the interval to pass.
+    bool SaveIfChanged() {
+        if (!data || isClearAll) return false;
+        if (data->ToJsonText() == _written) return false;
+        const float now = engine::Time::realtimeSinceStartup();
+        if (_wroteOnce && now - _lastWrite < kSaveOnChangeInterval && now >= _lastWrite) return false;
+        return Save();
+    }
+    static constexpr float kSaveOnChangeInterval = 0.5f;
+    // After the frame's updates: the change check of IsSaveOnChange() managers.
+    void LateUpdate() override {
+        if (IsSaveOnChange() && IsAutoSave()) SaveIfChanged();
+    }
+
     // Deletes the stored record; `data` in memory is unchanged.
     void Clear() { engine::Storage::Delete(DataName()); }
     // Replaces `data` with Default(); nothing is written.
@@ -82,6 +106,8 @@ protected:
     virtual void OnStart() {}
     virtual void OnPreSave() {}
     virtual bool IsAutoSave() { return true; }
+    // True: the record is also written whenever it changes (see above).
+    virtual bool IsSaveOnChange() { return false; }
 
     void Awake() final {
         detail::HookReset<DataSingleton<T, D>>(&ResetStatics);
@@ -103,12 +129,17 @@ private:
         auto loaded = datastore::Load(DataName(), [this]() -> std::shared_ptr<DataBase> { return Default(); });
         data = std::dynamic_pointer_cast<D>(loaded);
         if (!data) data = Default();
+        _written = data->ToJsonText();  // what is stored (or the defaults, which need no write)
     }
     void AutoSave() {
         if (!IsAutoSave()) return;
         if (isClearAll) Clear();
         else Save();
     }
+    std::string _written;  // the record's text as last written or loaded
+    float _lastWrite = 0;
+    bool _wroteOnce = false;
+
     static void ResetStatics() {
         inst.reset();
         isClearAll = false;

@@ -61,6 +61,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The player id and counters reach storage in the frame they change: a player killed after
+    // the login answer keeps its server player instead of making a new one at the next start.
+    bool IsSaveOnChange() override { return true; }
 };
 
 }  // namespace Gxtech

@@ -38,7 +38,7 @@ TEST(AudioTest, EverySoundKeyOfTheGameHasAClipFile) {
     EXPECT_EQ(table.Find("Catch_block"), nullptr);  // exact keys only
 }
 
-TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesARestart) {
+TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesAKill) {
     engine::DriverOptions o;
     o.dataDir = (fs::temp_directory_path() / ("ts-audio-" + std::to_string(::getpid()))).string();
     fs::remove_all(o.dataDir);
@@ -59,8 +59,15 @@ TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesARestart) {
         EXPECT_FALSE(a->soundSource()->mute());
         a->SetSoundVolume(0.25f);
         EXPECT_EQ(a->soundSource()->volume(), 0.25f);
-        EXPECT_FALSE(engine::Storage::Exists("AudioDB"));  // setters do not save
-        d.Pause();
+        EXPECT_FALSE(engine::Storage::Exists("AudioDB"));  // setters do not save...
+        d.Frame();
+        EXPECT_TRUE(engine::Storage::Exists("AudioDB"));  // ...the frame they change in does
+        // A slider dragged over a few frames: its last value is written too.
+        a->SetSoundVolume(0.4f);
+        d.Frame();
+        a->SetSoundVolume(0.5f);
+        d.Seconds(1.0f);
+        // Killed: no pause or quit notification.
     }
     {
         engine::Driver d(o);
@@ -68,7 +75,7 @@ TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesARestart) {
         d.Frame();
         EXPECT_FALSE(a->IsMusicOn());
         EXPECT_TRUE(a->musicSource()->mute());
-        EXPECT_EQ(a->soundSource()->volume(), 0.25f);
+        EXPECT_EQ(a->soundSource()->volume(), 0.5f);
     }
     fs::remove_all(o.dataDir);
 }

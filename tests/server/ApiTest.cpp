@@ -2,7 +2,10 @@
 // login chain and its follow-ups, player data, withdrawals, rankings and remote configuration.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "ServerFixture.h"
@@ -141,6 +144,23 @@ TEST_F(ApiTest, LoginChainThenFollowUpsCarryTheNewPlayerId) {
     GxHttpRequest::Init();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(User().playerId, id);
+    EXPECT_EQ(server->PlayerCount(), 1);
+}
+
+TEST_F(ApiTest, APlayerKilledAfterEachStartKeepsItsServerPlayer) {
+    // Killed: the world ends without a pause or quit notification.
+    const std::string dir = (std::filesystem::temp_directory_path() / ("ts-kill-login-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::vector<int> ids;
+    for (int start = 0; start < 4; ++start) {
+        NewWorld(dir);
+        GxHttpRequest::Init();
+        ASSERT_TRUE(Settle());
+        ids.push_back(User().playerId);
+    }
+    std::filesystem::remove_all(dir);
+    EXPECT_GT(ids[0], 0);
+    EXPECT_EQ(ids, std::vector<int>(ids.size(), ids[0]));
     EXPECT_EQ(server->PlayerCount(), 1);
 }
 

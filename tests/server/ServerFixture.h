@@ -51,10 +51,14 @@ struct ServerFixture : ::testing::Test {
         server->Stop();
     }
 
-    // A fresh world whose only server entry is the test server.
-    void NewWorld() {
+    // A fresh world whose only server entry is the test server (with its saves in `dataDir`,
+    // kept afterwards, when one is given).
+    void NewWorld(const std::string& dataDir = {}) {
         driver.reset();
-        driver = std::make_unique<engine::Driver>();
+        engine::DriverOptions o;
+        o.dataDir = dataDir;
+        o.keepDataDir = !dataDir.empty();
+        driver = std::make_unique<engine::Driver>(o);
         engine::Application::SetIdentifier("com.vekta.tumblestack");
         engine::Application::SetVersion("1.0.0");
         Gxtech::GxServerSetting::Instance()->servers = {{"com.vekta.tumblestack", server->Url(), 0, 0}};

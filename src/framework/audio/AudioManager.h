@@ -36,6 +36,8 @@ public:
 
 protected:
     void OnStart() override;
+    // The switches and volumes reach storage when they change, not only at pause or quit.
+    bool IsSaveOnChange() override { return true; }
 
 private:
     AudioSource* EnsureMusicSource();
