@@ -36,7 +36,7 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     Ui::Image("crown", bestPill->transform(), "icon_crown", kC, {-70, 2}, {52, 52});
     ui->bestScore = Ui::Label("bestScore", bestPill->transform(), "0", 30, kC, {20, 0}, {130, 50}, Ui::kGold);
 
-    ui->score = Ui::Label("score", r, "0", 72, kC, {0, 515}, {400, 90}, Ui::kWhite);
+    ui->score = Ui::Label("score", r, "0", 72, kC, {0, 515}, {400, 90}, Ui::kNavy);
     auto* tip = Ui::Image("newRecordTip", r, GameLang::IsEnglish() ? "word_new_record" : "word_new_record_cn", kC,
                           {0, 458}, {170, 46});
     ui->newRecordTip = tip->gameObject();

@@ -36,5 +36,7 @@ engine::Button* Button(const std::string& name, engine::Transform* parent, const
 inline constexpr engine::Color kInk = engine::Color::FromBytes(74, 52, 120);
 inline constexpr engine::Color kGold = engine::Color::FromBytes(255, 214, 92);
 inline constexpr engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);
+// Deep navy for text straight on the sky (the score): 7 : 1 and more against its lightest part.
+inline constexpr engine::Color kNavy = engine::Color::FromBytes(27, 36, 80);
 
 }  // namespace Ui

@@ -119,7 +119,8 @@ void DrawPill(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     const Sdf p = BoxRect(2, 2, W - 2, H - 2, H * 0.5f - 2);
     Canvas l(c.W(), c.H());
-    l.Fill(p, Vertical(0, H, Hex(0x1B2A6E, 0.55f), Hex(0x1B2A6E, 0.40f)));
+    // Dark enough that the white and gold counters on it keep a contrast of 4.5 : 1 over any sky.
+    l.Fill(p, Vertical(0, H, Hex(0x1B2A6E, 0.90f), Hex(0x1B2A6E, 0.82f)));
     FillOpts in;
     in.soft = 4;
     in.blend = Blend::Atop;
@@ -290,7 +291,7 @@ void AddUiSprites(std::vector<SpriteDef>& out) {
     out.push_back({"tab_off", 280, 112, false, 0.5f, 0.5f, {52, 40, 52, 48}, "panels", "unselected tab, 9-slice",
                    [](Canvas& c) { DrawTab(c, false); }});
     out.push_back({"pill", 240, 80, false, 0.5f, 0.5f, {40, 38, 40, 38}, "panels",
-                   "translucent capsule behind counters (score, diamonds), 9-slice", DrawPill});
+                   "dark capsule behind counters (best score, diamonds), 9-slice", DrawPill});
     out.push_back({"badge", 56, 56, false, 0.5f, 0.5f, {}, "panels", "red count badge", DrawBadge});
     out.push_back({"tip_bg", 400, 110, false, 0.5f, 0.5f, {54, 50, 54, 52}, "panels", "dark toast background, 9-slice", DrawTip});
     out.push_back({"dim_overlay", 4, 4, false, 0.5f, 0.5f, {}, "panels",
