@@ -1,11 +1,13 @@
 // Time to save and to load the player record holding a full board (90 cells) and three pieces,
-// through the real store (atomic write with flushes to disk), and the encoding alone.
+// through the real store (atomic write with flushes to disk), the encoding alone, and the
+// autosave's per-frame look at whether the record changed.
 //   build/bin/bench_save_gamedata [--benchmark_min_time=1]
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "board/GameAutoSave.h"
 #include "data/DataSingleton.h"
 #include "engine/Application.h"
 #include "engine/Storage.h"
@@ -83,6 +85,15 @@ void BM_DecodeGameData(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DecodeGameData)->Unit(benchmark::kMicrosecond);
+
+// What the autosave does every frame with nothing to write: the record's fingerprint and the
+// comparison with the one last written.
+void BM_AutosaveCheckGameData(benchmark::State& state) {
+    const GameData g = FullRecord();
+    const std::string written = GameAutoSave::Fingerprint(g);
+    for (auto _ : state) benchmark::DoNotOptimize(GameAutoSave::Fingerprint(g) == written);
+}
+BENCHMARK(BM_AutosaveCheckGameData)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
