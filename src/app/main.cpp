@@ -266,6 +266,9 @@ int main(int argc, char** argv) {
     const bool windowed = !o.headless;
     const bool paced = windowed && o.vsync;
     while (!engine::World::quitRequested() && (o.frames < 0 || frame < o.frames)) {
+        // SDL turns SIGTERM and SIGINT into its quit event; without a window nothing else reads
+        // the event queue, so a headless run looks for it here and quits the normal way.
+        if (o.headless && SDL_QuitRequested()) break;
         const auto start = clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
         last = start;

@@ -143,6 +143,19 @@ void AutoPlayer::Update() {
         else refused_.clear();
         return;
     }
+    // An advert or the store over the game: closed as soon as it can be, nothing else meanwhile.
+    if (pluginSheet) {
+        engine::Vector2 at{};
+        bool canTap = false;
+        if (pluginSheet(at, canTap)) {
+            if (canTap) {
+                tap_ = at;
+                engine::Input::InjectPointerDown(tap_);
+                phase_ = Phase::Tapped;
+            }
+            return;
+        }
+    }
     // The popups of a lost game.
     if (revive && revive(reviveChoice)) return;
     if (restart && restart()) {
@@ -197,9 +210,10 @@ void AutoPlayer::Update() {
             return;
         }
         if (refused_.empty()) return;
-        // Every placement the bot believed in was refused: a fresh offer, like the refresh prop.
+        // Every placement the bot believed in was refused: the refresh button when a refresh is
+        // allowed (never a free offer), else the placements are tried again.
         refused_.clear();
-        f->AutoSpawnGroup();
+        if (pressRefresh) pressRefresh();
         return;
     }
     pending_ = m;

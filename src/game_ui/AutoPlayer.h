@@ -44,6 +44,12 @@ public:
     static inline std::function<bool()> tutorialShowing;
     static inline std::function<bool(engine::Vector2& screen)> tutorialButton;
     static inline std::function<bool()> dismissGuide;
+    // A screen of the platform's plugin over the game (a full-screen advert, the store sheet):
+    // true while one is up; `tapAt` is then the screen point that closes it when it can be
+    // closed now (`canTap`), like the advert's close button once its countdown allows it.
+    static inline std::function<bool(engine::Vector2& tapAt, bool& canTap)> pluginSheet;
+    // The main screen's refresh button, pressed only while a refresh is allowed (false when not).
+    static inline std::function<bool()> pressRefresh;
 
     // The best placement now, or none.
     static bool ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused = {});

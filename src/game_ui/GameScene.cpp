@@ -13,6 +13,8 @@
 #include "engine/Screen.h"
 #include <algorithm>
 #include "engine/Transform.h"
+#include "record/GameSetting.h"
+#include "engine/Time.h"
 #include "framework/audio/AudioPlayer.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/time/TimeManager.h"
@@ -235,16 +237,31 @@ void BuildGameScene() {
         if (mainUi) mainUi->ResetForNewGame();
     };
     life->hooks.resetRefreshesOfGame = [] { GameDataManager::Instance()->data->nowRefreshTimes = 0; };
+    // The demo player at the revival offer presses what a player could press: the video button
+    // while it is shown (the daily limit hides it) and a video is ready, the diamond button when
+    // the diamonds suffice, else "cancel". While its video plays it waits; a video that never
+    // reports back (no plugin to show it) is given up after a while.
     AutoPlayer::revive = [](const std::string& choice) {
-        auto* pm = VektaFramework::PopupManager::Instance();
+        static float pausedFor = 0;
         for (auto* p : engine::World::FindObjectsOfType<RevivalPopup>()) {
-            (void)pm;
-            if (choice == "cancel") p->OnCancelClick();
-            else if (choice == "diamond") p->OnDiamondRestartClick();
-            else if (GameServices::IsVideoReady() && choice != "diamond") p->VideoRestart();
+            if (p->stopCountdown) {
+                pausedFor += engine::Time::unscaledDeltaTime();
+                if (pausedFor < 30) return true;
+                p->OnCancelClick();
+                pausedFor = 0;
+                return true;
+            }
+            pausedFor = 0;
+            auto shown = [](const engine::Ptr<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
+            const bool video = choice != "diamond" && choice != "cancel" && shown(p->btnRestart) && GameServices::IsVideoReady();
+            const bool diamond = choice != "video" && choice != "cancel" && shown(p->btnDiamondRestart) &&
+                                 GameDataManager::Instance()->data->diamond >= GameSetting::Instance()->RevivalDiamond;
+            if (video) p->OnRestartClick();
+            else if (diamond) p->OnDiamondRestartClick();
             else p->OnCancelClick();
             return true;
         }
+        pausedFor = 0;
         return false;
     };
     AutoPlayer::restart = [] {
@@ -258,6 +275,12 @@ void BuildGameScene() {
         return false;
     };
     AutoPlayer::popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
+    AutoPlayer::pressRefresh = [mainUi] {
+        const GameData* d = GameDataManager::Instance()->data.get();
+        if (!mainUi || d->refreshTimes <= 0 || d->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) return false;
+        mainUi->RefreshBlockGroup();
+        return true;
+    };
     if (Extra()) Extra()(f);
 }
 
