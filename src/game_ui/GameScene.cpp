@@ -252,9 +252,9 @@ void BuildGameScene() {
                 return true;
             }
             pausedFor = 0;
-            auto shown = [](const engine::Ptr<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
-            const bool video = choice != "diamond" && choice != "cancel" && shown(p->btnRestart) && GameServices::IsVideoReady();
-            const bool diamond = choice != "video" && choice != "cancel" && shown(p->btnDiamondRestart) &&
+            auto onScreen = [](const engine::Ptr<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
+            const bool video = choice != "diamond" && choice != "cancel" && onScreen(p->btnRestart) && GameServices::IsVideoReady();
+            const bool diamond = choice != "video" && choice != "cancel" && onScreen(p->btnDiamondRestart) &&
                                  GameDataManager::Instance()->data->diamond >= GameSetting::Instance()->RevivalDiamond;
             if (video) p->OnRestartClick();
             else if (diamond) p->OnDiamondRestartClick();
