@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
+#include "framework/time/TimeManager.h"
 #include "framework/ui/UIFps.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
@@ -154,6 +155,11 @@ bool AppScreens::Open(const std::string& popup, std::function<void()> revivalClo
 
 void AppScreens::Wire() {
     for (const auto& [name, open] : AppPopups()) VektaFramework::PopupRegistry::Register(name, "app screens", open);
+    GameServices::gameEnded = [](int score) {
+        GameData& data = *GameDataManager::Instance()->data;
+        RankLogic::RecordScore(data, score, VektaFramework::TimeManager::Now());
+        RankLogic::UploadBests(data);
+    };
     GameServices::showReward = [](const std::string& icon, const std::string& text) {
         ShowRewardItems({{icon, text}});
     };

@@ -1,5 +1,13 @@
 #include "app_ui/RankLogic.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/DateTime.h"
+#include "record/GameData.h"
+#include "server/GxDataHelper.h"
+#include "server/GxHttpRequest.h"
+
 void RankLogic::Shown(bool weeklyAlreadyOn) {
     nowSelectTab.clear();
     if (weeklyAlreadyOn && showPage) showPage("weekly");
@@ -14,4 +22,65 @@ void RankLogic::OnTabSwitch(bool isSelect, const std::string& tab) {
     if (showPage) showPage(tab);
 }
 
-RankRow RankLogic::Row(int i) { return {std::to_string(i + 4), "player", "99999"}; }
+bool RankLogic::Load() {
+    weekly = RankBoard{};
+    top = RankBoard{};
+    if (!Gxtech::GxHttpRequest::helper) {
+        weekly.state = top.state = RankBoard::State::Offline;
+        return false;
+    }
+    Gxtech::GxHttpRequest::RequestRankData(kWeekRank, false);
+    Gxtech::GxHttpRequest::RequestRankData(kTotalRank, false);
+    return true;
+}
+
+void RankLogic::OnAnswer(const nlohmann::ordered_json& answer, const std::string& rankName) {
+    const std::string tab = rankName == kWeekRank ? "weekly" : rankName == kTotalRank ? "top" : "";
+    if (tab.empty()) return;
+    RankBoard& b = Board(tab);
+    b = RankBoard{};
+    b.state = RankBoard::State::Ready;
+    std::vector<Gxtech::GxRankData> places = Gxtech::GxDataHelper::MakeRankDatas(answer);
+    // Best first, whatever order the answer had; places without a rank go last.
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& c) {
+        return (a.index > 0 ? a.index : INT32_MAX) < (c.index > 0 ? c.index : INT32_MAX);
+    });
+    for (const auto& p : places) {
+        if (p.index <= 0) continue;
+        b.rows.push_back({std::to_string(p.index), p.nickName, std::to_string(p.value)});
+    }
+    const Gxtech::GxRankData mine = Gxtech::GxDataHelper::MakeMyRankData(answer);
+    b.ranked = mine.index > 0;
+    b.mine = {b.ranked ? std::to_string(mine.index) : std::string(), mine.nickName, std::to_string(mine.value)};
+}
+
+void RankLogic::OnFailed(const std::string& rankName) {
+    const std::string tab = rankName == kWeekRank ? "weekly" : rankName == kTotalRank ? "top" : "";
+    if (tab.empty()) return;
+    RankBoard& b = Board(tab);
+    b = RankBoard{};
+    b.state = RankBoard::State::Offline;
+}
+
+std::string RankLogic::WeekStart(const engine::DateTime& now) {
+    const int day = static_cast<int>(now.DayOfWeek());  // Sunday 0
+    const int sinceMonday = (day + 6) % 7;
+    return now.Date().AddDays(-sinceMonday).ToString();
+}
+
+void RankLogic::RecordScore(GameData& data, int score, const engine::DateTime& now) {
+    const std::string week = WeekStart(now);
+    if (data.weekBestStart != week) {
+        data.weekBestStart = week;
+        data.weekBestScore = 0;
+    }
+    data.weekBestScore = std::max(data.weekBestScore, std::max(0, score));
+}
+
+void RankLogic::UploadBests(const GameData& data) {
+    if (!Gxtech::GxHttpRequest::helper) return;
+    // No score yet: nothing to put on a ranking (a zero would list the player at the bottom).
+    if (data.weekBestScore > 0) Gxtech::GxHttpRequest::RequestUploadData(kWeekRank, data.weekBestScore, true);
+    const int best = std::max(data.bestScore, data.weekBestScore);
+    if (best > 0) Gxtech::GxHttpRequest::RequestUploadData(kTotalRank, best, true);
+}

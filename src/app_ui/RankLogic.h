@@ -1,20 +1,45 @@
 #pragma once
-// The rank screen's tab rules apart from its widgets: which tab is open, when a tab switch plays
-// its click sound and reloads its list, and the placeholder rows (ranks 4 to 50).
+// The rank screen's rules apart from its widgets: which tab is open, when a tab switch plays its
+// click sound and reloads its list, what each tab shows (the game server's ranking, waiting for
+// it, or why there is none), and the upload of the player's scores to the two rankings.
+//
+// The weekly tab reads the server's ranking "week", the all-time tab "total"; each answer gives
+// the first 50 places and the player's own place ("mine").
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
+
+class GameData;
+namespace engine {
+class DateTime;
+}
 
 struct RankRow {
     std::string rank, playerName, score;
     bool operator==(const RankRow&) const = default;
 };
 
+// One ranking as the screen has it.
+struct RankBoard {
+    enum class State { Loading, Ready, Offline };
+    State state = State::Loading;
+    // Every place the server sent, best first.
+    std::vector<RankRow> rows;
+    // The player's own place; `ranked` false: the player is not on this ranking (yet).
+    RankRow mine;
+    bool ranked = false;
+};
+
 class RankLogic {
 public:
-    static constexpr int kRowCount = 47;
+    static constexpr const char* kWeekRank = "week";
+    static constexpr const char* kTotalRank = "total";
+    static constexpr int kListLength = 50;
 
     // "weekly", "top" or empty.
     std::string nowSelectTab;
+    RankBoard weekly, top;
     // Called when a tab opens: play its click sound (on a switch only), then show its page and
     // reload its list scrolled to the top.
     std::function<void(const std::string& tab)> playClick;
@@ -26,6 +51,20 @@ public:
     // A toggle changed.
     void OnTabSwitch(bool isSelect, const std::string& tab);
 
-    // Row `i` (from 0) of either list.
-    static RankRow Row(int i);
+    // Asks the server for both rankings; without a server connection both tabs are offline at
+    // once. `sent` tells whether requests went out.
+    bool Load();
+    // A rank answer (or failure) for the ranking named `rankName`; others are ignored.
+    void OnAnswer(const nlohmann::ordered_json& answer, const std::string& rankName);
+    void OnFailed(const std::string& rankName);
+
+    RankBoard& Board(const std::string& tab) { return tab == "top" ? top : weekly; }
+    static std::string RankName(const std::string& tab) { return tab == "top" ? kTotalRank : kWeekRank; }
+
+    // A finished (or running) game's score: the week's best follows it (a new week starts again
+    // from it), and both rankings are sent the player's bests when a server is connected.
+    static void RecordScore(GameData& data, int score, const engine::DateTime& now);
+    static void UploadBests(const GameData& data);
+    // The Monday of the week `now` lies in, as stored in the record ("yyyy/MM/dd 00:00:00").
+    static std::string WeekStart(const engine::DateTime& now);
 };

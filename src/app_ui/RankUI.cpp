@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "framework/audio/AudioPlayer.h"
 #include "game_ui/Lang.h"
+#include "server/GxHttpResponseEvent.h"
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -32,19 +34,22 @@ namespace {
 // Labels given a term show its translation and follow later language changes (AppUi::Label).
 std::string T(const std::string& term) { return term; }
 
-// A tab page: the three medal places above a recycling list.
-RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page) {
+// A tab page: the three medal places above a recycling list, a message in place of the list, and
+// the player's own row at the bottom.
+RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page, RankUI::PageParts& parts) {
     RectTransform* p = AppUi::Rect(name, parent, {0.5f, 1}, {0, -620}, {620, 900});
     page = p->gameObject();
     const char* medals[] = {"medal_2", "medal_1", "medal_3"};
     const float xs[] = {-200, 0, 200};
     for (int i = 0; i < 3; ++i) {
-        AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1}, {xs[i], i == 1 ? -60.0f : -80.0f},
-                     {110, 110});
-        AppUi::Label(std::string("top") + std::to_string(i), p, "player", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
-                     {180, 34}, AppUi::kInk, TextAnchor::MiddleCenter, false);
+        parts.medals[static_cast<size_t>(i)] =
+            AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1},
+                         {xs[i], i == 1 ? -60.0f : -80.0f}, {110, 110})->gameObject();
+        parts.medalNames[static_cast<size_t>(i)] =
+            AppUi::Label(std::string("top") + std::to_string(i), p, "", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
+                         {180, 34}, AppUi::kInk, TextAnchor::MiddleCenter, false);
     }
-    auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 330}, {600, 640}, true);
+    auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 370}, {600, 560}, true);
     view->raycastTarget = true;
     view->gameObject()->AddComponent<RectMask2D>();
     auto* content = AppUi::Rect("Content", view->transform(), {0.5f, 1}, {0, 0}, {600, 0});
@@ -59,6 +64,20 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
     list->cellHeight = 96;
     list->spacing = 6;
     list->createCell = [](Transform* cellParent) { return Prefabs::Instantiate("playerInfoItem", cellParent); };
+    auto* status = AppUi::Label("status", view->transform(), "", 30, {0.5f, 0.5f}, {0, 0}, {520, 200}, AppUi::kInk,
+                                TextAnchor::MiddleCenter, false);
+    status->horizontalOverflow = false;
+    parts.status = status;
+    // The player's own place, under the list.
+    GameObject* mine = Prefabs::Instantiate("playerInfoItem", p);
+    if (mine) {
+        mine->SetName("mine");
+        auto* rt = static_cast<RectTransform*>(mine->transform());
+        rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+        rt->SetAnchoredPosition({0, 45});
+        if (auto* bg = mine->GetComponent<Image>()) bg->color = Color::FromBytes(255, 236, 170);
+        parts.mine = mine->GetComponent<playerInfoItem>();
+    }
     return list;
 }
 
@@ -92,9 +111,9 @@ void RankUI::BuildTemplate(GameObject* root) {
     r->weeklyTab = Tab("weeklyTab", panel, {-150, -130}, T("weekly"), group);
     r->topTab = Tab("topTab", panel, {150, -130}, T("top"), group);
     GameObject* page = nullptr;
-    r->weeklyRankList = Page("weeklyRank", panel, page);
+    r->weeklyRankList = Page("weeklyRank", panel, page, r->weeklyParts);
     r->weeklyRank = page;
-    r->topRankList = Page("topScore", panel, page);
+    r->topRankList = Page("topScore", panel, page, r->topParts);
     r->topScore = page;
     auto* rules = AppUi::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 70}, {76, 76});
     AppUi::Image("Icon", rules->transform(), "icon_help", {0.5f, 0.5f}, {0, 0}, {44, 44});
@@ -112,21 +131,57 @@ void RankUI::AwakeProc() {
         if (auto* player = t->gameObject()->GetComponent<VektaFramework::AudioPlayer>()) player->Play();
     };
     logic.showPage = [this](const std::string& tab) { Show(tab == "weekly"); };
-    for (auto* list : {weeklyRankList.get(), topRankList.get()}) {
-        if (!list) continue;
-        list->fillCell = [](GameObject* cell, int index) {
-            if (auto* item = cell->GetComponent<playerInfoItem>()) {
-                const RankRow row = RankLogic::Row(index);
-                item->SetInfo(row.rank, row.playerName, row.score);
-            }
+    // The list shows the places after the three medals.
+    auto fill = [this](bool weekly) {
+        return [this, weekly](GameObject* cell, int index) {
+            const RankBoard& b = weekly ? logic.weekly : logic.top;
+            const size_t i = static_cast<size_t>(index) + 3;
+            if (auto* item = cell->GetComponent<playerInfoItem>(); item && i < b.rows.size())
+                item->SetInfo(b.rows[i].rank, b.rows[i].playerName, b.rows[i].score);
         };
-    }
+    };
+    if (weeklyRankList) weeklyRankList->fillCell = fill(true);
+    if (topRankList) topRankList->fillCell = fill(false);
     if (weeklyTab)
         weeklyTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "weekly"); }));
     if (topTab) topTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "top"); }));
+    Gxtech::GxHttpResponseEvent::onGetRankData.Add(
+        Event<const nlohmann::ordered_json&, const std::string&, bool>::Handler::Bind(this, &RankUI::OnRankData));
+    Gxtech::GxHttpResponseEvent::onGetRankDataFailed.Add(
+        Event<const std::string&, bool>::Handler::Bind(this, &RankUI::OnRankFailed));
+}
+
+void RankUI::OnDestroy() {
+    Gxtech::GxHttpResponseEvent::onGetRankData.Remove(
+        Event<const nlohmann::ordered_json&, const std::string&, bool>::Handler::Bind(this, &RankUI::OnRankData));
+    Gxtech::GxHttpResponseEvent::onGetRankDataFailed.Remove(
+        Event<const std::string&, bool>::Handler::Bind(this, &RankUI::OnRankFailed));
+}
+
+void RankUI::OnRankData(const nlohmann::ordered_json& answer, const std::string& rankName, bool onlyMe) {
+    if (onlyMe || !gameObject()->activeInHierarchy()) return;
+    logic.OnAnswer(answer, rankName);
+    Refresh(rankName);
+}
+
+void RankUI::Refresh(const std::string& rankName) {
+    // The page on screen shows its ranking as soon as it arrives.
+    const bool weekly = rankName == RankLogic::kWeekRank;
+    if (!weekly && rankName != RankLogic::kTotalRank) return;
+    const auto& page = weekly ? weeklyRank : topScore;
+    if (page && page->activeSelf()) Show(weekly);
+}
+
+void RankUI::OnRankFailed(const std::string& rankName, bool onlyMe) {
+    if (onlyMe || !gameObject()->activeInHierarchy()) return;
+    logic.OnFailed(rankName);
+    Refresh(rankName);
 }
 
 void RankUI::OnEnableProc() {
+    // (The player's bests go up at the end of each game, not here: an upload racing the lists
+    // could leave the player out of them.)
+    logic.Load();
     logic.Shown(weeklyTab && weeklyTab->isOn());
     if (weeklyTab) weeklyTab->SetIsOn(true);
     if (topTab) topTab->SetIsOn(false);
@@ -139,9 +194,38 @@ void RankUI::Show(bool weekly) {
     if (weeklyRank) weeklyRank->SetActive(weekly);
     if (topScore) topScore->SetActive(!weekly);
     RecyclingList* list = weekly ? weeklyRankList.get() : topRankList.get();
+    const RankBoard& b = weekly ? logic.weekly : logic.top;
+    PageParts& parts = weekly ? weeklyParts : topParts;
     (weekly ? weeklyLoads : topLoads)++;
+    const bool ready = b.state == RankBoard::State::Ready;
+    const char* message = b.state == RankBoard::State::Loading ? "loading"
+                          : b.state == RankBoard::State::Offline ? "rankOffline"
+                          : b.rows.empty()                         ? "rankEmpty"
+                                                                   : "";
+    if (parts.status) {
+        parts.status->text = *message ? GameLang::Translate(message) : std::string();
+        parts.status->gameObject()->SetActive(*message != 0);
+    }
+    // Medals: second, first and third place from the left.
+    static constexpr size_t kPlaceOf[3] = {1, 0, 2};
+    for (size_t m = 0; m < 3; ++m) {
+        const size_t place = kPlaceOf[m];
+        const bool has = ready && place < b.rows.size();
+        if (parts.medals[m]) parts.medals[m]->SetActive(has);
+        if (parts.medalNames[m]) {
+            parts.medalNames[m]->text = has ? b.rows[place].playerName + "  " + b.rows[place].score : std::string();
+            parts.medalNames[m]->gameObject()->SetActive(has);
+        }
+    }
+    if (parts.mine) {
+        parts.mine->gameObject()->SetActive(ready);
+        if (ready)
+            parts.mine->SetInfo(b.ranked ? b.mine.rank : "-",
+                                b.ranked ? GameLang::Translate("myRank") : GameLang::Translate("notRanked"),
+                                b.ranked ? b.mine.score : std::string());
+    }
     if (!list) return;
-    list->totalCount = RankLogic::kRowCount;
+    list->totalCount = ready && b.rows.size() > 3 ? static_cast<int>(b.rows.size()) - 3 : 0;
     if (list->scroll) {
         list->scroll->StopMovement();
         list->scroll->SetVerticalNormalizedPosition(1);

@@ -1,6 +1,10 @@
 #pragma once
-// The rank screen: a weekly and an all-time tab, each a recycling list of placeholder player rows
-// (ranks 4 to 50). It reads no ranking data; its reward and rule buttons do nothing.
+// The rank screen: a weekly and an all-time tab, each with the first three places on medals, a
+// recycling list of the places after them and the player's own place at the bottom, filled from
+// the game server's ranking. While the ranking is on its way the page says so; without a server,
+// or when the request fails, it says that the ranking cannot be loaded; an empty ranking invites
+// the player to play. Its reward and rule buttons do nothing.
+#include <array>
 #include <string>
 
 #include "app_ui/RankLogic.h"
@@ -28,6 +32,15 @@ public:
     engine::Ptr<engine::GameObject> topScore;
     engine::Ptr<engine::RecyclingList> weeklyRankList;
     engine::Ptr<engine::RecyclingList> topRankList;
+    // Per page: the message in place of the list, the player's own row, the medal names (second,
+    // first, third place from the left).
+    struct PageParts {
+        engine::Ptr<engine::Text> status;
+        engine::Ptr<playerInfoItem> mine;
+        std::array<engine::Ptr<engine::Text>, 3> medalNames;
+        std::array<engine::Ptr<engine::GameObject>, 3> medals;
+    };
+    PageParts weeklyParts, topParts;
     RankLogic logic;
     // Times each list was reloaded (checks).
     int weeklyLoads = 0, topLoads = 0;
@@ -41,10 +54,15 @@ public:
 
     static void BuildTemplate(engine::GameObject* root);
 
+    void OnDestroy() override;
+
 protected:
     void AwakeProc() override;
     void OnEnableProc() override;
 
 private:
     void Show(bool weekly);
+    void OnRankData(const nlohmann::ordered_json& answer, const std::string& rankName, bool onlyMe);
+    void OnRankFailed(const std::string& rankName, bool onlyMe);
+    void Refresh(const std::string& rankName);
 };

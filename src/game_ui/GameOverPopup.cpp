@@ -41,6 +41,7 @@ void GameOverPopup::OnEnableProc() {
 }
 
 void GameOverPopup::Init() {
+    if (GameServices::gameEnded) GameServices::gameEnded(GameField::inst ? GameField::inst->score : 0);
     if (GameField::inst) GameField::inst->ClearData();
     GameData* d = Data();
     d->round += 1;

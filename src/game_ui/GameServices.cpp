@@ -21,6 +21,7 @@ void GameServices::Reset() {
     startVibrator = {};
     VektaFramework::PopupRegistry::Clear();
     showReward = {};
+    gameEnded = {};
     advertRemoval = {};
 }
 

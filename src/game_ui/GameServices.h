@@ -43,6 +43,8 @@ struct GameServices {
     static inline std::function<Product()> advertRemoval;
     // RewardPopup.ShowReward(icon key, text).
     static inline std::function<void(const std::string& icon, const std::string& text)> showReward;
+    // A game has ended with this score (the tally starts): the rankings hear of it.
+    static inline std::function<void(int score)> gameEnded;
     static void Reset();
     // Every entry to the real service of this build (adverts, billing, sound, vibrator).
     static void Wire();

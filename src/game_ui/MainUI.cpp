@@ -258,6 +258,8 @@ void MainUI::OnColorBlockClick() {
     if (GameField::inst) GameField::inst->ChangeGroupToColour();
 }
 
+void MainUI::OnRankClick() { GameServices::OpenPopup("RankUI"); }
+
 void MainUI::OnSettingClick() {
     if (GameField::inst && GameField::inst->isMoving) return;
     GameServices::OpenPopup("SettingPopup");

@@ -63,7 +63,8 @@ public:
     void OnDiamondClick();
     void OnColorBlockClick();
     void OnSettingClick();
-    void OnRankClick() {}
+    // Opens the rank screen.
+    void OnRankClick();
     // The game's refreshes are used up (GameSetting.useRefreshTimes): refreshes are neither used
     // nor sold until the next game.
     bool RefreshLimitReached() const;

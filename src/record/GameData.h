@@ -110,6 +110,10 @@ public:
     bool isRevival = false;
     bool isShowBestAnim = false;
     std::int32_t ScoreADindex = 0;
+    // The best score of the current week for the weekly ranking, and the Monday that week began
+    // on (the time service's date); a record from before the ranking reads no weekly best.
+    std::int32_t weekBestScore = 0;
+    std::string weekBestStart = kLongAgo;
     // Kinder play: every ordinary cell also shows its colour's symbol (on unless switched off),
     // and reduced motion (no camera shake, no screen-wide flashes). reduceMotion is -1 while the
     // player has not chosen (the device's preference applies), else 0 (off) or 1 (on). Records
@@ -151,6 +155,8 @@ public:
         v("isRevival", isRevival);
         v("isShowBestAnim", isShowBestAnim);
         v("ScoreADindex", ScoreADindex);
+        v("weekBestScore", weekBestScore);
+        v("weekBestStart", weekBestStart);
         v("isShowSymbols", isShowSymbols);
         v("reduceMotion", reduceMotion);
     }

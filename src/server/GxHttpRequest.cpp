@@ -27,6 +27,7 @@ void GxHttpResponseEvent::ClearAll() {
     onWithdrawConfig.Clear();
     onWithdrawRecord.Clear();
     onGetRankData.Clear();
+    onGetRankDataFailed.Clear();
     onRankWithdrawConfig.Clear();
     onRankWithdrawRecord.Clear();
     onGetRankRewardData.Clear();

@@ -238,6 +238,11 @@ void RankDataResponse::OnSuccess(const Json& data) {
     E::onGetRankData(data, _rankName, _isOnlyMe);
 }
 
+void RankDataResponse::OnFailed(const std::string& errMsg) {
+    GxHttpResponse::OnFailed(errMsg);
+    E::onGetRankDataFailed(_rankName, _isOnlyMe);
+}
+
 void RankWithdrawResponse::OnSuccess(const Json& data) {
     GxHttpResponse::OnSuccess(data);
     const Json* pay = json::Member(data, K::kTotalPay);

@@ -66,6 +66,7 @@ class RankDataResponse : public GxHttpResponse {
 public:
     RankDataResponse(std::string rankName, bool isOnlyMe) : _rankName(std::move(rankName)), _isOnlyMe(isOnlyMe) {}
     void OnSuccess(const nlohmann::ordered_json& data) override;
+    void OnFailed(const std::string& errMsg) override;
     const char* Name() const override { return "RankDataResponse"; }
     std::string _rankName;
     bool _isOnlyMe;

@@ -17,6 +17,9 @@ struct GxHttpResponseEvent {
     inline static engine::Event<const Json&> onWithdrawConfig;         // the "withdrawConfig" object
     inline static engine::Event<const Json&> onWithdrawRecord;         // the "data" array
     inline static engine::Event<const Json&, const std::string&, bool> onGetRankData;  // answer, rank name, only me
+    // A rank request that failed (no answer, or an error answer): rank name, only me. A screen
+    // waiting for the ranking shows that it cannot have it.
+    inline static engine::Event<const std::string&, bool> onGetRankDataFailed;
     inline static engine::Event<const Json&> onRankWithdrawConfig;     // the "withdrawConfig" object
     inline static engine::Event<const Json&> onRankWithdrawRecord;     // the "data" array
     inline static engine::Event<const Json&> onGetRankRewardData;      // the "data" array

@@ -183,8 +183,6 @@ TEST(RankLogicTest, OpeningLandsOnTheWeeklyTabAndTheOpenTabIsNotReloaded) {
     rank.Shown(true);
     EXPECT_EQ(pages.back(), "weekly");
     EXPECT_EQ(sounds.size(), 2u);
-    EXPECT_EQ(RankLogic::Row(0), (RankRow{"4", "player", "99999"}));
-    EXPECT_EQ(RankLogic::Row(RankLogic::kRowCount - 1).rank, "50");
 }
 
 // A long random run of purchases, failures, videos watched and closed early, refreshes and

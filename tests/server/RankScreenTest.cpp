@@ -1,0 +1,193 @@
+// The rank screen against the development game server over real HTTP: opened from the main
+// screen's rank button with the pointer, it uploads the player's bests, lists both rankings with
+// the player's own place, and says so plainly when there is no ranking to show.
+#include "ServerFixture.h"
+
+#include "app_ui/AppScreens.h"
+#include "app_ui/RankUI.h"
+#include "board/GameField.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "framework/popup/PopupManager.h"
+#include "game_ui/GameServices.h"
+#include "game_ui/Lang.h"
+#include "game_ui/MainUI.h"
+#include "record/GameDataManager.h"
+
+namespace {
+
+using servertest::Json;
+
+struct RankScreenTest : servertest::ServerFixture {
+    void TearDown() override {
+        GameServices::Reset();
+        servertest::ServerFixture::TearDown();
+    }
+    GameData& Data() { return *GameDataManager::Instance()->data; }
+    // Another player on the server with a name and both ranking values.
+    void OtherPlayer(const std::string& name, int week, int total) {
+        const int id = Json::parse(server->Handle(R"({"action":"login","playerid":0})"))["playerid"].get<int>();
+        const std::string pid = std::to_string(id);
+        server->Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"info":)" +
+                       Json(Json{{"nickname", name}}.dump()).dump() + "}");
+        if (week > 0)
+            server->Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"rankInfo":)" +
+                           Json(Json{{"week", week}}.dump()).dump() + "}");
+        server->Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"rankInfo":)" +
+                       Json(Json{{"total", total}}.dump()).dump() + "}");
+    }
+    // The game scene in English (the rank button is there), logged in to the server if `online`.
+    void StartGame(bool online) {
+        GameLang::Set("English");
+        Data().tutorialStep = 7;
+        if (online) {
+            Gxtech::GxHttpRequest::Init();
+            ASSERT_TRUE(RunUntil([] { return Gxtech::GxDataManager::Instance()->data->playerId > 0; }));
+            ASSERT_TRUE(Settle());
+        }
+        engine::SceneManager::LoadScene(1);
+        AppScreens::Wire();
+        driver->Seconds(1.5f);
+        ASSERT_TRUE(GameField::inst);
+        ASSERT_TRUE(MainUI::inst && MainUI::inst->rankBtn && MainUI::inst->rankBtn->activeInHierarchy());
+    }
+    void TapUi(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(go->activeInHierarchy()) << go->name();
+        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        driver->Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
+    }
+    RankUI* OpenFromTheButton() {
+        TapUi(MainUI::inst->rankBtn.get());
+        auto all = engine::World::FindObjectsOfType<RankUI>();
+        return all.empty() ? nullptr : all.front();
+    }
+    static std::string Status(const RankUI::PageParts& p) {
+        return p.status && p.status->gameObject()->activeInHierarchy() ? p.status->text : std::string();
+    }
+    std::vector<Json> RankUploads() const {
+        std::vector<Json> out;
+        for (const auto& r : RequestsOf("updatePlayerData")) {
+            const Json b = Body(r);
+            if (b.contains("rankInfo")) out.push_back(Json::parse(b["rankInfo"].get<std::string>()));
+        }
+        return out;
+    }
+};
+
+TEST_F(RankScreenTest, TheRankButtonOpensBothRankingsWithThePlayersOwnPlace) {
+    OtherPlayer("Ada", 500, 5000);
+    OtherPlayer("Bo", 1200, 1200);
+    OtherPlayer("Cy", 0, 300);
+    OtherPlayer("Di", 800, 800);
+    OtherPlayer("Ed", 100, 100);
+    Data().bestScore = 2000;  // from an earlier week
+    StartGame(true);
+    // A game of 950 ends: both bests go up.
+    GameField::inst->score = 950;
+    ASSERT_TRUE(GameServices::gameEnded);
+    GameServices::gameEnded(950);
+    ASSERT_TRUE(Settle());
+
+    RankUI* rank = OpenFromTheButton();
+    ASSERT_NE(rank, nullptr) << "the rank button opens the rank screen";
+    EXPECT_EQ(Status(rank->weeklyParts), GameLang::Translate("loading"));
+    ASSERT_TRUE(RunUntil([&] { return rank->logic.weekly.state != RankBoard::State::Loading &&
+                                      rank->logic.top.state != RankBoard::State::Loading; }));
+    ASSERT_TRUE(Settle());
+
+    // The bests that went up: this week's 950, all-time 2000.
+    const auto uploads = RankUploads();
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_TRUE((uploads[0] == Json{{"week", 950}} && uploads[1] == Json{{"total", 2000}}) ||
+                (uploads[1] == Json{{"week", 950}} && uploads[0] == Json{{"total", 2000}}))
+        << uploads[0].dump() << " " << uploads[1].dump();
+
+    // Weekly: Bo 1200, the player 950, Di 800, Ada 500, Ed 100 (Cy has no weekly score).
+    const RankBoard& w = rank->logic.weekly;
+    ASSERT_EQ(w.state, RankBoard::State::Ready);
+    ASSERT_EQ(w.rows.size(), 5u);
+    EXPECT_EQ(w.rows[0], (RankRow{"1", "Bo", "1200"}));
+    EXPECT_EQ(w.rows[1].score, "950");
+    EXPECT_EQ(w.rows[4], (RankRow{"5", "Ed", "100"}));
+    EXPECT_TRUE(w.ranked);
+    EXPECT_EQ(w.mine.rank, "2");
+    EXPECT_EQ(Status(rank->weeklyParts), "");
+    EXPECT_TRUE(rank->weeklyRank->activeSelf());
+    // First, second and third on the medals (second place sits on the left), the rest in the list.
+    EXPECT_EQ(rank->weeklyParts.medalNames[1]->text, "Bo  1200");
+    EXPECT_EQ(rank->weeklyParts.medalNames[2]->text, "Di  800");
+    EXPECT_EQ(rank->weeklyRankList->totalCount, 2);
+    ASSERT_TRUE(rank->weeklyParts.mine && rank->weeklyParts.mine->gameObject()->activeInHierarchy());
+    EXPECT_EQ(rank->weeklyParts.mine->rank->text, "2");
+    EXPECT_EQ(rank->weeklyParts.mine->score->text, "950");
+
+    // All time, through its tab: Ada 5000, the player 2000, Bo 1200, ...
+    TapUi(rank->topTab->gameObject());
+    EXPECT_TRUE(rank->topScore->activeSelf());
+    const RankBoard& t = rank->logic.top;
+    ASSERT_EQ(t.rows.size(), 6u);
+    EXPECT_EQ(t.rows[0], (RankRow{"1", "Ada", "5000"}));
+    EXPECT_EQ(t.mine.rank, "2");
+    EXPECT_EQ(rank->topParts.mine->score->text, "2000");
+    EXPECT_EQ(rank->topRankList->totalCount, 3);
+}
+
+TEST_F(RankScreenTest, WithoutAServerOrWithoutAnAnswerTheScreenSaysTheRankingCannotBeLoaded) {
+    StartGame(false);
+    Gxtech::GxHttpRequest::helper.reset();  // no game-server client at all
+    RankUI* rank = OpenFromTheButton();
+
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->logic.weekly.state, RankBoard::State::Offline);
+    EXPECT_EQ(Status(rank->weeklyParts), GameLang::Translate("rankOffline"));
+    EXPECT_FALSE(rank->weeklyParts.mine->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(rank->weeklyParts.medals[1]->activeInHierarchy());
+    EXPECT_EQ(rank->weeklyRankList->totalCount, 0);
+    rank->ClickClose();
+    driver->Seconds(1.0f);
+
+    // Logged in, then the server goes away: the requests fail and the page says so.
+    Gxtech::GxHttpRequest::Init();
+    ASSERT_TRUE(RunUntil([] { return Gxtech::GxDataManager::Instance()->data->playerId > 0; }));
+    ASSERT_TRUE(Settle());
+    server->Stop();
+    rank = OpenFromTheButton();
+    ASSERT_NE(rank, nullptr);
+    EXPECT_EQ(rank->logic.weekly.state, RankBoard::State::Loading);
+    ASSERT_TRUE(RunUntil([&] { return rank->logic.weekly.state != RankBoard::State::Loading; }, 60));
+    EXPECT_EQ(rank->logic.weekly.state, RankBoard::State::Offline);
+    EXPECT_EQ(Status(rank->weeklyParts), GameLang::Translate("rankOffline"));
+}
+
+TEST_F(RankScreenTest, AnEmptyRankingInvitesThePlayerToPlayAndNoZeroIsUploaded) {
+    StartGame(true);
+    RankUI* rank = OpenFromTheButton();
+    ASSERT_NE(rank, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return rank->logic.weekly.state != RankBoard::State::Loading; }));
+    EXPECT_EQ(rank->logic.weekly.state, RankBoard::State::Ready);
+    EXPECT_TRUE(rank->logic.weekly.rows.empty());
+    EXPECT_EQ(Status(rank->weeklyParts), GameLang::Translate("rankEmpty"));
+    EXPECT_FALSE(rank->logic.weekly.ranked);
+    EXPECT_EQ(rank->weeklyParts.mine->playerName->text, GameLang::Translate("notRanked"));
+    EXPECT_TRUE(RankUploads().empty());
+}
+
+TEST(RankWeekTest, TheWeeksBestStartsAgainOnMonday) {
+    GameData d;
+    using engine::DateTime;
+    RankLogic::RecordScore(d, 300, DateTime(2026, 12, 23, 10, 0, 0));  // a Wednesday
+    RankLogic::RecordScore(d, 200, DateTime(2026, 12, 27, 23, 0, 0));  // Sunday, same week
+    EXPECT_EQ(d.weekBestScore, 300);
+    EXPECT_EQ(d.weekBestStart, DateTime(2026, 12, 21, 0, 0, 0).ToString());
+    RankLogic::RecordScore(d, 120, DateTime(2026, 12, 28, 0, 0, 1));  // Monday: a new week
+    EXPECT_EQ(d.weekBestScore, 120);
+    EXPECT_EQ(d.weekBestStart, DateTime(2026, 12, 28, 0, 0, 0).ToString());
+    RankLogic::RecordScore(d, -5, DateTime(2026, 12, 29, 0, 0, 0));
+    EXPECT_EQ(d.weekBestScore, 120);
+}
+
+}  // namespace
