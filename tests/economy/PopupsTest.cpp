@@ -160,7 +160,9 @@ TEST_F(PopupsTest, TheRankScreenAlwaysOpensOnTheWeeklyTabAtTheTop) {
     d.Frames(2);
     EXPECT_TRUE(rank->weeklyRank->activeSelf());
     EXPECT_FALSE(rank->topScore->activeSelf());
-    EXPECT_EQ(rank->weeklyRankList->firstShown(), 0);
+    // No game server here: the weekly page says the ranking cannot be loaded, with an empty list.
+    EXPECT_EQ(rank->logic.weekly.state, RankBoard::State::Offline);
+    EXPECT_EQ(rank->weeklyRankList->totalCount, 0);
     rank->topTab->SetIsOn(true);
     d.Frames(2);
     EXPECT_TRUE(rank->topScore->activeSelf());
