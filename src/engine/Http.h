@@ -16,7 +16,10 @@ namespace engine {
 // Bounds of an answer. Our server's answers and the identity service's are a few KB, images a
 // few MB; an answer past its bound fails as a whole ("answer too large"), so a hostile or broken
 // peer can neither hold a frame nor fill the memory.
-constexpr size_t kMaxAnswerBytes = 1u << 20;          // 1 MiB: the default for every request
+// 128 KiB, the default for every request: twenty times our largest answer (a rank list of 50
+// players is 6 KB), and a hostile answer of that size still costs the frame only a few ms
+// (bench_server_answer).
+constexpr size_t kMaxAnswerBytes = 128u << 10;
 constexpr size_t kMaxImageBytes = 16u << 20;          // 16 MiB: downloaded pictures
 constexpr size_t kMaxHeaderBytes = 64u << 10;         // all header lines of one answer together
 constexpr int kMaxHeaderCount = 200;

@@ -55,8 +55,11 @@ private:
 
 class SdlBackend final : public RenderBackend {
 public:
-    SdlBackend(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* window, bool owns, const char* name, bool skipUnchanged = false)
-        : r_(r), surface_(surface), window_(window), owns_(owns), name_(name), skipUnchanged_(skipUnchanged) {
+    // `window` is the window the renderer draws into (none for a surface); the renderer itself
+    // presents to it, so it is not kept.
+    SdlBackend(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* /*window*/, bool owns, const char* name,
+               bool skipUnchanged = false)
+        : r_(r), surface_(surface), owns_(owns), name_(name), skipUnchanged_(skipUnchanged) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         UpdateSize();
     }
@@ -309,7 +312,6 @@ private:
     };
     SDL_Renderer* r_;
     SDL_Surface* surface_;
-    SDL_Window* window_;
     bool owns_;
     const char* name_;
     int w_ = 0, h_ = 0;
