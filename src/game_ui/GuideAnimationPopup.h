@@ -1,7 +1,11 @@
 #pragma once
-// "How to play": a short looping animation of the game's one rule (a piece rises under a column
-// until it meets the cells above, and three touching cells of one colour clear), a line of text
-// and one button that closes it. Opened at the first tutorial step and from the settings.
+// "How to play": pages the player turns with the arrows. The first shows a short looping
+// animation of the game's one rule (a piece rises under a column until it meets the cells above,
+// and three touching cells of one colour clear); the others show two-colour cells (the dot is a
+// second colour that needs a second match), rainbow cells, new lines pushing the board down and
+// how a game ends, each with a line of text. The green button closes it on any page. Opened at
+// the first tutorial step and from the settings; it always opens on the first page.
+#include <string>
 #include <vector>
 
 #include "engine/Coroutine.h"
@@ -24,8 +28,21 @@ public:
     engine::Vector2 moverStart{};
     engine::Vector2 moverEnd{};
 
-    // The popup's only button: closes it.
+    // One stage picture per page, and the text term of each page.
+    std::vector<engine::Ptr<engine::GameObject>> pages;
+    std::vector<std::string> pageTerms;
+    std::vector<engine::Ptr<engine::Image>> pageDots;
+    engine::Ptr<engine::GameObject> btnPrev;
+    engine::Ptr<engine::GameObject> btnNext;
+    engine::Ptr<engine::GameObject> rules;
+    int page = 0;
+
+    // Closes the popup (on any page).
     void OnReceiveClick();
+    // Turns to the next or the previous page (nothing past either end), or to page `index`.
+    void OnNextClick();
+    void OnPrevClick();
+    void ShowPage(int index);
 
     static void BuildTemplate(engine::GameObject* root);
 
