@@ -40,7 +40,7 @@ void PlatformManager::Logout(LoginType type) {
 }
 
 void PlatformManager::DoBilling(const std::string& iapId, BillingCall successCall, BillingCall failCall) {
-    _purchase = Purchase{iapId, std::move(successCall), std::move(failCall)};
+    _purchases.push_back(Purchase{iapId, std::move(successCall), std::move(failCall)});
     if (IsEditor()) {
         OnBillingSuccess(iapId);
         return;
@@ -140,11 +140,19 @@ void PlatformManager::OnWithdrawSuccess(const std::string& msg) {
     PlatformEvent::withdrawSuccessEvent(amount);
 }
 
+std::optional<PlatformManager::Purchase> PlatformManager::TakePurchase(const std::string& iapId) {
+    for (auto it = _purchases.begin(); it != _purchases.end(); ++it) {
+        if (it->iapId != iapId) continue;
+        Purchase p = std::move(*it);
+        _purchases.erase(it);
+        return p;
+    }
+    return std::nullopt;
+}
+
 void PlatformManager::OnBillingSuccess(const std::string& iapId) {
-    if (_purchase && _purchase->iapId == iapId) {
-        auto call = std::move(_purchase->success);
-        _purchase.reset();
-        if (call) call(iapId);
+    if (auto purchase = TakePurchase(iapId)) {
+        if (purchase->success) purchase->success(iapId);
     } else {
         engine::Log::Warning("PlatformManager: purchase success for \"" + iapId +
                              "\", which is not the purchase in progress; no goods granted");
@@ -156,11 +164,9 @@ void PlatformManager::OnBillingFailed(const std::string& iapId) { BillingNotMade
 void PlatformManager::OnBillingCancelled(const std::string& iapId) { BillingNotMade(iapId, true); }
 
 void PlatformManager::BillingNotMade(const std::string& iapId, bool cancelled) {
-    if (_purchase && _purchase->iapId == iapId) {
-        auto call = std::move(_purchase->fail);
-        _purchase.reset();
+    if (auto purchase = TakePurchase(iapId)) {
         _lastBillingCancelled = cancelled;
-        if (call) call(iapId);
+        if (purchase->fail) purchase->fail(iapId);
         _lastBillingCancelled = false;
     }
     PlatformEvent::billingFailEvent(iapId);

@@ -7,6 +7,7 @@
 //   PlatformManager::Instance()->DoBilling("diamond_1",
 //       [](const std::string& id) { /* grant */ }, [](const std::string&) { /* nothing */ });
 //   auto channel = PlatformDataHelper::GetChannel();
+#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -37,8 +38,8 @@ public:
     void Login(LoginType type);
     void Logout(LoginType type);
     // Starts a purchase; successCall or failCall runs with the product id when the plugin answers.
-    // The callbacks belong to this purchase: a newer DoBilling replaces them, and they run at most
-    // once, for a report about this product.
+    // The callbacks belong to this purchase: they run at most once, for the first report about
+    // this product that no earlier purchase of it took.
     void DoBilling(const std::string& iapId, BillingCall successCall, BillingCall failCall);
     // Member `key` of the device data (cached; `reload` asks the plugin again), or none. Callers
     // include <nlohmann/json.hpp> to use the result.
@@ -84,7 +85,11 @@ private:
         BillingCall success;
         BillingCall fail;
     };
-    std::optional<Purchase> _purchase;
+    // Purchases not answered yet, oldest first. An answer belongs to the oldest one of its
+    // product: a second purchase started before the first was answered (a double tap, or the
+    // store refusing a second sheet) never takes away the first one's goods.
+    std::deque<Purchase> _purchases;
+    std::optional<Purchase> TakePurchase(const std::string& iapId);
     bool _lastBillingCancelled = false;
     void BillingNotMade(const std::string& iapId, bool cancelled);
 };

@@ -212,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, PurchaseNotMadeTest,
                                            NotMadeCase{"Chinese", true, false}, NotMadeCase{"Chinese", false, false},
                                            NotMadeCase{"English", true, true}, NotMadeCase{"English", false, true}));
 
+TEST_F(PaidGoodsFixture, ADoubleTapOnAProductStillGrantsWhatWasPaidFor) {
+    ASSERT_TRUE(StartGame());
+    ShopPopup* shop = OpenShop(*this);
+    shop->OnRemoveADClick();
+    shop->OnRemoveADClick();  // the store sheet is not up yet: a second purchase starts, and fails
+    d.Frames(2);
+    ASSERT_EQ(sim->screen().sheet, PluginSimulator::Sheet::Store);
+    EXPECT_EQ(TipShown(), GameLang::Translate("purchaseFailed"));
+    sim->PressBuy();
+    d.Frames(2);
+    EXPECT_TRUE(data().IsNoAd()) << "paid at the store, not granted";
+    EXPECT_TRUE(shop->logic->removeAdSoldOut);
+}
+
 // ---- refreshes ----
 
 struct RefreshLimitTest : PaidGoodsFixture, ::testing::WithParamInterface<const char*> {};

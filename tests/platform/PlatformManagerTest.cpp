@@ -254,14 +254,27 @@ TEST_F(PlatformFixture, AFailCallLearnsWhetherThePlayerCancelled) {
     EXPECT_TRUE(b.success.empty());
 }
 
-TEST_F(PlatformFixture, TheNewestPurchaseReplacesTheCallbacksOfAnUnansweredOne) {
-    Billing older, newer;
+TEST_F(PlatformFixture, EachAnswerFindsItsOwnPurchaseWhenAnotherStartedMeanwhile) {
+    Billing older, newer, again;
     pm->DoBilling("diamond_1", older.S(), older.F());
     pm->DoBilling("starter_pack", newer.S(), newer.F());
-    pm->OnBillingSuccess("diamond_1");  // late answer about the replaced purchase: nothing granted
+    pm->OnBillingSuccess("diamond_1");  // a late answer about the first purchase still grants it
     pm->OnBillingSuccess("starter_pack");
-    EXPECT_TRUE(older.success.empty());
+    EXPECT_EQ(older.success, std::vector<std::string>{"diamond_1"});
     EXPECT_EQ(newer.success, std::vector<std::string>{"starter_pack"});
+
+    // A double tap: the store refuses the second sheet, the player pays on the first.
+    pm->DoBilling("ad_remove", older.S(), older.F());
+    pm->DoBilling("ad_remove", again.S(), again.F());
+    pm->OnBillingFailed("ad_remove");
+    pm->OnBillingSuccess("ad_remove");
+    pm->OnBillingSuccess("ad_remove");  // repeated: nothing left to grant
+    EXPECT_EQ(older.fail, std::vector<std::string>{"ad_remove"});
+    EXPECT_EQ(again.success, std::vector<std::string>{"ad_remove"});
+    EXPECT_EQ(older.success.size() + again.success.size(), 2u);
+    // An answer about a product nobody is buying grants nothing.
+    pm->OnBillingSuccess("diamond_5");
+    EXPECT_EQ(older.success.size() + newer.success.size() + again.success.size(), 3u);
 }
 
 TEST(PlatformManagerNoHelper, ReadsGiveNoneAndForwardsDoNothing) {
