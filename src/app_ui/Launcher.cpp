@@ -25,7 +25,9 @@ const char* Launcher::LanguageForPlatform(int releasePlatform) {
 void Launcher::Start() {
     AppInit::InitApp();
     VektaFramework::PlatformManager::Instance()->HideLoadingView();
-    GameLang::Set(LanguageForPlatform(ReleasePlatformNow()));
+    // The language the player chose in the settings, else the release platform's.
+    const std::string chosen = GameLang::Chosen();
+    GameLang::Set(chosen.empty() ? LanguageForPlatform(ReleasePlatformNow()) : chosen);
     if (launchBg) launchBg->sprite = GameLang::IsEnglish() ? loadingBg_EN : loadingBg_CN;
     StartCoroutine(DoLoadingNextScene());
 }

@@ -1,5 +1,7 @@
 #include "app_ui/SettingPopup.h"
 
+#include "engine/Localization.h"
+
 #include "app_ui/AppUi.h"
 #include "app_ui/SettingRules.h"
 #include "app_ui/SmallPopups.h"
@@ -174,6 +176,15 @@ void SettingPopup::OnEnableProc() {
     if (chinese) chinese->SetIsOnWithoutNotify(!isEnglish);
     syncing_ = false;
     UpdateState();
+    Relabel();
+    engine::Localization::languageChanged().Add(engine::Delegate<void()>::Bind(this, &SettingPopup::Relabel));
+}
+
+void SettingPopup::OnDisableProc() {
+    engine::Localization::languageChanged().Remove(engine::Delegate<void()>::Bind(this, &SettingPopup::Relabel));
+}
+
+void SettingPopup::Relabel() {
     if (txtVersion) txtVersion->text = GameLang::Translate("version") + " " + Application::version();
     if (txtPID) txtPID->text = GameLang::Translate("playerId") + ": " + VektaFramework::PlatformDataHelper::GetPid();
 }

@@ -51,6 +51,9 @@ public:
 protected:
     void AwakeProc() override;
     void OnEnableProc() override;
+    void OnDisableProc() override;
+    // The labels that depend on the language, written again (a language change while open).
+    void Relabel();
 
 private:
     void Grey(engine::Slider* slider, bool grey);

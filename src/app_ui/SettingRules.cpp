@@ -3,6 +3,7 @@
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "framework/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "platform/AdManager.h"
@@ -26,7 +27,10 @@ bool SettingRules::SwitchLanguage(int index) {
         return false;
     }
     if (GameLang::Current() == language) return false;
-    return GameLang::Set(language);
+    if (!GameLang::Set(language)) return false;
+    // The player's choice holds at the next start too.
+    engine::Prefs::SetString(GameLang::kChosenLanguageKey, language);
+    return true;
 }
 
 bool SettingRules::SoundGrey() { return !VektaFramework::AudioManager::Instance()->IsSoundOn(); }

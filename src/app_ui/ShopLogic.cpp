@@ -1,5 +1,7 @@
 #include "app_ui/ShopLogic.h"
 
+#include "game_ui/Lang.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -104,6 +106,13 @@ std::optional<std::string> ShopLogic::PriceOf(const std::string& productId) cons
     return std::nullopt;
 }
 
+std::string ShopLogic::TimesLabel(int n) {
+    std::string text = GameLang::Translate("timesLabel");
+    const auto at = text.find("{0}");
+    if (at == std::string::npos) return std::to_string(n) + " " + text;
+    return text.replace(at, 3, std::to_string(n));
+}
+
 namespace {
 // Nothing changes; the player is told whether the purchase was cancelled or failed.
 void PurchaseFailed(const std::string&) {
@@ -114,7 +123,7 @@ void PurchaseFailed(const std::string&) {
 
 void ShopLogic::OnStarterPackClick() {
     if (Data().isBuyStarterPack) {
-        AppTips::ShowText("Already Sold Out!", 2.5f);
+        AppTips::ShowText(GameLang::Translate("alreadySoldOut"), 2.5f);
         return;
     }
     const HotShop hot = ShopData::Instance()->Hot();
@@ -144,7 +153,7 @@ void ShopLogic::OnStarterPackClick() {
 
 void ShopLogic::OnRemoveADClick() {
     if (Data().isNoAd) {
-        AppTips::ShowText("Already Sold Out!", 2.5f);
+        AppTips::ShowText(GameLang::Translate("alreadySoldOut"), 2.5f);
         return;
     }
     const HotShop hot = ShopData::Instance()->Hot();

@@ -59,7 +59,8 @@ public:
     // The store's price text of `productId`, none when the catalogue has no entry.
     std::optional<std::string> PriceOf(const std::string& productId) const;
     // "<n> times".
-    static std::string TimesLabel(int n) { return std::to_string(n) + " times"; }
+    // "N times" in the current language.
+    static std::string TimesLabel(int n);
 
     void OnStarterPackClick();
     void OnRemoveADClick();

@@ -1,5 +1,7 @@
 #include "app_ui/ShopPopup.h"
 
+#include "engine/Localization.h"
+
 #include "app_ui/AppUi.h"
 #include "app_ui/ShopData.h"
 #include "engine/Prefabs.h"
@@ -120,13 +122,21 @@ void ShopPopup::AwakeProc() {
     logic->Created();
 }
 
+void ShopPopup::Relabel() {
+    if (diamondFree)
+        SetText(diamondFree.get(), "mask/VideoTimes", ShopLogic::TimesLabel(ShopData::Instance()->Diamonds().VideoTimes));
+    Apply();
+}
+
 void ShopPopup::OnEnableProc() {
+    engine::Localization::languageChanged().Add(engine::Delegate<void()>::Bind(this, &ShopPopup::Relabel));
     logic->onChanged = [this] { Apply(); };
     logic->Shown();
     Apply();
 }
 
 void ShopPopup::OnDisableProc() {
+    engine::Localization::languageChanged().Remove(engine::Delegate<void()>::Bind(this, &ShopPopup::Relabel));
     // Hidden objects run no sequences: the clock restarts from the stored time at the next showing.
     timeSequence = 0;
     logic->StopCD();

@@ -56,6 +56,8 @@ protected:
 private:
     // Shows the logic's state on the widgets.
     void Apply();
+    // The texts that depend on the language, written again (a language change while open).
+    void Relabel();
     void SetPrice(engine::GameObject* item, const std::string& productId);
     engine::Co StartCD();
     bool laidOut_ = false;

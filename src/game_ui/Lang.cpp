@@ -1,11 +1,18 @@
 #include "game_ui/Lang.h"
 
+#include "engine/Prefs.h"
+
 #if __has_include("engine/Localization.h")
 #include "engine/Localization.h"
 #define TS_HAS_LOCALIZATION 1
 #endif
 
 namespace GameLang {
+
+std::string Chosen() {
+    const std::string kept = engine::Prefs::GetString(kChosenLanguageKey);
+    return kept == "English" || kept == "Chinese" ? kept : std::string();
+}
 
 #ifdef TS_HAS_LOCALIZATION
 std::string Current() { return engine::Localization::CurrentLanguage(); }

@@ -5,6 +5,7 @@
 #include "board/Catalogue.h"
 #include "board/GameField.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/Prefabs.h"
 #include "engine/Screen.h"
 #include "engine/Camera.h"
@@ -40,13 +41,8 @@ void MainUI::Awake() {
     }
     inst = this;
     if (GameServices::showBanner) GameServices::showBanner(false);
-    const bool en = GameLang::IsEnglish();
-    SetActive(diamondContent, en);
-    SetActive(settingBtn_EN, en);
-    SetActive(settingBtn, !en);
-    if (!en) SetActive(rankBtn, false);
-    if (refreshVideoBtn)
-        if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!en);
+    ApplyLanguage();
+    engine::Localization::languageChanged().Add(engine::Delegate<void()>::Bind(this, &MainUI::ApplyLanguage));
 
     // One design unit of this screen is one hundredth of a world unit of the board, scaled like
     // the board, so the labels and buttons stay where the board expects them on every screen.
@@ -73,7 +69,20 @@ void MainUI::Awake() {
 
 void MainUI::Start() { VektaFramework::PopupManager::Instance()->Show<ClickEffect>(); }
 
+void MainUI::ApplyLanguage() {
+    const bool en = GameLang::IsEnglish();
+    SetActive(diamondContent, en);
+    SetActive(settingBtn_EN, en);
+    SetActive(settingBtn, !en);
+    SetActive(rankBtn, en);
+    if (refreshVideoBtn)
+        if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!en);
+    if (newRecordTip)
+        if (auto* word = newRecordTip->GetComponent<engine::Image>()) word->SetSprite(en ? "word_new_record" : "word_new_record_cn");
+}
+
 void MainUI::OnDestroy() {
+    engine::Localization::languageChanged().Remove(engine::Delegate<void()>::Bind(this, &MainUI::ApplyLanguage));
     if (inst.raw() == this) inst.reset();
 }
 

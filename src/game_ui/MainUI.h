@@ -74,6 +74,8 @@ public:
     void ShowBestScoreLabel(int best);
     // Restart of the board: labels back to a fresh game.
     void ResetForNewGame();
+    // The parts of the layout that depend on the language (it follows a change at once).
+    void ApplyLanguage();
     // Creates the tutorial overlay from its template as a child of this screen.
     void CreateTutorial();
     // Builds the screen under `canvas` (the game scene's UI canvas) and connects it to the board.
