@@ -17,7 +17,7 @@ namespace {
         auto* rt = static_cast<RectTransform*>(root->transform());
         rt->SetSizeDelta({580, 92});
         auto* bg = root->AddComponent<Image>();
-        bg->SetSprite("pill");
+        bg->SetSprite("card");
         bg->type = Image::Type::Sliced;
         bg->raycastTarget = false;
         auto* item = root->AddComponent<playerInfoItem>();
@@ -33,6 +33,9 @@ namespace {
 
 // Labels given a term show its translation and follow later language changes (AppUi::Label).
 std::string T(const std::string& term) { return term; }
+
+// The colour of the player's own row.
+constexpr Color kOwnRow = Color::FromBytes(255, 236, 170);
 
 // A tab page: the three medal places above a recycling list, a message in place of the list, and
 // the player's own row at the bottom.
@@ -75,7 +78,7 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
         auto* rt = static_cast<RectTransform*>(mine->transform());
         rt->SetAnchors({0.5f, 0}, {0.5f, 0});
         rt->SetAnchoredPosition({0, 45});
-        if (auto* bg = mine->GetComponent<Image>()) bg->color = Color::FromBytes(255, 236, 170);
+        if (auto* bg = mine->GetComponent<Image>()) bg->color = kOwnRow;
         parts.mine = mine->GetComponent<playerInfoItem>();
     }
     return list;
@@ -136,8 +139,12 @@ void RankUI::AwakeProc() {
         return [this, weekly](GameObject* cell, int index) {
             const RankBoard& b = weekly ? logic.weekly : logic.top;
             const size_t i = static_cast<size_t>(index) + 3;
-            if (auto* item = cell->GetComponent<playerInfoItem>(); item && i < b.rows.size())
+            if (auto* item = cell->GetComponent<playerInfoItem>(); item && i < b.rows.size()) {
                 item->SetInfo(b.rows[i].rank, b.rows[i].playerName, b.rows[i].score);
+                // The player's own row stands out (rows are reused: every fill sets the colour).
+                const bool own = b.ranked && b.rows[i].rank == b.mine.rank;
+                if (auto* bg = cell->GetComponent<Image>()) bg->color = own ? kOwnRow : Color::White();
+            }
         };
     };
     if (weeklyRankList) weeklyRankList->fillCell = fill(true);
