@@ -1,9 +1,11 @@
 // The game as a whole: the start of the game scene up to its first frame, the CPU time of a frame
-// while cells move (the game alone, and the game drawn by SDL's default renderer for a hidden
-// window at 1080 x 1920, skipped when no video driver opens one: run it under a display, e.g.
-// `xvfb-run -s "-screen 0 1080x1920x24" build/bin/bench_game`), and the peak memory of a full game
-// played by the auto-player. Targets: start under 300 ms, a frame under 4 ms, a full game under
-// 100 MB.
+// while cells move (the game alone), the peak memory of a full game played by the auto-player,
+// and game frames drawn and presented in a hidden 1080 x 1920 window against the same frames
+// played again through bare SDL calls (a busy board, and the shop open over the board; skipped
+// when no video driver opens a window: run it under a display, e.g.
+// `xvfb-run -a -s "-screen 0 1080x1920x24" build/bin/bench_game`). Targets: start under 300 ms,
+// a frame under 4 ms, a full game under 100 MB; drawn frames at most 1.3 times the replay's main
+// thread and 1.1 times its whole process.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -12,12 +14,19 @@
 #include <fstream>
 #include <string>
 
+#include <time.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "app_ui/AppScreens.h"
 #include "board/GameField.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "game_ui/AutoPlayer.h"
@@ -96,12 +105,34 @@ void BM_FullGamePeakMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_FullGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same frames drawn as the window draws them: the frame renderer on SDL's default renderer,
-// waiting until the picture is really drawn (GPU renderers queue their work). CPU time is the
-// game thread's: a software GL driver (Mesa's llvmpipe under Xvfb) rasterises on threads of its
-// own, which a phone's GPU does not cost. Registered last, so the driver's memory stays out of
-// the full game's peak.
-void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) {
+// Game frames drawn and presented as the window does, against the same frames played again
+// through nothing but SDL calls. Each block of frames is recorded as the backend drew it (its
+// draw list: the textures, rectangles, colours and vertices of every SDL call) and played again
+// right after, in the same process and window, so both sides draw exactly the same pictures
+// under the same load. Both wait until the picture is really drawn, then present.
+//
+// Counters per presented frame: thread_ms / replay_thread_ms (the main thread: for the game its
+// whole frame, rules and drawing) and process_ms / replay_process_ms (every thread: a software
+// GL driver such as Mesa's llvmpipe under Xvfb rasterises on threads of its own), and their
+// ratios (targets: thread at most 1.3, process at most 1.1); calls: SDL calls per frame;
+// rules_ms and draw_ms: the game's frame step and its drawing (the draw list built and played,
+// which is where the GL driver's work happens), replay_play_ms: the replay's SDL calls alone.
+//
+// Registered last, so the window's memory stays out of the full game's peak.
+constexpr int kBlock = 20;
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+double ProcessCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     engine::DriverOptions o;
     o.screenWidth = 1080;
@@ -111,16 +142,73 @@ void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) {
     if (!window.ReadyFor(state)) return;
     SDL_Renderer* r = window.renderer();
     auto backend = engine::WrapRenderer(r, 1080, 1920);
-    StartAutoplayedGame(driver);
-    for (auto _ : state) {
-        driver.Frame();
-        engine::FrameRenderer::Draw(*backend);
-        bench::FinishFrame(r);
+    AutoPlayer* player = StartAutoplayedGame(driver);
+    if (dialog) {
+        // The shop over a quiet board, after its opening animation.
+        player->gameObject()->SetActive(false);
+        driver.Frames(30);
+        AppScreens::Open("ShopPopup");
+        driver.Frames(90);
     }
+    std::vector<engine::DrawList> block;
+    block.reserve(kBlock);
+    double thread = 0, process = 0, replayThread = 0, replayProcess = 0, rules = 0, drawing = 0, replayPlay = 0;
+    long long frames = 0, replayed = 0, calls = 0;
+    auto replay = [&](bool inLoop) {
+        if (inLoop) state.PauseTiming();
+        for (const auto& list : block) {
+            const double t0 = ThreadCpuMs(), p0 = ProcessCpuMs();
+            list.Play(r);
+            replayPlay += ThreadCpuMs() - t0;
+            bench::FinishFrame(r);
+            SDL_RenderPresent(r);
+            replayThread += ThreadCpuMs() - t0;
+            replayProcess += ProcessCpuMs() - p0;
+            calls += static_cast<long long>(list.commands().size());
+        }
+        replayed += static_cast<long long>(block.size());
+        block.clear();
+        if (inLoop) state.ResumeTiming();
+    };
+    for (auto _ : state) {
+        const double t0 = ThreadCpuMs(), p0 = ProcessCpuMs();
+        driver.Frame();
+        const double t1 = ThreadCpuMs();
+        engine::FrameRenderer::Draw(*backend);
+        const double t2 = ThreadCpuMs();
+        bench::FinishFrame(r);
+        SDL_RenderPresent(r);
+        rules += t1 - t0;
+        drawing += t2 - t1;
+        thread += ThreadCpuMs() - t0;
+        process += ProcessCpuMs() - p0;
+        ++frames;
+        state.PauseTiming();
+        block.push_back(*backend->lastFrame());
+        state.ResumeTiming();
+        if (static_cast<int>(block.size()) == kBlock) replay(true);
+    }
+    if (!block.empty()) replay(false);
+    const double n = static_cast<double>(std::max(1LL, frames)), m = static_cast<double>(std::max(1LL, replayed));
+    state.counters["thread_ms"] = thread / n;
+    state.counters["replay_thread_ms"] = replayThread / m;
+    state.counters["thread_ratio"] = replayThread > 0 ? (thread / n) / (replayThread / m) : 0;
+    state.counters["process_ms"] = process / n;
+    state.counters["replay_process_ms"] = replayProcess / m;
+    state.counters["process_ratio"] = replayProcess > 0 ? (process / n) / (replayProcess / m) : 0;
+    state.counters["rules_ms"] = rules / n;
+    state.counters["draw_ms"] = drawing / n;
+    state.counters["replay_play_ms"] = replayPlay / m;
+    state.counters["calls"] = static_cast<double>(calls) / m;
     engine::World::Reset();
     backend.reset();
 }
-BENCHMARK(BM_FrameWhileCellsMove_Drawn)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) { DrawnAgainstReplay(state, false); }
+BENCHMARK(BM_FrameWhileCellsMove_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_ShopOpen_Drawn(benchmark::State& state) { DrawnAgainstReplay(state, true); }
+BENCHMARK(BM_ShopOpen_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

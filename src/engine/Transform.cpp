@@ -49,8 +49,13 @@ Affine Affine::Inverse() const {
 }
 
 Affine Transform::LocalMatrix() const {
-    const float rad = localRotZ_ * Mathf::Deg2Rad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Most objects are not rotated: no sine and cosine for them (the same values).
+    float cs = 1, sn = 0;
+    if (localRotZ_ != 0) {
+        const float rad = localRotZ_ * Mathf::Deg2Rad;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;

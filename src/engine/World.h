@@ -59,9 +59,13 @@ public:
     template <class T>
     static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
+        // The components are looked at in place (a list per object made this a few hundred
+        // allocations per call).
         for (auto* go : AllObjects())
             if (go->activeInHierarchy())
-                for (auto* c : go->template GetComponents<T>()) out.push_back(c);
+                for (auto& c : go->components())
+                    if (c->IsAlive())
+                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/AppLifecycle.h"
 #include "engine/Input.h"
@@ -28,6 +31,7 @@ struct DisplayState {
     long long quietFrames = 0;
     long long presented = 0;
     bool inputThisFrame = false;
+    long long framesSinceHeapTrim = 0;
 };
 
 DisplayState& D() {
@@ -137,6 +141,14 @@ bool Display::Open(const DisplayOptions& o) {
         }
         s.quietFrames = changed || s.inputThisFrame ? 0 : s.quietFrames + 1;
         s.inputThisFrame = false;
+#if defined(__GLIBC__)
+        // Texts and pictures come and go; glibc keeps the freed pages of its heaps (one per
+        // renderer thread) unless asked to give them back.
+        if (++s.framesSinceHeapTrim >= 600) {
+            s.framesSinceHeapTrim = 0;
+            malloc_trim(0);
+        }
+#endif
     });
     return true;
 }

@@ -106,7 +106,8 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
         return;
     }
     if (drawMode == SpriteDrawMode::Sliced && tex && (s.border[0] + s.border[1] + s.border[2] + s.border[3]) > 0) {
-        UIMesh mesh;
+        thread_local UIMesh mesh;
+        mesh.Clear();
         const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
         const float l = s.border[0] / ppu, b = s.border[1] / ppu, r = s.border[2] / ppu, t = s.border[3] / ppu;
         const float tw = s.rect.width, th = s.rect.height;
@@ -159,7 +160,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 struct CanvasDrawer {
     DrawContext& ctx;
     FrameStats& stats;
-    UIMesh mesh;
+    UIMesh& mesh;
 
     void Walk(Transform* t, const Rect* clip) {
         GameObject* go = t->gameObject();
@@ -183,8 +184,9 @@ struct CanvasDrawer {
                 useClip = &own;
             }
         }
-        for (auto* g : go->GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        for (auto& comp : go->components()) {
+            auto* g = comp->IsAlive() ? dynamic_cast<Graphic*>(comp.get()) : nullptr;
+            if (!g || !g->enabled()) continue;
             g->PopulateMesh(mesh);
             if (mesh.vertices.empty()) continue;
             ctx.backend.SetClip(useClip);
@@ -209,15 +211,19 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
     if (cams.empty()) backend.Clear(Color::Black(), {0, 0, W, H});
     auto roots = Canvas::RootsInDrawOrder();
 
-    std::vector<Renderer*> all;
-    std::vector<SpriteMask*> masks;
+    // Kept from frame to frame, so a frame allocates none of them again.
+    thread_local std::vector<Renderer*> all;
+    thread_local std::vector<SpriteMask*> masks;
+    thread_local std::vector<std::pair<Renderer*, float>> list;
+    thread_local UIMesh canvasMesh;
+    all.clear();
+    masks.clear();
     for (auto* r : World::FindObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
         if (auto* m = dynamic_cast<SpriteMask*>(r)) masks.push_back(m);
         else all.push_back(r);
     }
 
-    std::vector<std::pair<Renderer*, float>> list;
     for (Camera* cam : cams) {
         ++stats.cameras;
         const Rect vp{cam->rect.x * W, H - (cam->rect.y + cam->rect.height) * H, cam->rect.width * W, cam->rect.height * H};
@@ -261,7 +267,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
         }
         for (Canvas* c : roots) {
             if (c->eventCamera() != cam) continue;
-            CanvasDrawer d{ctx, stats, {}};
+            CanvasDrawer d{ctx, stats, canvasMesh};
             d.Walk(c->transform(), nullptr);
             backend.SetClip(nullptr);
         }
@@ -269,7 +275,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
     ctx.UseCamera(nullptr);
     for (Canvas* c : roots) {
         if (c->eventCamera() != nullptr) continue;
-        CanvasDrawer d{ctx, stats, {}};
+        CanvasDrawer d{ctx, stats, canvasMesh};
         d.Walk(c->transform(), nullptr);
         backend.SetClip(nullptr);
     }

@@ -65,7 +65,7 @@ public:
     }
     ~SdlBackend() override {
         for (auto& [k, t] : textures_)
-            if (t) SDL_DestroyTexture(t);
+            if (t.tex) SDL_DestroyTexture(t.tex);
         for (auto& [k, t] : texts_)
             if (t.tex) SDL_DestroyTexture(t.tex);
         if (owns_) {
@@ -93,7 +93,10 @@ public:
     TextureHandle Texture(const std::string& assetPath) override {
         if (assetPath.empty()) return nullptr;
         auto it = textures_.find(assetPath);
-        if (it != textures_.end()) return it->second;
+        if (it != textures_.end()) {
+            it->second.lastFrame = frame_;
+            return it->second.tex;
+        }
         const std::string full = (std::filesystem::path(Application::assetPath()) / assetPath).string();
         // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
         // textures of other formats (24-bit pictures came out as noise).
@@ -112,7 +115,9 @@ public:
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }
-        textures_[assetPath] = t;
+        int tw = 0, th = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        textures_[assetPath] = {t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4};
         return t;
     }
 
@@ -274,9 +279,22 @@ public:
         return SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ABGR8888, rgba.data(), w * 4) == 0;
     }
 
+    // Texts not drawn for two seconds' worth of frames go (a counting score makes a new text
+    // every frame); so do large pictures not drawn for half a minute's worth (the launch
+    // screen's, a closed dialog's), loaded again when they are drawn again. Pictures that failed
+    // to load stay remembered, so they are not retried every frame.
     void Trim() override {
+        for (auto it = textures_.begin(); it != textures_.end();) {
+            if (it->second.tex && it->second.bytes >= kLargePicture && frame_ - it->second.lastFrame > kPictureFrames) {
+                SDL_DestroyTexture(it->second.tex);
+                ++textureEpoch_;
+                it = textures_.erase(it);
+            } else {
+                ++it;
+            }
+        }
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (frame_ - it->second.lastFrame > 300) {
+            if (frame_ - it->second.lastFrame > kTextFrames) {
                 if (it->second.tex) SDL_DestroyTexture(it->second.tex);
                 ++textureEpoch_;
                 it = texts_.erase(it);
@@ -288,7 +306,7 @@ public:
 
     void ReleaseCaches() override {
         for (auto& [k, t] : textures_)
-            if (t) SDL_DestroyTexture(t);
+            if (t.tex) SDL_DestroyTexture(t.tex);
         textures_.clear();
         for (auto& [k, t] : texts_)
             if (t.tex) SDL_DestroyTexture(t.tex);
@@ -306,6 +324,14 @@ private:
             SDL_GetRendererOutputSize(r_, &w_, &h_);
         }
     }
+    static constexpr long long kTextFrames = 120;
+    static constexpr long long kPictureFrames = 1800;
+    static constexpr size_t kLargePicture = 256 * 1024;
+    struct Picture {
+        SDL_Texture* tex;
+        long long lastFrame;
+        size_t bytes;
+    };
     struct TextTex {
         SDL_Texture* tex;
         long long lastFrame;
@@ -316,7 +342,7 @@ private:
     const char* name_;
     int w_ = 0, h_ = 0;
     long long frame_ = 0;
-    std::unordered_map<std::string, SDL_Texture*> textures_;
+    std::unordered_map<std::string, Picture> textures_;
     std::unordered_map<std::string, TextTex> texts_;
     std::vector<SDL_Vertex> verts_;
     DrawList list_, drawn_;

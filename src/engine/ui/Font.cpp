@@ -23,6 +23,10 @@ struct FontState {
     // Rendered texts, least recently used first.
     std::list<std::pair<std::string, SDL_Surface*>> lru;
     std::unordered_map<std::string, std::list<std::pair<std::string, SDL_Surface*>>::iterator> index;
+    size_t bytes = 0;  // pixels of the cached texts
+    // Sizes of rendered texts, so measuring a text again needs neither its pixels nor a new
+    // rendering (layouts measure their texts every frame).
+    std::unordered_map<std::string, std::pair<int, int>> sizes;
 };
 
 FontState& F() {
@@ -39,7 +43,13 @@ ReleaseAtExit& Releaser() {
     return r;
 }
 
+// The rendered texts kept: at most this many, and at most this many bytes of pixels (a text at a
+// phone's resolution takes tens of kilobytes; the drawn ones live on as textures anyway).
 constexpr size_t kMaxCachedTexts = 512;
+constexpr size_t kMaxCachedTextBytes = 4u << 20;
+constexpr size_t kMaxKnownSizes = 4096;
+
+size_t SurfaceBytes(const SDL_Surface* s) { return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0; }
 
 std::uint32_t NextCodepoint(const std::string& s, size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
@@ -154,7 +164,12 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
     }
     f.lru.emplace_back(key, surf);
     f.index[key] = std::prev(f.lru.end());
-    while (f.lru.size() > kMaxCachedTexts) {
+    f.bytes += SurfaceBytes(surf);
+    if (f.sizes.size() >= kMaxKnownSizes) f.sizes.clear();
+    f.sizes[key] = {surf ? surf->w : 0, surf ? surf->h : 0};
+    // Never the text just made: the caller holds it until its next call.
+    while (f.lru.size() > 1 && (f.lru.size() > kMaxCachedTexts || f.bytes > kMaxCachedTextBytes)) {
+        f.bytes -= SurfaceBytes(f.lru.front().second);
         if (f.lru.front().second) SDL_FreeSurface(f.lru.front().second);
         f.index.erase(f.lru.front().first);
         f.lru.pop_front();
@@ -163,6 +178,16 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
 }
 
 void Fonts::Measure(const TextRequest& r, int* w, int* h) {
+    if (r.text.empty()) {
+        if (w) *w = 0;
+        if (h) *h = 0;
+        return;
+    }
+    if (auto it = F().sizes.find(r.Key()); it != F().sizes.end()) {
+        if (w) *w = it->second.first;
+        if (h) *h = it->second.second;
+        return;
+    }
     SDL_Surface* s = Render(r);
     if (w) *w = s ? s->w : 0;
     if (h) *h = s ? s->h : 0;
@@ -174,9 +199,12 @@ void Fonts::ReleaseCachedTexts() {
         if (s) SDL_FreeSurface(s);
     f.lru.clear();
     f.index.clear();
+    f.bytes = 0;
+    f.sizes.clear();
 }
 
 std::size_t Fonts::cachedTextCount() { return F().lru.size(); }
+std::size_t Fonts::cachedTextBytes() { return F().bytes; }
 
 void Fonts::Shutdown() {
     auto& f = F();

@@ -40,6 +40,8 @@ public:
     // Drops the cached rendered texts (fonts stay open).
     static void ReleaseCachedTexts();
     static std::size_t cachedTextCount();
+    // Bytes of pixels of the cached texts (bounded: a few megabytes).
+    static std::size_t cachedTextBytes();
     // Closes fonts and drops cached texts.
     static void Shutdown();
 };

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/ui/Font.h"
+
+using namespace engine;
+
+namespace {
+
+// A counting score makes a new large text every frame: the cache of rendered texts stays within
+// its few megabytes, and a text that left it still measures as before.
+TEST(FontCacheTest, ManyLargeTextsStayWithinTheByteBoundAndKeepTheirSizes) {
+    Fonts::ReleaseCachedTexts();
+    TextRequest first;
+    first.text = "100000";
+    first.pixelSize = 160;
+    SDL_Surface* s = Fonts::Render(first);
+    if (!s) GTEST_SKIP() << "no font here";
+    const int w = s->w, h = s->h;
+    const std::size_t one = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
+    ASSERT_GT(one, 0u);
+    for (int score = 100001; score < 100400; ++score) {
+        TextRequest r = first;
+        r.text = std::to_string(score);
+        ASSERT_NE(Fonts::Render(r), nullptr);
+        EXPECT_LE(Fonts::cachedTextBytes(), std::size_t{4} << 20) << score;
+    }
+    EXPECT_LT(Fonts::cachedTextCount(), 399u);  // the first ones were let go
+    int mw = 0, mh = 0;
+    Fonts::Measure(first, &mw, &mh);
+    EXPECT_EQ(mw, w);
+    EXPECT_EQ(mh, h);
+    // Emptied, the cache counts nothing.
+    Fonts::ReleaseCachedTexts();
+    EXPECT_EQ(Fonts::cachedTextBytes(), 0u);
+    EXPECT_EQ(Fonts::cachedTextCount(), 0u);
+}
+
+}  // namespace
