@@ -59,18 +59,40 @@ public:
     // Message from the platform side (plugin reports): return true when `method` is handled.
     virtual bool OnMessage(const std::string& method, const std::string& argument);
 
-    // Hooks.
+    // Hooks. Each line says when the hook runs and what it must not do. In every frame callback
+    // (all hooks but Awake, OnDestroy and the application ones) destroy with Object::Destroy, never
+    // DestroyImmediate; the debug build warns on that.
+    // Once, when the object is first active (or at the end of its construction scope); must not
+    // DestroyImmediate itself (use Object::Destroy) nor expect other objects of the scope awake.
     virtual void Awake() {}
+    // Each time the component becomes enabled on an active object, right after Awake the first
+    // time; must not expect Start to have run (the first time it has not).
     virtual void OnEnable() {}
+    // Once, before the first Update of an enabled component; must not assume it runs in the frame
+    // the component was made (it runs at the start of the next update pass).
     virtual void Start() {}
+    // Every fixed step of game time (0.02 s, none while time is paused); must not read deltaTime
+    // as the step's length (use the fixed step).
     virtual void FixedUpdate() {}
+    // Every frame while enabled and active, after input; must not block (use a timed sequence).
     virtual void Update() {}
+    // Every frame after all updates, sequences and tweens; must not start scene loads it expects
+    // to see this frame (loads run after it).
     virtual void LateUpdate() {}
+    // When the component is disabled, its object hidden, or before OnDestroy; must not enable it
+    // again from here.
     virtual void OnDisable() {}
+    // Once, when the component or its object is destroyed (end of frame or world reset), after
+    // OnDisable and after its sequences were stopped; must not start new sequences on itself.
     virtual void OnDestroy() {}
+    // When the application goes to the background (true) or comes back (false); must save what
+    // must survive a kill right here and must not wait for a later frame.
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // Once, when the application quits through the normal path; must not start anything that
+    // needs further frames.
     virtual void OnApplicationQuit() {}
-    // Pointer on this object's collider: pressed, held (every frame), released.
+    // Pointer on this object's collider: pressed, held (every frame), released, released over the
+    // collider it was pressed on. During input dispatch; must not DestroyImmediate the object.
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}

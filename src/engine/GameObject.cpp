@@ -20,8 +20,48 @@ void Object::Destroy(Object* obj) {
     obj->RequestDestroy();
 }
 
+namespace detail {
+
+void CallAwake(Component* c) {
+    auto& awaking = W().awaking;
+    awaking.push_back(c);
+    c->Awake();
+    // Awake may have woken others; this one is the last still noted.
+    if (auto it = std::find(awaking.rbegin(), awaking.rend(), c); it != awaking.rend())
+        awaking.erase(std::next(it).base());
+}
+
+CallbackScope::CallbackScope() { ++W().callbackDepth; }
+CallbackScope::~CallbackScope() { --W().callbackDepth; }
+
+}  // namespace detail
+
+namespace {
+
+#ifndef NDEBUG
+// The debug build names the right call when an object is destroyed at once where that breaks the
+// caller: inside the object's own Awake (the code that woke it goes on with a dead object) or
+// inside a frame callback (the loop that runs the callbacks still holds the object).
+void WarnImmediateDestroy(const Object* obj) {
+    const auto& w = detail::W();
+    for (const Component* c : w.awaking) {
+        if (obj == c || obj == c->gameObject()) {
+            Log::Warning("DestroyImmediate(\"" + obj->name() + "\") inside its own Awake: use Object::Destroy (it goes at the end of the frame)");
+            return;
+        }
+    }
+    if (w.callbackDepth > 0)
+        Log::Warning("DestroyImmediate(\"" + obj->name() + "\") inside a frame callback: use Object::Destroy (it goes at the end of the frame)");
+}
+#endif
+
+}  // namespace
+
 void Object::DestroyImmediate(Object* obj) {
     if (!Exists(obj)) return;
+#ifndef NDEBUG
+    WarnImmediateDestroy(obj);
+#endif
     obj->DestroyNow();
 }
 
@@ -72,7 +112,7 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c, std::uint32_t hoo
     }
     if (!activeInHierarchy_) return;  // woken when the object is first shown
     raw->awakened_ = true;
-    raw->Awake();
+    detail::CallAwake(raw);
     if (raw->IsAlive() && raw->enabled_ && !raw->enabledState_ && activeInHierarchy_) {
         raw->enabledState_ = true;
         World::QueueStart(raw);
@@ -98,7 +138,7 @@ void GameObject::RefreshActive(bool parentActive) {
             if (!c->IsAlive() || c->deferred_ || c.get() == transform_) continue;
             if (!c->awakened_) {
                 c->awakened_ = true;
-                c->Awake();
+                detail::CallAwake(c.get());
             }
             if (c->IsAlive() && c->enabled_ && !c->enabledState_ && activeInHierarchy_) {
                 c->enabledState_ = true;

@@ -116,33 +116,38 @@ void World::Frame(float dt) {
     w.deltaTime = std::min(dt, kMaxDelta) * w.timeScale;
     w.time += w.deltaTime;
 
-    RunHooks(FramePhase::BeginFrame);
-    detail::BeginInputFrame();
-    detail::DispatchPointer();
-    RunHooks(FramePhase::AfterInput);
+    {
+        detail::CallbackScope callbacks;
+        RunHooks(FramePhase::BeginFrame);
+        detail::BeginInputFrame();
+        detail::DispatchPointer();
+        RunHooks(FramePhase::AfterInput);
 
-    // Fixed steps follow game time.
-    int steps = 0;
-    while (w.fixedTime + kFixedStep <= w.time + 1e-7 && steps < 16) {
-        w.fixedTime += kFixedStep;
-        w.fixedCount++;
-        ++steps;
-        w.inFixed = true;
-        ForEachComponent(kHookFixedUpdate, [](Component* c) { c->FixedUpdate(); });
-        detail::UpdateCoroutines(true);
-        w.inFixed = false;
+        // Fixed steps follow game time.
+        int steps = 0;
+        while (w.fixedTime + kFixedStep <= w.time + 1e-7 && steps < 16) {
+            w.fixedTime += kFixedStep;
+            w.fixedCount++;
+            ++steps;
+            w.inFixed = true;
+            ForEachComponent(kHookFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+            detail::UpdateCoroutines(true);
+            w.inFixed = false;
+        }
+        if (steps == 16) w.fixedTime = w.time;
+
+        RunStarts();
+        ForEachComponent(kHookUpdate, [](Component* c) { c->Update(); });
+        detail::UpdateCoroutines(false);
+        detail::UpdateTweens();
+        RunHooks(FramePhase::AfterUpdate);
+        ForEachComponent(kHookLateUpdate, [](Component* c) { c->LateUpdate(); });
     }
-    if (steps == 16) w.fixedTime = w.time;
 
-    RunStarts();
-    ForEachComponent(kHookUpdate, [](Component* c) { c->Update(); });
-    detail::UpdateCoroutines(false);
-    detail::UpdateTweens();
-    RunHooks(FramePhase::AfterUpdate);
-    ForEachComponent(kHookLateUpdate, [](Component* c) { c->LateUpdate(); });
-
+    // Scene loads and the frame's destroys run outside the callbacks: they may destroy at once.
     detail::ProcessSceneLoads();
     ProcessDestroys();
+    detail::CallbackScope callbacks;
     RunHooks(FramePhase::EndFrame);
     RunHooks(FramePhase::Render);
 }
@@ -264,7 +269,7 @@ void World::EndConstruction() {
         if (!go->activeInHierarchy()) continue;  // woken when first shown
         if (!c->awakened_) {
             c->awakened_ = true;
-            c->Awake();
+            detail::CallAwake(c);
         }
         if (c->IsAlive() && c->enabled() && !c->enabledState_ && go->activeInHierarchy()) {
             c->enabledState_ = true;

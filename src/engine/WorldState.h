@@ -39,6 +39,10 @@ struct WorldState {
     int constructionDepth = 0;
     int creationSceneOverride = 0;  // 0: the active scene
     bool objectsDirty = false;
+    // For the debug build's misuse warnings: how deep the frame loop is in game callbacks
+    // (hooks, updates, sequences, tweens, pointer events), and the components whose Awake runs.
+    int callbackDepth = 0;
+    std::vector<const Component*> awaking;
 
     // Time
     double time = 0, unscaledTime = 0, fixedTime = 0;
@@ -89,5 +93,14 @@ void BeginInputFrame();
 void UpdateTweens();
 void ResetTweens();
 void ProcessSceneLoads();
+// Calls c->Awake(), noting that it runs (see WorldState::awaking).
+void CallAwake(Component* c);
+// Marks the frame loop as running game callbacks while it lives.
+struct CallbackScope {
+    CallbackScope();
+    ~CallbackScope();
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
 
 }  // namespace engine::detail

@@ -30,12 +30,26 @@ public:
     void SetCloseListener(std::function<void()> listener);
 
 protected:
+    // Hides the popup, after its close animation when it has one, then calls OnClose; overrides
+    // must call the base (or the popup never hides).
     virtual void Close();
+    // Popup hooks (the engine hooks are final here). Each says when it runs and what it must not do.
+    // Once, when the popup object is made; must not show other popups (the manager is still
+    // pooling this one).
     virtual void AwakeProc() {}
+    // Once, before the popup's first frame, after it has been stretched over the canvas; must not
+    // change its own anchors or size (they were just set).
     virtual void StartProc() {}
+    // Each time the popup is shown, after the show notification; must not hide the popup itself
+    // (close it with Close, which plays the close animation).
     virtual void OnEnableProc() {}
+    // Each time the popup is hidden; must not show it again from here.
     virtual void OnDisableProc() {}
+    // Once per showing, when the open animation has finished (or at once without one); must not
+    // assume the popup is still showing a frame later.
     virtual void OnPopAnimEnd() {}
+    // After the popup is hidden by Close; the base calls the close listener, so overrides must
+    // call it; must not show the same popup again synchronously.
     virtual void OnClose();
 
     engine::Co DelayToClose();
