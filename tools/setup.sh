@@ -10,7 +10,7 @@ PACKAGES=(
   libfontconfig1-dev fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libsqlite3-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   openjdk-17-jdk-headless
   xvfb xauth
 )
