@@ -161,6 +161,236 @@ bool Get(const json& j, const char* key, T& out, std::string& err) {
     }
 }
 
+// Each step of a scenario returns an error text, empty when it went well.
+
+std::string ReadScenario(const json& j, Scenario& sc) {
+    std::string err;
+    long long seed = 1;
+    if (!Get(j, "seed", seed, err) || !Get(j, "colorIndex", sc.colorIndex, err) ||
+        !Get(j, "tutorialStep", sc.tutorialStep, err) || !Get(j, "score", sc.score, err) ||
+        !Get(j, "bestScore", sc.bestScore, err) || !Get(j, "colourProgress", sc.colourProgress, err))
+        return err;
+    sc.seed = static_cast<std::uint64_t>(seed);
+    if (j.contains("colorIndex") && (sc.colorIndex < 0 || sc.colorIndex > 6)) return "\"colorIndex\" must be 0..6";
+    if (sc.score < 0 || sc.bestScore < 0 || sc.score > GameData::kMaxScore || sc.bestScore > GameData::kMaxScore)
+        return "\"score\" and \"bestScore\" must lie within 0.." + std::to_string(GameData::kMaxScore);
+    return {};
+}
+
+// The record, scores, colour set and rainbow bar the scenario starts from.
+void PrepareField(GameField* f, const Scenario& sc) {
+    GameData* rec = f->Data();
+    rec->tutorialStep = sc.tutorialStep;
+    rec->bestScore = sc.bestScore;
+    rec->score = sc.score;
+    f->bestScore = sc.bestScore;
+    f->score = sc.score;
+    if (sc.colorIndex >= 0) f->SetColorSet(sc.colorIndex);
+    else f->RandomColor();
+    f->colourProgressFallback = std::max(0, sc.colourProgress);
+    f->startTime = VektaFramework::TimeManager::Now();
+}
+
+// The board, stored in the order listed.
+std::string PlaceBoard(const json& b, GameField* f) {
+    if (!b.is_array()) return "\"board\" must be a list";
+    for (auto& e : b) {
+        if (!e.is_array() || e.size() < 3 || e.size() > 4 || !e[0].is_number_integer() || !e[1].is_number_integer())
+            return "a board cell must be [row, column, colour, secondColour]";
+        const BoardPos p{e[0].get<int>(), e[1].get<int>()};
+        ColorType c, s = ColorType::None;
+        if (!ReadColor(e[2], c) || (e.size() == 4 && !ReadColor(e[3], s))) return "unknown colour name in board cell " + e.dump();
+        if (!Board::InRange(p)) return "board cell " + e.dump() + " lies outside 1..10 x 1..9";
+        if (c == ColorType::None) return "board cell " + e.dump() + " has no colour";
+        if (s == ColorType::Colour) return "board cell " + e.dump() + ": a second colour cannot be rainbow";
+        if (f->CellAt(p)) return "two board cells at " + e.dump();
+        f->PlaceCell(p, c, s);
+    }
+    return {};
+}
+
+// An inline shape {"row", "column", "data"} with the id `id`.
+std::string ReadInlineShape(const json& s, int id, MainProject::BlockGroupType& t) {
+    if (!s.is_object() || !s.contains("row") || !s.contains("column") || !s.contains("data") ||
+        !s["row"].is_number_integer() || !s["column"].is_number_integer() || !s["data"].is_array())
+        return "an inline shape needs \"row\", \"column\" and \"data\"";
+    t.row = s["row"].get<int>();
+    t.column = s["column"].get<int>();
+    if (t.row < 1 || t.row > 10 || t.column < 1 || t.column > 3) return "an inline shape must be 1..10 rows and 1..3 columns";
+    if (s["data"].size() != static_cast<size_t>(t.row * t.column))
+        return "an inline shape's data must hold row x column entries";
+    for (auto& v : s["data"]) t.data.push_back(v.is_number_integer() && v.get<int>() == 1 ? 1 : 0);
+    if (t.CellCount() == 0) return "an inline shape needs at least one cell";
+    t.id = id;
+    return {};
+}
+
+// One offered piece: a rainbow entry, a catalogue shape or an inline shape, with its colours.
+std::string PlaceOfferedPiece(const json& e, GameField* f, int maxId, std::deque<MainProject::BlockGroupType>& inlineShapes) {
+    if (!e.is_object() || !e.contains("slot") || !e["slot"].is_number_integer()) return "an offer entry needs a \"slot\"";
+    const int slot = e["slot"].get<int>();
+    if (slot < 0 || slot > 2) return "offer slot " + std::to_string(slot) + " is not 0, 1 or 2";
+    if (PieceInSlot(f, slot)) return "offer slot " + std::to_string(slot) + " is given twice";
+    if (e.contains("rainbow")) {
+        if (!e["rainbow"].is_number_integer()) return "\"rainbow\" must be an entry number";
+        auto* entry = MainProject::ColorBlockData::Instance()->GetGroupData(e["rainbow"].get<int>());
+        if (!entry) return "rainbow entry " + e["rainbow"].dump() + " does not exist";
+        entry->id = e["rainbow"].get<int>();
+        BlockGroup* g = f->CreateGroupObject(slot);
+        if (!g) return "the piece template is missing";
+        g->CreateColourGroup(entry);
+        f->_cubeGroups.push_back(g);
+        return {};
+    }
+    const MainProject::BlockGroupType* shape = nullptr;
+    if (e.contains("id")) {
+        if (!e["id"].is_number_integer()) return "\"id\" must be a number";
+        shape = MainProject::BlockGroupsData::Instance()->GetGroupData(e["id"].get<int>());
+        if (!shape) return "no catalogue shape has id " + e["id"].dump();
+    } else if (e.contains("shape")) {
+        MainProject::BlockGroupType t;
+        if (std::string err = ReadInlineShape(e["shape"], maxId + 1 + static_cast<int>(inlineShapes.size()), t); !err.empty())
+            return err;
+        inlineShapes.push_back(std::move(t));
+        shape = &inlineShapes.back();
+    } else {
+        return "an offer entry needs \"id\", \"shape\" or \"rainbow\"";
+    }
+    std::vector<ColorType> colours;
+    if (!e.contains("colors") || !e["colors"].is_array()) return "an offer piece needs \"colors\"";
+    for (auto& c : e["colors"]) {
+        ColorType ct;
+        if (!ReadColor(c, ct) || ct == ColorType::None) return "unknown piece colour " + c.dump();
+        colours.push_back(ct);
+    }
+    if (static_cast<int>(colours.size()) != shape->CellCount())
+        return "the piece in slot " + std::to_string(slot) + " has " + std::to_string(shape->CellCount()) + " cells but " +
+               std::to_string(colours.size()) + " colours";
+    BlockGroup* g = f->CreateGroupObject(slot);
+    if (!g) return "the piece template is missing";
+    g->CreateReloadGroup(shape, colours);
+    f->_cubeGroups.push_back(g);
+    return {};
+}
+
+// The offer as listed (inline shapes are kept in `inlineShapes` for as long as the game runs).
+std::string PlaceOffer(const json& o, GameField* f, std::deque<MainProject::BlockGroupType>& inlineShapes) {
+    if (!o.is_array()) return "\"offer\" must be a list";
+    int maxId = 0;
+    for (auto& g : MainProject::BlockGroupsData::Instance()->groups) maxId = std::max(maxId, g.id);
+    for (auto& e : o)
+        if (std::string err = PlaceOfferedPiece(e, f, maxId, inlineShapes); !err.empty()) return err;
+    return {};
+}
+
+// The game the actions play on.
+struct Play {
+    engine::Driver& driver;
+    GameField* f;
+    GameLifecycle* life;
+    Observer& obs;
+    bool gameEnded = false;
+};
+
+std::string Drop(Play& p, const json& d) {
+    if (!d.is_object() || !d.contains("slot") || !d.contains("column") || !d["slot"].is_number_integer() ||
+        !d["column"].is_number_integer())
+        return "a drop needs \"slot\" and \"column\"";
+    const int slot = d["slot"].get<int>(), column = d["column"].get<int>();
+    BlockGroup* g = PieceInSlot(p.f, slot);
+    if (!g) return "no piece in slot " + std::to_string(slot);
+    if (!ColumnInRange(g->Width(), column))
+        return "a piece " + std::to_string(g->Width()) + " wide cannot be dropped at column " + std::to_string(column);
+    if (p.f->isMoving) return "the board is not accepting pieces (a popup is open)";
+    Drop(p.driver, p.f, g, column);
+    return {};
+}
+
+void UseRainbow(Play& p) {
+    GameField* f = p.f;
+    const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
+    if (f->ColourProgress() >= cap && !f->isMoving && f->HasOfferedPiece()) {
+        p.obs.sounds.push_back("prop_colour_use");
+        f->useColourTimes += 1;
+        f->SetColourProgress(0);
+        f->ChangeGroupToColour();
+    }
+}
+
+// The revival offer: {"revive": "video" | "diamond" | "cancel"}.
+std::string Revive(Play& p, const json& how) {
+    GameField* f = p.f;
+    if (f->openPopups.empty() || f->openPopups.back() != "RevivalPopup") return "no revival offer is open";
+    if (!how.is_string()) return "\"revive\" must be \"video\", \"diamond\" or \"cancel\"";
+    const std::string choice = how.get<std::string>();
+    GameData* record = f->Data();
+    if (choice == "video") {
+        f->openPopups.pop_back();
+        p.life->RestartDestroyRow(3);
+    } else if (choice == "diamond") {
+        const int price = GameSetting::Instance()->RevivalDiamond;
+        if (record->diamond < price) return "not enough diamonds for a revival";
+        record->diamond -= price;
+        f->openPopups.pop_back();
+        p.life->RestartDestroyRow(3);
+    } else if (choice == "cancel") {
+        f->openPopups.back() = "GameOverPopup";
+        p.life->EndGame();
+        p.gameEnded = true;
+    } else {
+        return "\"revive\" must be \"video\", \"diamond\" or \"cancel\"";
+    }
+    return {};
+}
+
+// The game-over tally's restart button.
+std::string Restart(Play& p) {
+    if (p.f->openPopups.empty() || p.f->openPopups.back() != "GameOverPopup") return "no game-over tally is open";
+    if (!p.gameEnded) p.life->EndGame();
+    p.gameEnded = false;
+    p.f->openPopups.clear();
+    p.life->Restart();
+    p.driver.Seconds(2);  // both start lines
+    return {};
+}
+
+std::string RunAction(Play& p, const json& a) {
+    if (!a.is_object()) return "must be an object";
+    std::string err;
+    if (a.contains("drop")) {
+        err = Drop(p, a["drop"]);
+    } else if (a.contains("refresh")) {
+        p.obs.sounds.push_back("prop_refresh");
+        p.f->useRefreshTimes += 1;
+        p.f->RefreshGroups();
+    } else if (a.contains("rainbow")) {
+        UseRainbow(p);
+    } else if (a.contains("revive")) {
+        err = Revive(p, a["revive"]);
+    } else if (a.contains("restart")) {
+        err = Restart(p);
+    } else if (a.contains("wait")) {
+        if (!a["wait"].is_number() || a["wait"].get<double>() < 0 || a["wait"].get<double>() > 3600)
+            return "\"wait\" must be 0..3600 seconds";
+        p.driver.Seconds(a["wait"].get<float>());
+    } else {
+        return "unknown action " + a.dump();
+    }
+    if (!err.empty()) return err;
+    if (!Settle(p.driver, p.f)) return "the board never settled";
+    return {};
+}
+
+std::string RunActions(Play& p, const json& acts) {
+    if (!acts.is_array()) return "\"actions\" must be a list";
+    int n = 0;
+    for (auto& a : acts) {
+        const std::string where = "action " + std::to_string(n++) + ": ";
+        if (std::string err = RunAction(p, a); !err.empty()) return where + err;
+    }
+    return {};
+}
+
 }  // namespace
 
 Result RunScenario(const std::string& text, const Options& options) {
@@ -170,16 +400,7 @@ Result RunScenario(const std::string& text, const Options& options) {
     json j = std::move(*parsed);
     if (!j.is_object()) return Fail("the scenario must be a JSON object");
     Scenario sc;
-    std::string err;
-    long long seed = 1;
-    if (!Get(j, "seed", seed, err) || !Get(j, "colorIndex", sc.colorIndex, err) ||
-        !Get(j, "tutorialStep", sc.tutorialStep, err) || !Get(j, "score", sc.score, err) ||
-        !Get(j, "bestScore", sc.bestScore, err) || !Get(j, "colourProgress", sc.colourProgress, err))
-        return Fail(err);
-    sc.seed = static_cast<std::uint64_t>(seed);
-    if (j.contains("colorIndex") && (sc.colorIndex < 0 || sc.colorIndex > 6)) return Fail("\"colorIndex\" must be 0..6");
-    if (sc.score < 0 || sc.bestScore < 0 || sc.score > GameData::kMaxScore || sc.bestScore > GameData::kMaxScore)
-        return Fail("\"score\" and \"bestScore\" must lie within 0.." + std::to_string(GameData::kMaxScore));
+    if (std::string err = ReadScenario(j, sc); !err.empty()) return Fail(err);
 
     std::deque<MainProject::BlockGroupType> inlineShapes;
     engine::DriverOptions dopt;
@@ -192,182 +413,20 @@ Result RunScenario(const std::string& text, const Options& options) {
     f->SetRecord(std::make_shared<GameData>());
     auto* life = f->gameObject()->AddComponent<GameLifecycle>();
     life->startOnFirstFrame = false;
-    bool gameEnded = false;
-    GameData* rec = f->Data();
-    rec->tutorialStep = sc.tutorialStep;
-    rec->bestScore = sc.bestScore;
-    rec->score = sc.score;
-    f->bestScore = sc.bestScore;
-    f->score = sc.score;
-    if (sc.colorIndex >= 0) f->SetColorSet(sc.colorIndex);
-    else f->RandomColor();
-    f->colourProgressFallback = std::max(0, sc.colourProgress);
-    f->startTime = VektaFramework::TimeManager::Now();
+    PrepareField(f, sc);
 
-    // The board, stored in the order listed.
-    if (j.contains("board")) {
-        const json& b = j["board"];
-        if (!b.is_array()) return Fail("\"board\" must be a list");
-        for (auto& e : b) {
-            if (!e.is_array() || e.size() < 3 || e.size() > 4 || !e[0].is_number_integer() || !e[1].is_number_integer())
-                return Fail("a board cell must be [row, column, colour, secondColour]");
-            const BoardPos p{e[0].get<int>(), e[1].get<int>()};
-            ColorType c, s = ColorType::None;
-            if (!ReadColor(e[2], c) || (e.size() == 4 && !ReadColor(e[3], s)))
-                return Fail("unknown colour name in board cell " + e.dump());
-            if (!Board::InRange(p)) return Fail("board cell " + e.dump() + " lies outside 1..10 x 1..9");
-            if (c == ColorType::None) return Fail("board cell " + e.dump() + " has no colour");
-            if (s == ColorType::Colour) return Fail("board cell " + e.dump() + ": a second colour cannot be rainbow");
-            if (f->CellAt(p)) return Fail("two board cells at " + e.dump());
-            f->PlaceCell(p, c, s);
-        }
-    }
-
-    // The offer.
+    if (j.contains("board"))
+        if (std::string err = PlaceBoard(j["board"], f); !err.empty()) return Fail(err);
     if (j.contains("offer")) {
-        const json& o = j["offer"];
-        if (!o.is_array()) return Fail("\"offer\" must be a list");
-        const int catalogueSize = static_cast<int>(MainProject::BlockGroupsData::Instance()->groups.size());
-        int maxId = 0;
-        for (auto& g : MainProject::BlockGroupsData::Instance()->groups) maxId = std::max(maxId, g.id);
-        (void)catalogueSize;
-        for (auto& e : o) {
-            if (!e.is_object() || !e.contains("slot") || !e["slot"].is_number_integer())
-                return Fail("an offer entry needs a \"slot\"");
-            const int slot = e["slot"].get<int>();
-            if (slot < 0 || slot > 2) return Fail("offer slot " + std::to_string(slot) + " is not 0, 1 or 2");
-            if (PieceInSlot(f, slot)) return Fail("offer slot " + std::to_string(slot) + " is given twice");
-            if (e.contains("rainbow")) {
-                if (!e["rainbow"].is_number_integer()) return Fail("\"rainbow\" must be an entry number");
-                auto* entry = MainProject::ColorBlockData::Instance()->GetGroupData(e["rainbow"].get<int>());
-                if (!entry) return Fail("rainbow entry " + e["rainbow"].dump() + " does not exist");
-                entry->id = e["rainbow"].get<int>();
-                BlockGroup* g = f->CreateGroupObject(slot);
-                if (!g) return Fail("the piece template is missing");
-                g->CreateColourGroup(entry);
-                f->_cubeGroups.push_back(g);
-                continue;
-            }
-            const MainProject::BlockGroupType* shape = nullptr;
-            if (e.contains("id")) {
-                if (!e["id"].is_number_integer()) return Fail("\"id\" must be a number");
-                shape = MainProject::BlockGroupsData::Instance()->GetGroupData(e["id"].get<int>());
-                if (!shape) return Fail("no catalogue shape has id " + e["id"].dump());
-            } else if (e.contains("shape")) {
-                const json& s = e["shape"];
-                MainProject::BlockGroupType t;
-                if (!s.is_object() || !s.contains("row") || !s.contains("column") || !s.contains("data") ||
-                    !s["row"].is_number_integer() || !s["column"].is_number_integer() || !s["data"].is_array())
-                    return Fail("an inline shape needs \"row\", \"column\" and \"data\"");
-                t.row = s["row"].get<int>();
-                t.column = s["column"].get<int>();
-                if (t.row < 1 || t.row > 10 || t.column < 1 || t.column > 3)
-                    return Fail("an inline shape must be 1..10 rows and 1..3 columns");
-                if (s["data"].size() != static_cast<size_t>(t.row * t.column))
-                    return Fail("an inline shape's data must hold row x column entries");
-                for (auto& v : s["data"]) t.data.push_back(v.is_number_integer() && v.get<int>() == 1 ? 1 : 0);
-                if (t.CellCount() == 0) return Fail("an inline shape needs at least one cell");
-                t.id = maxId + 1 + static_cast<int>(inlineShapes.size());
-                inlineShapes.push_back(std::move(t));
-                shape = &inlineShapes.back();
-            } else {
-                return Fail("an offer entry needs \"id\", \"shape\" or \"rainbow\"");
-            }
-            std::vector<ColorType> colours;
-            if (!e.contains("colors") || !e["colors"].is_array()) return Fail("an offer piece needs \"colors\"");
-            for (auto& c : e["colors"]) {
-                ColorType ct;
-                if (!ReadColor(c, ct) || ct == ColorType::None) return Fail("unknown piece colour " + c.dump());
-                colours.push_back(ct);
-            }
-            if (static_cast<int>(colours.size()) != shape->CellCount())
-                return Fail("the piece in slot " + std::to_string(slot) + " has " + std::to_string(shape->CellCount()) +
-                            " cells but " + std::to_string(colours.size()) + " colours");
-            BlockGroup* g = f->CreateGroupObject(slot);
-            if (!g) return Fail("the piece template is missing");
-            g->CreateReloadGroup(shape, colours);
-            f->_cubeGroups.push_back(g);
-        }
+        if (std::string err = PlaceOffer(j["offer"], f, inlineShapes); !err.empty()) return Fail(err);
     } else {
         f->AutoSpawnGroup();
     }
     driver.Frame();
 
-    if (j.contains("actions")) {
-        const json& acts = j["actions"];
-        if (!acts.is_array()) return Fail("\"actions\" must be a list");
-        int n = 0;
-        for (auto& a : acts) {
-            const std::string where = "action " + std::to_string(n++) + ": ";
-            if (!a.is_object()) return Fail(where + "must be an object");
-            if (a.contains("drop")) {
-                const json& d = a["drop"];
-                if (!d.is_object() || !d.contains("slot") || !d.contains("column") || !d["slot"].is_number_integer() ||
-                    !d["column"].is_number_integer())
-                    return Fail(where + "a drop needs \"slot\" and \"column\"");
-                const int slot = d["slot"].get<int>(), column = d["column"].get<int>();
-                BlockGroup* g = PieceInSlot(f, slot);
-                if (!g) return Fail(where + "no piece in slot " + std::to_string(slot));
-                if (!ColumnInRange(g->Width(), column))
-                    return Fail(where + "a piece " + std::to_string(g->Width()) + " wide cannot be dropped at column " +
-                                std::to_string(column));
-                if (f->isMoving) return Fail(where + "the board is not accepting pieces (a popup is open)");
-                Drop(driver, f, g, column);
-            } else if (a.contains("refresh")) {
-                obs.sounds.push_back("prop_refresh");
-                f->useRefreshTimes += 1;
-                f->RefreshGroups();
-            } else if (a.contains("rainbow")) {
-                const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
-                if (f->ColourProgress() >= cap && !f->isMoving && f->HasOfferedPiece()) {
-                    obs.sounds.push_back("prop_colour_use");
-                    f->useColourTimes += 1;
-                    f->SetColourProgress(0);
-                    f->ChangeGroupToColour();
-                }
-            } else if (a.contains("revive")) {
-                // The revival offer: {"revive": "video" | "diamond" | "cancel"}.
-                if (f->openPopups.empty() || f->openPopups.back() != "RevivalPopup")
-                    return Fail(where + "no revival offer is open");
-                const json& how = a["revive"];
-                if (!how.is_string()) return Fail(where + "\"revive\" must be \"video\", \"diamond\" or \"cancel\"");
-                const std::string choice = how.get<std::string>();
-                GameData* record = f->Data();
-                if (choice == "video") {
-                    f->openPopups.pop_back();
-                    life->RestartDestroyRow(3);
-                } else if (choice == "diamond") {
-                    const int price = GameSetting::Instance()->RevivalDiamond;
-                    if (record->diamond < price) return Fail(where + "not enough diamonds for a revival");
-                    record->diamond -= price;
-                    f->openPopups.pop_back();
-                    life->RestartDestroyRow(3);
-                } else if (choice == "cancel") {
-                    f->openPopups.back() = "GameOverPopup";
-                    life->EndGame();
-                    gameEnded = true;
-                } else {
-                    return Fail(where + "\"revive\" must be \"video\", \"diamond\" or \"cancel\"");
-                }
-            } else if (a.contains("restart")) {
-                // The game-over tally's restart button.
-                if (f->openPopups.empty() || f->openPopups.back() != "GameOverPopup")
-                    return Fail(where + "no game-over tally is open");
-                if (!gameEnded) life->EndGame();
-                gameEnded = false;
-                f->openPopups.clear();
-                life->Restart();
-                driver.Seconds(2);  // both start lines
-            } else if (a.contains("wait")) {
-                if (!a["wait"].is_number() || a["wait"].get<double>() < 0 || a["wait"].get<double>() > 3600)
-                    return Fail(where + "\"wait\" must be 0..3600 seconds");
-                driver.Seconds(a["wait"].get<float>());
-            } else {
-                return Fail(where + "unknown action " + a.dump());
-            }
-            if (!Settle(driver, f)) return Fail(where + "the board never settled");
-        }
-    }
+    Play play{driver, f, life, obs};
+    if (j.contains("actions"))
+        if (std::string err = RunActions(play, j["actions"]); !err.empty()) return Fail(err);
     return {Output(f, obs).dump(-1, ' ', false, json::error_handler_t::replace), 0};
 }
 
