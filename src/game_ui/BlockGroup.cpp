@@ -63,7 +63,7 @@ ColorType BlockGroup::GetNewRandomColor(ColorType color) const {
 // ---- construction ----
 
 void BlockGroup::BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colours,
-                            bool fresh) {
+                            [[maybe_unused]] bool fresh) {
     GameField* f = Field();
     const engine::Vector2 sq = f ? f->sqSize : engine::Vector2{0.74f, 0.74f};
     const float S = sq.x * 0.5f, L = sq.y;
@@ -85,11 +85,11 @@ void BlockGroup::BuildCells(int R, int C, const std::vector<std::uint8_t>& data,
             b->transform()->SetLocalPosition(b->SmallPos);
             b->transform()->SetLocalScale({0.47f, 0.47f, 0});
             b->blockLocation = {r, c};
-            if (fresh) {
-                b->transform()->SetLocalRotationZ(0);
-                b->SetTint(engine::Color::White());
-                if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::None;
-            }
+            // A pooled cell may come back from any use (a ghost is translucent and clipped to the
+            // board): every piece cell, rebuilt from a save too, starts with the plain look.
+            b->transform()->SetLocalRotationZ(0);
+            b->SetTint(engine::Color::White());
+            if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::None;
             b->SetColor(k < colours.size() ? colours[k] : ColorType::Blue);
             b->ShowSecondMarker(false);
             b->secondColor = ColorType::None;
