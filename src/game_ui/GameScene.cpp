@@ -1,5 +1,7 @@
 #include "game_ui/GameScene.h"
 
+#include "game_ui/GameSceneWiring.h"
+
 #include "game_ui/SceneIndex.h"
 #include "game_ui/BoardEffects.h"
 #include "board/BoardScene.h"
@@ -53,78 +55,7 @@ std::function<void(GameField*)>& Extra() {
     return fn;
 }
 
-void WireLifecycle(GameField* f, GameLifecycle* life) {
-    engine::Ptr<GameField> field = f;
-    life->hooks.showInterstitial = [] {
-        if (GameServices::showInterstitial) GameServices::showInterstitial();
-    };
-    life->hooks.isShowNative = [] { return GameServices::isShowNative ? GameServices::isShowNative() : false; };
-    life->hooks.trackGameStart = [] { TrackHelper::GameStart(); };
-    life->hooks.now = [] { return VektaFramework::TimeManager::Now(); };
-    life->hooks.trackTotalGames = [](int round) { TrackHelper::TotalGames(round); };
-    life->hooks.noActionTime = [] { return static_cast<float>(ADSetting::Instance()->noActionTime); };
-    life->hooks.playClearRowsEffect = [field](float localY) {
-        // The revival's flash band spans the whole board: left out with reduced motion (the
-        // rows still clear).
-        if (!field || GameDataManager::Instance()->data->ReducesMotion()) return;
-        engine::GameObject* fx = VektaFramework::PoolManager::Instance()->CreateObject("PS_clear3row", true,
-                                                                                       field->transform());
-        if (!fx) return;
-        fx->transform()->SetLocalPosition({0, localY, 0});
-        fx->transform()->SetLocalScale({1, 1, 1});
-        if (auto* b = fx->GetComponent<BurstEffect>()) b->Play();
-    };
-}
-
-// The tutorial overlay on the main screen, its guide popup, and the auto-player's view of both.
-void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
-    ui->tutorialObj = &Tutorials::CreateObject;  // the screen wakes after this scene is built
-    engine::Ptr<MainUI> mainUi = ui;
-    f->hooks.tutorialGoStep = [] {
-        if (auto* t = Tutorials::Current()) t->GoStep();
-    };
-    f->hooks.tutorialStopAllAnim = [] {
-        if (auto* t = Tutorials::Current()) t->StopAllAnim();
-    };
-    life->hooks.openGuidePopup = [] { VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>(); };
-    life->hooks.recreateTutorial = [mainUi] {
-        if (!mainUi) return;
-        if (mainUi->tutorials) engine::Object::Destroy(mainUi->tutorials.get());
-        mainUi->tutorials.reset();
-        if (GameDataManager::Instance()->data->tutorialStep <= 5) mainUi->CreateTutorial();
-    };
-    // The settings' "how to play" button asks for the popup by name.
-    VektaFramework::PopupRegistry::Register("GuideAnimationPopup", "game screen", [](std::function<void()>) {
-        return VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>() != nullptr;
-    });
-    AutoPlayer::tutorialShowing = [] { return Tutorials::Current() != nullptr; };
-    AutoPlayer::tutorialButton = [](engine::Vector2& screen) {
-        Tutorials* t = Tutorials::Current();
-        if (!t || GameDataManager::Instance()->data->tutorialStep != 4 || !t->evp || !t->evp->target) return false;
-        engine::Camera* cam = engine::Camera::main();
-        if (!cam) return false;
-        const engine::Vector3 p = cam->WorldToScreenPoint(t->evp->target->transform()->position());
-        screen = {p.x, p.y};
-        return true;
-    };
-    AutoPlayer::dismissGuide = [] {
-        for (auto* p : engine::World::FindObjectsOfType<GuideAnimationPopup>()) {
-            if (!p->gameObject()->activeInHierarchy()) continue;
-            p->OnReceiveClick();
-            return true;
-        }
-        // A demo player declines the rating prompt (it would wait on it forever).
-        for (auto& [name, p] : VektaFramework::PopupManager::Instance()->_dialogPool) {
-            if (name != "CommentPopup" || !p || !p->gameObject()->activeInHierarchy()) continue;
-            p->ClickClose();
-            return true;
-        }
-        return false;
-    };
-}
-
-void BuildGameScene() {
-    GameServices::Wire();
+engine::Camera* BuildCamera() {
     auto* camGo = engine::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     auto* cam = camGo->AddComponent<engine::Camera>();
@@ -132,13 +63,16 @@ void BuildGameScene() {
     cam->orthographicSize = 6.4f * std::max(1.0f, GameField::ScaleForScreen(engine::Screen::width(), engine::Screen::height()));
     cam->backgroundColor = engine::Color::FromBytes(46, 38, 84);
     camGo->transform()->SetLocalPosition({0, 0, -10});
+    return cam;
+}
 
+// The background picture, scaled to cover the whole view.
+void BuildBackground(const engine::Camera* cam) {
     auto* bgGo = engine::GameObject::Create("Background");
     auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
     bg->sprite = engine::Sprite::Load("game_bg");
     bg->sortingOrder = -100;
     if (bg->sprite) {
-        // Cover the whole view, whatever the screen's shape.
         const engine::Vector2 size = bg->sprite->worldSize();
         const float viewH = 2 * cam->orthographicSize;
         const float viewW = viewH * static_cast<float>(std::max(1, engine::Screen::width())) /
@@ -146,8 +80,11 @@ void BuildGameScene() {
         const float k = std::max(size.x > 0 ? viewW / size.x : 1.0f, size.y > 0 ? viewH / size.y : 1.0f);
         bgGo->transform()->SetLocalScale({k, k, 1});
     }
+}
 
-    engine::ConstructionScope scope;
+// The board with its frame and mask, auto-save, landing preview, lifecycle, tutorial lines and
+// effects.
+GameField* BuildBoard(GameLifecycle*& life) {
     GameField* f = BoardScene::Build();
     auto* frameGo = engine::GameObject::Create("boardFrame", f->gameCenter.get());
     frameGo->transform()->SetLocalPosition({0, 0, 0});
@@ -162,13 +99,13 @@ void BuildGameScene() {
 
     f->gameObject()->AddComponent<GameAutoSave>();
     f->gameObject()->AddComponent<LandingPreview>();
-    auto* life = f->gameObject()->AddComponent<GameLifecycle>();
+    life = f->gameObject()->AddComponent<GameLifecycle>();
     TutorialData::GiveTo(f);
     BoardEffects::Wire(f);
-    f->hooks.playSound = [](const std::string& key) { GameServices::PlaySound(key); };
-    f->hooks.trackRecord = [](int score) { TrackHelper::Record(score); };
-    WireLifecycle(f, life);
+    return f;
+}
 
+void BuildMusic() {
     // The game's music, for as long as the game scene lives; the settings' switch and slider
     // mute and scale it through the audio manager.
     auto* musicGo = engine::GameObject::Create("Music");
@@ -181,7 +118,9 @@ void BuildGameScene() {
     auto& shown = VektaFramework::PopupBase::onDialogShow();
     shown.Remove(&DialogOpenSound);
     shown.Add(&DialogOpenSound);
+}
 
+MainUI* BuildMainScreen(engine::Camera* cam, GameField* f) {
     // The main screen on its canvas in front of the main camera.
     auto* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
     auto* canvas = canvasGo->AddComponent<engine::Canvas>();
@@ -192,95 +131,20 @@ void BuildGameScene() {
     scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = {720, 1280};
     scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::Expand;
-    MainUI* ui = MainUI::Create(canvasGo->transform(), f);
-    engine::Ptr<MainUI> mainUi = ui;
-    WireTutorial(f, life, ui);
-    f->hooks.getColourProgress = [mainUi] { return mainUi ? mainUi->ColourProgress() : 0; };
-    f->hooks.setColourProgress = [mainUi](int v) {
-        if (mainUi) mainUi->ColourProgress(v);
-    };
-    f->hooks.setScore = [mainUi] {
-        if (mainUi) mainUi->SetScore();
-    };
-    f->hooks.showScore = [mainUi] {
-        if (mainUi) mainUi->ShowScore();
-    };
-    f->hooks.showBestScore = [mainUi] {
-        if (mainUi) mainUi->ShowBestScore();
-    };
-    f->hooks.showBestScoreLabel = [mainUi](int best) {
-        if (mainUi) mainUi->ShowBestScoreLabel(best);
-    };
-    f->hooks.isPopupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
-    f->hooks.isPointerOverUI = [] { return VektaFramework::CanvasExtensions::IsPointerOverUIObject(); };
-    f->hooks.isAdMasking = [] { return VektaFramework::AdMask::isMasking; };
-    engine::Ptr<GameField> field = f;
-    f->hooks.showGroupScore = [field](int row, int column, ColorType color, int points) {
-        BlockScoreCount::ShowGroupScore(field.get(), row, column, color, points);
-    };
-    // The end of a game opens the game screen's own popups by name; a name no layer shows is
-    // kept on the board.
-    VektaFramework::PopupRegistry::Register("RevivalPopup", "game screen", [](std::function<void()>) {
-        return VektaFramework::PopupManager::Instance()->Show<RevivalPopup>() != nullptr;
-    });
-    VektaFramework::PopupRegistry::Register("GameOverPopup", "game screen", [](std::function<void()>) {
-        auto* over = VektaFramework::PopupManager::Instance()->Show<GameOverPopup>();
-        if (over) over->Init();
-        return over != nullptr;
-    });
-    f->hooks.showPopup = [field](const std::string& popup) {
-        if (popup == "RevivalPopup" || popup == "GameOverPopup")
-            if (VektaFramework::PopupRegistry::Open(popup)) return;
-        if (field) field->openPopups.push_back(popup);
-    };
-    life->hooks.resetMainScreen = [mainUi] {
-        if (mainUi) mainUi->ResetForNewGame();
-    };
-    life->hooks.resetRefreshesOfGame = [] { GameDataManager::Instance()->data->nowRefreshTimes = 0; };
-    // The demo player at the revival offer presses what a player could press: the video button
-    // while it is shown (the daily limit hides it) and a video is ready, the diamond button when
-    // the diamonds suffice, else "cancel". While its video plays it waits; a video that never
-    // reports back (no plugin to show it) is given up after a while.
-    AutoPlayer::revive = [](const std::string& choice) {
-        static float pausedFor = 0;
-        for (auto* p : engine::World::FindObjectsOfType<RevivalPopup>()) {
-            if (p->stopCountdown) {
-                pausedFor += engine::Time::unscaledDeltaTime();
-                if (pausedFor < 30) return true;
-                p->OnCancelClick();
-                pausedFor = 0;
-                return true;
-            }
-            pausedFor = 0;
-            auto onScreen = [](const engine::Ptr<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
-            const bool video = choice != "diamond" && choice != "cancel" && onScreen(p->btnRestart) && GameServices::IsVideoReady();
-            const bool diamond = choice != "video" && choice != "cancel" && onScreen(p->btnDiamondRestart) &&
-                                 GameDataManager::Instance()->data->diamond >= GameSetting::Instance()->RevivalDiamond;
-            if (video) p->OnRestartClick();
-            else if (diamond) p->OnDiamondRestartClick();
-            else p->OnCancelClick();
-            return true;
-        }
-        pausedFor = 0;
-        return false;
-    };
-    AutoPlayer::restart = [] {
-        for (auto* p : engine::World::FindObjectsOfType<GameOverPopup>()) {
-            if (p->btnStart && p->btnStart->activeSelf()) {
-                p->OnRestartClick();
-                return true;
-            }
-            return false;
-        }
-        return false;
-    };
-    AutoPlayer::popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
-    AutoPlayer::pressRefresh = [mainUi] {
-        const GameData* d = GameDataManager::Instance()->data.get();
-        if (!mainUi || d->refreshTimes <= 0 || d->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) return false;
-        mainUi->RefreshBlockGroup();
-        return true;
-    };
+    return MainUI::Create(canvasGo->transform(), f);
+}
+
+void BuildGameScene() {
+    GameServices::Wire();
+    engine::Camera* cam = BuildCamera();
+    BuildBackground(cam);
+
+    engine::ConstructionScope scope;
+    GameLifecycle* life = nullptr;
+    GameField* f = BuildBoard(life);
+    BuildMusic();
+    MainUI* ui = BuildMainScreen(cam, f);
+    WireGameScene(f, life, ui);
     if (Extra()) Extra()(f);
 }
 
