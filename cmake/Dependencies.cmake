@@ -1,4 +1,9 @@
-# Every dependency comes from Debian's packages (tools/setup.sh installs them).
+# Every dependency comes from Debian's packages (tools/setup.sh installs them). The browser build
+# takes SDL from emscripten's ports instead (cmake/WebDependencies.cmake).
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)

@@ -13,7 +13,10 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format clang-tidy
   openjdk-17-jdk-headless
   xvfb xauth
+  emscripten chromium fonttools nodejs
 )
+# npm comes with some nodejs builds (NodeSource's conflicts with Debian's npm package).
+if ! command -v npm >/dev/null 2>&1; then PACKAGES+=(npm); fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -22,8 +25,20 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# The browser tests' Node packages (tools/web/test/package-lock.json); npm drives no browser
+# download here: the tests use Debian's chromium.
+web_node_modules() {
+  local dir
+  dir="$(cd "$(dirname "$0")" && pwd)/web/test"
+  if [ ! -d "$dir/node_modules/chrome-remote-interface" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then
+    echo "setup: installing the browser tests' node packages"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all packages present"
+  web_node_modules
   exit 0
 fi
 
@@ -38,3 +53,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+web_node_modules

@@ -18,6 +18,10 @@ echo "== release build =="
 cmake -S . -B "$REL" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON >/dev/null
 cmake --build "$REL" -j "$JOBS"
 
+echo "== browser build =="
+# The page the browser tests play (build-web/); its compiler cache is kept between runs.
+time tools/web/build.sh
+
 echo "== sanitizer build =="
 cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF -DTS_UNITY_TESTS=ON >/dev/null
 cmake --build "$ASAN" -j "$JOBS"

@@ -1,7 +1,6 @@
 // Tumblestack on the desktop: command line, window (or headless run), frame loop.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 
 #include "app/AudioBridge.h"
 #include "app/Gallery.h"
+#include "app/MainLoop.h"
 #include "app/PlatformBridge.h"
 #include "game_ui/Autoplay.h"
 #include "engine/AppLifecycle.h"
@@ -260,47 +260,27 @@ int main(int argc, char** argv) {
         app::BuildGallery();
     }
 
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    long long frame = 0;
-    const bool windowed = !o.headless;
-    const bool paced = windowed && o.vsync;
-    while (!engine::World::quitRequested() && (o.frames < 0 || frame < o.frames)) {
-        // SDL turns SIGTERM and SIGINT into its quit event; without a window nothing else reads
-        // the event queue, so a headless run looks for it here and quits the normal way.
-        if (o.headless && SDL_QuitRequested()) break;
-        const auto start = clock::now();
-        float dt = std::chrono::duration<float>(start - last).count();
-        last = start;
-        if (o.fixedDt > 0) dt = o.fixedDt;
-        else if (frame == 0) dt = 1.0f / 60.0f;
-        engine::World::Frame(dt);
-        ++frame;
-        // While minimised, or while nothing changes on screen and no input comes, wait for an
-        // event (at most 0.1 s) instead of running frames at full rate.
-        if (windowed && engine::Display::Rest()) continue;
-        if (paced) {
-            // Do not spin: cap at the target frame rate (vsync usually waits already).
-            int fps = engine::Application::targetFrameRate();
-            if (fps <= 0 || fps > 240) fps = 60;
-            const auto budget = std::chrono::duration<double>(1.0 / fps);
-            const auto used = clock::now() - start;
-            if (used < budget) SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - used).count()));
-        }
-    }
-
-    int rc = 0;
-    if (!o.screenshot.empty() && !engine::Display::SaveScreenshot(o.screenshot)) rc = 1;
-    // The normal quit path: quit notifications (saves), then every object is destroyed.
-    engine::AppLifecycle::QuitOnce();
-    engine::AppLifecycle::Uninstall();
-    engine::World::Reset();
-    app::RemoveAudioBridge();
-    engine::Display::Close();
-    engine::Audio::Shutdown();
-    engine::Fonts::Shutdown();
-    SDL_Quit();
-    engine::Log::Info("tumblestack: quit after " + std::to_string(frame) + " frames" +
-                      (windowed ? " (" + std::to_string(engine::Display::presentedFrames()) + " presented)" : std::string()));
+    app::LoopOptions loop;
+    loop.frames = o.frames;
+    loop.fixedDt = o.fixedDt;
+    loop.windowed = !o.headless;
+    loop.paced = loop.windowed && o.vsync;
+    const std::string screenshot = o.screenshot;
+    const bool windowed = loop.windowed;
+    static int rc = 0;
+    app::RunMainLoop(loop, [screenshot, windowed](long long frames) {
+        if (!screenshot.empty() && !engine::Display::SaveScreenshot(screenshot)) rc = 1;
+        // The normal quit path: quit notifications (saves), then every object is destroyed.
+        engine::AppLifecycle::QuitOnce();
+        engine::AppLifecycle::Uninstall();
+        engine::World::Reset();
+        app::RemoveAudioBridge();
+        engine::Display::Close();
+        engine::Audio::Shutdown();
+        engine::Fonts::Shutdown();
+        SDL_Quit();
+        engine::Log::Info("tumblestack: quit after " + std::to_string(frames) + " frames" +
+                          (windowed ? " (" + std::to_string(engine::Display::presentedFrames()) + " presented)" : std::string()));
+    });
     return rc;
 }

@@ -23,6 +23,15 @@ namespace {
 
 std::string Errno() { return std::strerror(errno); }
 
+std::function<void()>& OnWritten() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void Written() {
+    if (OnWritten()) OnWritten()();
+}
+
 bool WriteAll(int fd, const std::string& text) {
     const char* p = text.data();
     size_t left = text.size();
@@ -216,6 +225,7 @@ bool Storage::WriteFileAtomic(const std::string& path, const std::string& text) 
     }
     if (ok) SyncDirectory(fs::path(path).parent_path().string());
     NoteWrite(path, ok, error);
+    if (ok) Written();
     return ok;
 }
 
@@ -266,7 +276,12 @@ bool Storage::SaveText(const std::string& key, const std::string& text) {
     if (IsFile(path)) {
         ::unlink(prev.c_str());
         if (::link(path.c_str(), prev.c_str()) != 0) {
-            Log::Warning("save: cannot keep the previous copy of " + key + " (" + Errno() + ")");
+            // Some file systems (a web page's) have no hard links: copy the current record instead.
+            const std::string linkError = Errno();
+            auto current = ReadWhole(path);
+            std::string copyError;
+            if (!current || !WriteTemporary(prev + ".tmp", *current, copyError) || ::rename((prev + ".tmp").c_str(), prev.c_str()) != 0)
+                Log::Warning("save: cannot keep the previous copy of " + key + " (" + linkError + ")");
         }
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
@@ -276,6 +291,7 @@ bool Storage::SaveText(const std::string& key, const std::string& text) {
     }
     SyncDirectory(Directory());
     NoteWrite(path, true, {});
+    Written();
     return true;
 }
 
@@ -298,6 +314,7 @@ std::string Storage::MoveAside(const std::string& path) {
         if (Taken(target.string())) continue;
         if (::rename(path.c_str(), target.c_str()) == 0) {
             SyncDirectory(p.parent_path().string());
+            Written();
             return target.string();
         }
         return {};
@@ -357,8 +374,13 @@ bool Storage::Delete(const std::string& key) {
     const bool had = IsFile(path) || IsFile(prev);
     ::unlink(path.c_str());
     ::unlink(prev.c_str());
-    if (had) SyncDirectory(Directory());
+    if (had) {
+        SyncDirectory(Directory());
+        Written();
+    }
     return had;
 }
+
+void Storage::SetOnWritten(std::function<void()> listener) { OnWritten() = std::move(listener); }
 
 }  // namespace engine

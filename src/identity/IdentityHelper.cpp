@@ -1,13 +1,12 @@
 #include "identity/IdentityHelper.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
 
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
+#include "engine/Digest.h"
 #include "engine/JsonReader.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -41,7 +40,7 @@ void DebugLine(const std::string& line) {
 
 // Overwrites a text that held personal data or key material before it is released.
 void Wipe(std::string& s) {
-    if (!s.empty()) OPENSSL_cleanse(s.data(), s.size());
+    if (!s.empty()) engine::Digest::Cleanse(s.data(), s.size());
     s.clear();
 }
 
@@ -112,15 +111,7 @@ IdentityHelper::CheckOutcome Unreadable(const char* why) {
 
 }  // namespace
 
-std::string IdentityHelper::GetSha256(std::string_view data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &len, EVP_sha256(), nullptr) != 1) {
-        engine::Log::Error("identity: SHA-256 is not available");
-        return {};
-    }
-    return AesGcm::EncodeHex(AesGcm::Bytes(digest, digest + len));
-}
+std::string IdentityHelper::GetSha256(std::string_view data) { return engine::Digest::Sha256Hex(data); }
 
 std::string IdentityHelper::GetSign(std::string_view requestData, long long timestamps) {
     const IdentitySetting* s = IdentitySetting::Instance();

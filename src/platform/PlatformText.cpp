@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/NumberText.h"
+
 namespace VektaFramework {
 
 namespace {
@@ -88,8 +90,7 @@ bool PlatformText::ParseDecimal(std::string_view text, float& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     double d = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(d)) return false;
+    if (!engine::ParseNumber(s, d) || !std::isfinite(d)) return false;
     if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/NumberText.h"
 #include "engine/Time.h"
 #include "platform/TrackHelper.h"
 #include "platform/TrackManager.h"
@@ -14,11 +15,8 @@ namespace {
 // A float price as the JSON number a reader expects (0.99, not 0.9900000095367432).
 ordered_json Price(float v) {
     if (!std::isfinite(v)) return 0;
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    if (ec != std::errc()) return static_cast<double>(v);
     double d = 0;
-    std::from_chars(buf, p, d);
+    if (!engine::ParseNumber(engine::ShortestText(v), d)) return static_cast<double>(v);
     return d;
 }
 

@@ -1,6 +1,5 @@
 #include "server/GxServerManager.h"
 
-#include <openssl/evp.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "engine/Application.h"
 #include "engine/Coroutine.h"
+#include "engine/Digest.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "framework/util/Debugger.h"
@@ -266,21 +266,7 @@ std::string GxServerManager::Decrypt(const std::string& str, bool isDecrypt) {
     return out;
 }
 
-std::string GxServerManager::MD5Encrypt(const std::string& strText) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    if (EVP_Digest(strText.data(), strText.size(), digest, &len, EVP_md5(), nullptr) != 1) {
-        engine::Log::Error("MD5Encrypt: the digest failed");
-        return {};
-    }
-    std::string out;
-    char hex[3];
-    for (unsigned int i = 0; i < len; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        out += hex;
-    }
-    return out;
-}
+std::string GxServerManager::MD5Encrypt(const std::string& strText) { return engine::Digest::Md5Hex(strText); }
 
 std::string GxServerManager::CreateGetData(const std::string& url,
                                            const std::vector<std::pair<std::string, std::string>>& form) {

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <list>
 #include <map>
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/ui/FontFiles.h"
 
 namespace engine {
 namespace {
@@ -126,22 +126,8 @@ std::string Fonts::FontFile(bool cjk, int* faceIndex) {
     const int k = cjk ? 1 : 0;
     if (!f.looked[k]) {
         f.looked[k] = true;
-        if (FcInit()) {
-            const char* pattern = cjk ? "sans-serif:lang=zh-cn" : "DejaVu Sans";
-            FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-            FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-            FcDefaultSubstitute(pat);
-            FcResult res;
-            if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
-                FcChar8* file = nullptr;
-                int idx = 0;
-                if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) f.files[k] = reinterpret_cast<char*>(file);
-                if (FcPatternGetInteger(match, FC_INDEX, 0, &idx) == FcResultMatch) f.faces[k] = idx;
-                FcPatternDestroy(match);
-            }
-            FcPatternDestroy(pat);
-        }
-        if (f.files[k].empty()) Log::Error(std::string("text: fontconfig found no font for ") + (cjk ? "Chinese" : "Latin") + " texts");
+        f.files[k] = FindFontFile(cjk, &f.faces[k]);
+        if (f.files[k].empty()) Log::Error(std::string("text: found no font for ") + (cjk ? "Chinese" : "Latin") + " texts");
     }
     if (faceIndex) *faceIndex = f.faces[k];
     return f.files[k];
@@ -157,7 +143,9 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
     }
     SDL_Surface* surf = nullptr;
     if (TTF_Font* font = FontFor(NeedsCjk(r.text), r.pixelSize, r.style)) {
+#if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
         TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+#endif  // older SDL_ttf (the browser's port) sets wrapped lines flush left
         surf = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), SDL_Color{255, 255, 255, 255},
                                               static_cast<Uint32>(std::max(0, r.wrapWidth)));
         if (!surf) Log::Warning(std::string("text: cannot render a text: ") + TTF_GetError());

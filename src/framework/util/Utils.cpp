@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/NumberText.h"
+
 namespace VektaFramework {
 
 namespace {
@@ -31,10 +33,8 @@ double RoundHalfEven(double value, int decimals) {
 // Shortest text that reads back as the same number, without exponent for ordinary magnitudes.
 std::string GeneralNumber(double value) {
     if (value == 0) value = 0;  // no "-0"
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc{}) return "0";
-    return std::string(buf, end);
+    std::string text = engine::ShortestText(value);
+    return text.empty() ? "0" : text;
 }
 
 }  // namespace

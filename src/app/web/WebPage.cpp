@@ -1,0 +1,141 @@
+#include "app/web/WebPage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <deque>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "board/ColorType.h"
+#include "board/GameField.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Storage.h"
+#include "engine/Transform.h"
+#include "engine/render/Display.h"
+#include "framework/time/TimeManager.h"
+#include "game_ui/AutoPlayer.h"
+#include "game_ui/BlockGroup.h"
+#include "record/GameData.h"
+#include "record/GameDataManager.h"
+
+namespace app::web {
+namespace {
+
+std::deque<double>& FrameTimes() {
+    static std::deque<double> times;
+    return times;
+}
+
+std::string& Text() {
+    static std::string text;
+    return text;
+}
+
+nlohmann::ordered_json ScreenPoint(engine::Camera* cam, engine::Vector3 world) {
+    const engine::Vector2 p = cam->WorldToScreenPoint(world).xy();
+    return nlohmann::ordered_json::array({p.x, p.y});
+}
+
+}  // namespace
+
+void Install() {
+    // Every write to the data folder is copied to IndexedDB by the page (coalesced there).
+    engine::Storage::SetOnWritten([] { EM_ASM(if (Module.tsFlushSaves) Module.tsFlushSaves();); });
+    // Network time comes from the Date header of the page's own server: another site's header
+    // cannot be read from a page (and would be one more party told about the player).
+    if (char* origin = emscripten_run_script_string("location.origin"); origin && std::string(origin).rfind("http", 0) == 0)
+        VektaFramework::TimeManager::SetTimeSource(std::string(origin) + "/");
+    engine::Log::Info("web: Java bridge and Android plugin are not part of the browser build; the plugin simulator stands in");
+}
+
+void AfterFrame(long long frame, double ms) {
+    auto& t = FrameTimes();
+    t.push_back(ms);
+    while (t.size() > 600) t.pop_front();
+    if (frame == 1) EM_ASM(if (Module.tsFirstFrame) Module.tsFirstFrame(););
+}
+
+}  // namespace app::web
+
+extern "C" {
+
+// The page's visibility: hidden pauses the game (the pause save runs at once), shown resumes it.
+EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) { engine::Display::SetPaused(paused != 0); }
+
+// Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
+// when one was showing.
+EMSCRIPTEN_KEEPALIVE int ts_web_dismiss_guide() { return AutoPlayer::dismissGuide && AutoPlayer::dismissGuide() ? 1 : 0; }
+
+// Script milliseconds of the last frames (at most 600), oldest first, as a JSON array.
+EMSCRIPTEN_KEEPALIVE const char* ts_web_frame_times() {
+    nlohmann::json a = nlohmann::json::array();
+    for (double ms : app::web::FrameTimes()) a.push_back(ms);
+    app::web::Text() = a.dump();
+    return app::web::Text().c_str();
+}
+
+// What the page's tests read: the board, the offer with the screen points of each piece and of
+// each column's drop band (pixels of the drawing buffer, origin bottom left), score and record.
+EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
+    using ojson = nlohmann::ordered_json;
+    ojson out;
+    out["screen"] = ojson::array({engine::Screen::width(), engine::Screen::height()});
+    GameField* f = GameField::inst.get();
+    if (GameDataManager::HasInstance() && GameDataManager::Instance()->data) {
+        const GameData& d = *GameDataManager::Instance()->data;
+        out["record"] = {{"bestScore", d.bestScore}, {"diamond", d.diamond}, {"score", d.score}};
+    }
+    if (!f) {
+        app::web::Text() = out.dump();
+        return app::web::Text().c_str();
+    }
+    out["score"] = f->score;
+    out["isMoving"] = f->isMoving;
+    out["popups"] = f->openPopups;
+    std::vector<std::pair<BoardPos, Block*>> cells = f->mapBlockList.Entries();
+    std::sort(cells.begin(), cells.end(), [](auto& a, auto& b) {
+        return a.first.row != b.first.row ? a.first.row < b.first.row : a.first.column < b.first.column;
+    });
+    ojson board = ojson::array();
+    for (auto& [k, b] : cells)
+        board.push_back(ojson::array({k.row, k.column, ColorTypeName(b->blockColor), ColorTypeName(b->secondColor)}));
+    out["board"] = board;
+    engine::Camera* cam = f->MainCamera();
+    ojson offer = ojson::array();
+    for (BlockGroup* g : f->_cubeGroups) {
+        if (!engine::Exists(g)) continue;
+        ojson e;
+        e["slot"] = g->index;
+        e["id"] = g->ShapeId();
+        e["width"] = g->Width();
+        ojson cs = ojson::array();
+        for (Block* b : g->cubes) cs.push_back(ColorTypeName(b->blockColor));
+        e["colors"] = cs;
+        if (cam) {
+            e["at"] = app::web::ScreenPoint(cam, g->transform()->position());
+            // The release point of each column this piece can be dropped in.
+            ojson drops = ojson::object();
+            std::vector<std::pair<int, int>> landing;
+            for (int column = 1; column <= 9; ++column)
+                if (AutoPlayer::Landing(f, g, column, landing))
+                    drops[std::to_string(column)] = app::web::ScreenPoint(cam, AutoPlayer::DropPoint(f, g->Width(), column));
+            e["drops"] = drops;
+        }
+        offer.push_back(e);
+    }
+    out["offer"] = offer;
+    // The greedy player's choice now (what a test may play), and what blocks input.
+    AutoPlayer::Move m;
+    if (AutoPlayer::BoardIdle(f) && AutoPlayer::ChooseMove(f, m) && m.group)
+        out["suggest"] = {{"slot", m.group->index}, {"column", m.column}, {"value", m.value}};
+    out["tutorial"] = AutoPlayer::tutorialShowing ? AutoPlayer::tutorialShowing() : false;
+    engine::Vector2 button;
+    if (AutoPlayer::tutorialButton && AutoPlayer::tutorialButton(button)) out["tutorialButton"] = ojson::array({button.x, button.y});
+    out["popupShowing"] = AutoPlayer::popupShowing ? AutoPlayer::popupShowing() : false;
+    app::web::Text() = out.dump();
+    return app::web::Text().c_str();
+}
+
+}  // extern "C"

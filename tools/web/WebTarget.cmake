@@ -1,0 +1,33 @@
+# The page around the game (included from src/CMakeLists.txt for the browser build): the
+# tumblestack target becomes tumblestack.js + .wasm + .data in TS_WEB_OUT, next to index.html.
+set(TS_WEB_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page is written")
+set(_page ${CMAKE_SOURCE_DIR}/tools/web/page)
+set(_fonts ${CMAKE_BINARY_DIR}/web-fonts)
+find_program(TS_PYTHON python3 REQUIRED)
+find_file(TS_LATIN_FONT DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+find_file(TS_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH REQUIRED)
+file(GLOB_RECURSE _texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json)
+add_custom_command(
+  OUTPUT ${_fonts}/latin.ttf ${_fonts}/cjk.ttf
+  COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/subset_fonts.py ${_fonts} ${TS_LATIN_FONT} ${TS_CJK_FONT}
+          ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/src
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset_fonts.py ${_texts}
+  COMMENT "Cutting the page's fonts down to the game's characters")
+add_custom_target(ts_web_fonts DEPENDS ${_fonts}/latin.ttf ${_fonts}/cjk.ttf)
+add_dependencies(tumblestack ts_web_fonts)
+
+file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+set_target_properties(tumblestack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TS_WEB_OUT} SUFFIX ".js"
+                      LINK_DEPENDS "${_page}/pre.js;${_assets};${_fonts}/latin.ttf;${_fonts}/cjk.ttf")
+target_link_options(tumblestack PRIVATE
+  -sFETCH=1 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
+  "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','IDBFS']"
+  "SHELL:--pre-js ${_page}/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${_fonts}/latin.ttf@/fonts/latin.ttf"
+  "SHELL:--preload-file ${_fonts}/cjk.ttf@/fonts/cjk.ttf")
+
+# The page itself and the Instant Games bridge are plain files next to the game.
+add_custom_command(TARGET tumblestack POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page}/index.html ${_page}/host-bridge.js ${TS_WEB_OUT}/)
+add_custom_target(tumblestack_web ALL DEPENDS tumblestack)

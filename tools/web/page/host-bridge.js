@@ -1,0 +1,2 @@
+// The Instant Games host bridge (filled in below).
+window.tsHost = null;

@@ -1,0 +1,137 @@
+// Runs in the game's module before main(): the command line from the page's address, the saves
+// loaded from IndexedDB, the loading bar, visibility as pause and resume, audio unlocked by the
+// first touch. The Instant Games host, when there is one, is reached through host-bridge.js.
+(function () {
+  var page = typeof window !== 'undefined' ? window : {};
+  var doc = page.document;
+  var DATA = '/data';
+  var storage = { ok: true, flushing: false, again: false, flushes: 0, told: false };
+  Module.tsStorage = storage;
+
+  // One notice for the player, shown once: what they need to know about their progress.
+  function notice(text) {
+    if (storage.told || !doc) return;
+    storage.told = true;
+    var n = doc.getElementById('notice');
+    if (n) { n.textContent = text; n.style.display = 'block'; }
+    console.warn('tumblestack: ' + text);
+  }
+  function storageFailed(err, quota) {
+    if (quota) {
+      notice('Your progress could not be saved: this browser\u2019s storage is full.');
+    } else {
+      storage.ok = false;
+      notice('Progress will not be kept: this browser window does not allow saving.');
+    }
+    console.warn('tumblestack: saves: ' + (err && (err.message || err.name || err)));
+  }
+  function isQuota(err) {
+    var s = String(err && (err.name || err.message || err));
+    return /quota/i.test(s);
+  }
+
+  // Command line: the data folder and the window size, then options from the address
+  // (?seed=5&language=Chinese&platform=Google&frames=... for tests and development).
+  var args = ['--data-dir', DATA];
+  var w = Math.round(page.innerWidth || 720), h = Math.round(page.innerHeight || 1280);
+  w = Math.min(w, Math.floor(h * 9 / 16));
+  args.push('--size', Math.max(180, w) + 'x' + Math.max(320, h));
+  try {
+    var q = new URLSearchParams(page.location ? page.location.search : '');
+    ['seed', 'language', 'platform', 'popup', 'plugin-show'].forEach(function (k) {
+      if (q.has(k)) args.push('--' + k, q.get(k));
+    });
+    if (q.has('no-plugin')) args.push('--no-plugin');
+    if (q.has('fps')) args.push('--fps');
+    if (q.has('autoplay')) args.push('--autoplay');
+  } catch (e) { /* no address: defaults */ }
+  Module.arguments = (Module.arguments || []).concat(args);
+  Module.canvas = doc ? doc.getElementById('canvas') : undefined;
+
+  // Loading bar: emscripten reports "Downloading data... (done/total)".
+  function progress(frac, text) {
+    if (!doc) return;
+    var bar = doc.querySelector('#bar div');
+    if (bar) bar.style.width = Math.round(frac * 100) + '%';
+    var st = doc.getElementById('status');
+    if (st && text) st.textContent = text;
+    if (page.tsHost) page.tsHost.loadingProgress(frac);
+  }
+  Module.setStatus = function (text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m) progress(0.9 * Number(m[1]) / Math.max(1, Number(m[2])), 'Loading\u2026');
+  };
+  Module.tsFirstFrame = function () {
+    page.tsFirstFrameAt = page.performance ? page.performance.now() : 0;
+    progress(1);
+    var l = doc && doc.getElementById('loading');
+    if (l) l.style.display = 'none';
+    if (page.tsHost) page.tsHost.started();
+  };
+
+  // Saves: the data folder lives in IndexedDB. It is read completely before main() runs, and
+  // written back after every save (one write at a time; a save during a write queues one more).
+  Module.tsFlushSaves = function () {
+    if (!storage.ok) return;
+    if (storage.flushing) { storage.again = true; return; }
+    storage.flushing = true;
+    FS.syncfs(false, function (err) {
+      storage.flushing = false;
+      if (err) storageFailed(err, isQuota(err));
+      else storage.flushes++;
+      if (storage.again) { storage.again = false; Module.tsFlushSaves(); }
+    });
+  };
+  Module.preRun = (Module.preRun || []).concat([function () {
+    FS.mkdir(DATA);
+    var mounted = false;
+    try {
+      if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('IndexedDB is not available');
+      FS.mount(IDBFS, {}, DATA);
+      mounted = true;
+    } catch (e) {
+      storageFailed(e);
+      return;
+    }
+    addRunDependency('ts-saves');
+    var settled = false;
+    var giveUp = setTimeout(function () {
+      // IndexedDB never answered: play without it (the late answer lands in the old mount).
+      if (settled) return;
+      settled = true;
+      try { FS.unmount(DATA); } catch (e) { /* not mounted */ }
+      storageFailed(new Error('IndexedDB did not answer'));
+      removeRunDependency('ts-saves');
+    }, 8000);
+    FS.syncfs(true, function (err) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(giveUp);
+      if (err) {
+        if (mounted) { try { FS.unmount(DATA); } catch (e) { /* already gone */ } }
+        storageFailed(err);
+      }
+      removeRunDependency('ts-saves');
+    });
+  }]);
+
+  // Hidden page: the pause notifications (and the pause save) run at once, since a hidden page
+  // gets no animation frames. Shown again: resume.
+  Module.onRuntimeInitialized = function () {
+    if (!doc) return;
+    var setPaused = function (p) { Module._ts_web_set_paused(p ? 1 : 0); };
+    doc.addEventListener('visibilitychange', function () { setPaused(doc.hidden); });
+    page.addEventListener('pagehide', function () { setPaused(true); });
+    page.addEventListener('pageshow', function (e) { if (e.persisted) setPaused(false); });
+    // Browsers start audio only after a touch, a click or a key: resume it on the first one.
+    var unlock = function () {
+      var ctx = Module.SDL2 && Module.SDL2.audioContext;
+      if (ctx && ctx.state === 'suspended') ctx.resume();
+      if (!ctx || ctx.state === 'running') {
+        ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { doc.removeEventListener(t, unlock, true); });
+      }
+    };
+    ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { doc.addEventListener(t, unlock, true); });
+    if (page.tsHost) page.tsHost.attach(Module);
+  };
+})();
