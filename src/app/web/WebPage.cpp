@@ -6,14 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "board/ColorType.h"
+#include "record/ColorType.h"
 #include "board/GameField.h"
+#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Storage.h"
 #include "engine/Transform.h"
-#include "engine/render/Display.h"
 #include "framework/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
@@ -62,7 +62,10 @@ void AfterFrame(long long frame, double ms) {
 extern "C" {
 
 // The page's visibility: hidden pauses the game (the pause save runs at once), shown resumes it.
-EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) { engine::Display::SetPaused(paused != 0); }
+EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) {
+    if (paused) engine::AppLifecycle::EnterBackground();
+    else engine::AppLifecycle::EnterForeground();
+}
 
 // Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
 // when one was showing.
