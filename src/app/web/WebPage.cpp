@@ -47,7 +47,7 @@ void Install() {
     // cannot be read from a page (and would be one more party told about the player).
     if (char* origin = emscripten_run_script_string("location.origin"); origin && std::string(origin).rfind("http", 0) == 0)
         VektaFramework::TimeManager::SetTimeSource(std::string(origin) + "/");
-    engine::Log::Info("web: Java bridge and Android plugin are not part of the browser build; the plugin simulator stands in");
+    engine::Log::Info("web: the Java bridge is not part of the browser build");
 }
 
 void AfterFrame(long long frame, double ms) {

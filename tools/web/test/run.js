@@ -8,6 +8,7 @@ const h = require('./harness');
 
 const root = path.resolve(process.argv[2] || path.join(__dirname, '../../../build-web'));
 const outDir = process.env.TS_WEB_TEST_OUT || fs.mkdtempSync(path.join(require('os').tmpdir(), 'ts-web-test-'));
+fs.mkdirSync(outDir, { recursive: true });
 if (!fs.existsSync(path.join(root, 'index.html')) || !fs.existsSync(path.join(root, 'tumblestack.wasm'))) {
   console.log(`web tests: no page in ${root} (build it with tools/web/build.sh); skipped`);
   process.exit(77);
