@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and its tests twice (an optimised build and one under
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test with CTest.
-# It keeps its own build folders (build-test/release, build-test/asan), so the reader's build/
-# is neither reconfigured nor rebuilt.
+# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test with CTest; builds the fuzz
+# targets with clang and runs each for a fixed number of inputs from its seed corpus.
+# It keeps its own build folders (build-test/release, build-test/asan, build-test/fuzz), so the
+# reader's build/ is neither reconfigured nor rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 JOBS=${JOBS:-$(nproc)}
 REL=build-test/release
 ASAN=build-test/asan
+FUZZ=build-test/fuzz
 
 echo "== release build =="
 # Optimised without debug information, and the sanitizer build with line tables only: the
@@ -26,6 +28,12 @@ echo "== sanitizer build =="
 cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF -DTS_UNITY_TESTS=ON >/dev/null
 cmake --build "$ASAN" -j "$JOBS"
 
+echo "== fuzz targets =="
+# clang with libFuzzer, optimised lightly (quicker to compile, quick enough to fuzz).
+cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTS_BUILD_FUZZ=ON -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF >/dev/null
+cmake --build "$FUZZ" -j "$JOBS" --target fuzz
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
@@ -33,4 +41,6 @@ echo "== tests (sanitizers) =="
 ctest --test-dir "$ASAN" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 echo "== tests (release) =="
 ctest --test-dir "$REL" --output-on-failure -j "$JOBS" --timeout 600 || status=1
+echo "== fuzz runs (a fixed number of inputs each, from fuzz/corpus) =="
+tools/fuzz-smoke.sh "$FUZZ" || status=1
 exit $status
