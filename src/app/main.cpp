@@ -170,12 +170,9 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    Options o;
-    if (int r = Parse(argc, argv, o); r != 0) return r == 1 ? 0 : r;
-
+// Asset folder, server, data folder, seed and launch options from the command line; non-zero:
+// the exit code of a bad option.
+int ApplyOptions(int argc, char** argv, Options& o) {
     if (!o.assets.empty()) engine::Application::SetAssetPath(o.assets);
     if (!Gxtech::GxServerManager::ApplyCommandLine(argc, argv)) return 2;
     if (!o.dataDir.empty()) {
@@ -197,6 +194,12 @@ int main(int argc, char** argv) {
     // headless run has no desktop (and its pictures stay the same on every machine).
     if (!o.headless) engine::Application::AskDeviceMotionPreference();
 
+    return 0;
+}
+
+// SDL's events and timers (dummy drivers when headless) and the app-life reports; false when
+// SDL does not start.
+bool StartSdl(const Options& o) {
     if (o.headless) {
         // No device at all: SDL's dummy drivers, whatever the environment says.
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -207,23 +210,30 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "tumblestack: SDL did not start: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
     // Background, foreground, terminating and low-memory reports, handled when they are sent.
     engine::AppLifecycle::Install();
 
+    return true;
+}
+
+// The window (or headless picture) and the audio device; false when no display opens.
+bool OpenDevices(const Options& o) {
     engine::DisplayOptions d;
     d.headless = o.headless;
     d.picture = !o.screenshot.empty();
     d.width = o.width;
     d.height = o.height;
     d.vsync = o.vsync;
-    if (!engine::Display::Open(d)) {
-        SDL_Quit();
-        return 1;
-    }
+    if (!engine::Display::Open(d)) return false;
     engine::Audio::Init(o.headless);
     app::InstallAudioBridge();
+    return true;
+}
+
+// The release platform and the language given on the command line.
+void ApplyPlatformAndLanguage(const Options& o) {
     if (!o.platform.empty()) {
         // The release platform of the settings asset, overridden for this run.
         GameSetting::Instance()->platform = o.platform == "China"    ? ReleasePlatform::China
@@ -243,7 +253,10 @@ int main(int argc, char** argv) {
             engine::World::RemoveHook(hook);
         });
     }
+}
 
+// The plugin bridge, then the first scene (or the gallery).
+void StartGame(const Options& o) {
     // The plugin: JNI on a phone, the page's host in a browser, the simulator on the desktop.
     app::InstallPlatformBridge({o.noPlugin, o.pluginShow});
 
@@ -259,6 +272,21 @@ int main(int argc, char** argv) {
         if (!o.gallery) engine::Log::Info("no game scenes are registered; showing the gallery");
         app::BuildGallery();
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (int r = Parse(argc, argv, o); r != 0) return r == 1 ? 0 : r;
+    if (int r = ApplyOptions(argc, argv, o); r != 0) return r;
+    if (!StartSdl(o)) return 1;
+    if (!OpenDevices(o)) {
+        SDL_Quit();
+        return 1;
+    }
+    ApplyPlatformAndLanguage(o);
+    StartGame(o);
 
     app::LoopOptions loop;
     loop.frames = o.frames;
