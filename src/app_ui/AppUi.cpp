@@ -1,5 +1,7 @@
 #include "app_ui/AppUi.h"
 
+#include <algorithm>
+
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
@@ -50,6 +52,12 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     t->resizeTextForBestFit = true;
     t->resizeTextMinSize = std::max(10, fontSize / 2);
     t->resizeTextMaxSize = fontSize;
+    // Light letters (white, gold) get a deep navy rim, so they keep a contrast of 4.5 : 1 and more
+    // on any button colour, badge or sky behind them.
+    if (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.6f) {
+        t->outlineColor = engine::Color::FromBytes(27, 36, 80);
+        t->outlineWidth = std::clamp(static_cast<float>(fontSize) * 0.09f, 2.0f, 4.0f);
+    }
     // A term of the localization tables shows its translation, also after a language change.
     if (!text.empty() && engine::Localization::HasTerm(text)) t->gameObject()->AddComponent<engine::Localize>()->SetTerm(text);
     return t;

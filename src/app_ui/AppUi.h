@@ -17,7 +17,8 @@ namespace AppUi {
 inline constexpr engine::Color kInk = engine::Color::FromBytes(74, 52, 120);
 inline constexpr engine::Color kGold = engine::Color::FromBytes(255, 214, 92);
 inline constexpr engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);
-inline constexpr engine::Color kGrey = engine::Color::FromBytes(150, 150, 160);
+// Secondary text on white panels and cards (version, counters): 6 : 1 on white.
+inline constexpr engine::Color kGrey = engine::Color::FromBytes(96, 98, 116);
 
 engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
                             engine::Vector2 pos, engine::Vector2 size);

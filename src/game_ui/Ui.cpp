@@ -1,5 +1,7 @@
 #include "game_ui/Ui.h"
 
+#include <algorithm>
+
 #include "game_ui/GameServices.h"
 
 namespace Ui {
@@ -43,6 +45,12 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
     t->fontStyle = bold ? engine::FontStyle::Bold : engine::FontStyle::Normal;
     t->horizontalOverflow = true;
     t->raycastTarget = false;
+    // Light letters (white, gold) get a deep navy rim, so they keep a contrast of 4.5 : 1 and more
+    // on any button colour, badge or sky behind them.
+    if (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.6f) {
+        t->outlineColor = engine::Color::FromBytes(27, 36, 80);
+        t->outlineWidth = std::clamp(static_cast<float>(fontSize) * 0.09f, 2.0f, 4.0f);
+    }
     return t;
 }
 

@@ -37,7 +37,8 @@ struct Picture {
 };
 
 // The game screen of a resumed game whose record holds these values, as a headless picture.
-Picture Shot(const fs::path& dir, const std::string& name, int score, int bestScore, int diamond) {
+Picture Shot(const fs::path& dir, const std::string& name, int score, int bestScore, int diamond,
+             const std::string& flags = "--language English") {
     const fs::path data = dir / name;
     fs::create_directories(data);
     nlohmann::json g = {{"tutorialStep", 7},   {"round", 0},       {"score", score},     {"bestScore", bestScore},
@@ -46,7 +47,7 @@ Picture Shot(const fs::path& dir, const std::string& name, int score, int bestSc
     g["blockGroupList"] = nlohmann::json::array({{{"touchFieldIndex", 0}, {"id", 1}, {"colors", {3}}}});
     std::ofstream(data / "GameData.json") << g.dump();
     const fs::path png = dir / (name + ".png");
-    const std::string cmd = Program().string() + " --headless --no-plugin --frames 140 --fixed-dt 0.05 --seed 5 --language English --data-dir " +
+    const std::string cmd = Program().string() + " --headless --no-plugin --frames 140 --fixed-dt 0.05 --seed 5 " + flags + " --data-dir " +
                             data.string() + " --size 720x1280 --screenshot " + png.string() + " > /dev/null 2>&1";
     Picture p;
     if (Shell(cmd) != 0) return p;
@@ -146,6 +147,59 @@ TEST(ContrastTest, ScoreBestScoreAndDiamondsStandOutFromWhatIsBehindThem) {
         EXPECT_GE(m.contrast, 4.5) << l.what << " text contrast";
         std::printf("%-11s colour %02x%02x%02x  contrast %.2f : 1 over %d pixels\n", l.what, l.colour[0], l.colour[1],
                     l.colour[2], m.contrast, m.glyphPixels);
+    }
+    fs::remove_all(dir);
+}
+
+// The letters are the pixels of `a` in the text colour that `b` does not share; what lies behind
+// them is the ring two pixels out from the letters (past their soft edge): the rim where there is
+// one, else the art under the text. The 5th percentile of the contrast over the ring counts.
+double RimContrast(const Picture& a, const Picture& b, const Uint8 text[3], int* letterPixels) {
+    std::vector<char> letter(static_cast<size_t>(a.w) * a.h, 0);
+    int n = 0;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            if (Distance(a.At(x, y), text) <= 3 && Distance(a.At(x, y), b.At(x, y)) > 30) {
+                letter[static_cast<size_t>(y) * a.w + x] = 1;
+                ++n;
+            }
+    *letterPixels = n;
+    auto near = [&](int x, int y, int r) {
+        for (int dy = -r; dy <= r; ++dy)
+            for (int dx = -r; dx <= r; ++dx) {
+                const int qx = x + dx, qy = y + dy;
+                if (qx >= 0 && qy >= 0 && qx < a.w && qy < a.h && letter[static_cast<size_t>(qy) * a.w + qx]) return true;
+            }
+        return false;
+    };
+    const double l = Luminance(text);
+    std::vector<double> ratios;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            // (Letters that both pictures show at the same place are no ring.)
+            if (!near(x, y, 1) && near(x, y, 2) && Distance(a.At(x, y), text) > 60)
+                ratios.push_back(Contrast(l, Luminance(a.At(x, y))));
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 20];
+}
+
+TEST(ContrastTest, WhiteLettersOnButtonsAndRibbonsHaveADarkRim) {
+    // The settings in English and in Chinese: the white texts that change are the title on its
+    // ribbon and the labels of the green, orange and blue buttons.
+    const fs::path dir = fs::path(testing::TempDir()) / ("contrast_popup_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const Picture en = Shot(dir, "en", 10, 10, 0, "--language English --popup SettingPopup");
+    const Picture zh = Shot(dir, "zh", 10, 10, 0, "--language Chinese --popup SettingPopup");
+    ASSERT_GT(en.w, 0);
+    ASSERT_EQ(en.w, zh.w);
+    const Uint8 white[3] = {255, 255, 255};
+    for (const auto& [what, a, b] : {std::tuple{"English", &en, &zh}, std::tuple{"Chinese", &zh, &en}}) {
+        int n = 0;
+        const double c = RimContrast(*a, *b, white, &n);
+        EXPECT_GT(n, 300) << what;
+        EXPECT_GE(c, 4.5) << what << " button and title texts";
+        std::printf("%-8s white texts: contrast %.2f : 1 to what surrounds them, %d pixels\n", what, c, n);
     }
     fs::remove_all(dir);
 }

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
+#include <vector>
+#include <algorithm>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -66,6 +69,56 @@ std::uint32_t NextCodepoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// The letters of `text` (any format) laid over a rim grown `width` pixels around them (a round
+// dilation of their coverage): a new RGBA surface, 2 * width larger. The rim is made here rather
+// than by the font's own outline, which does not follow the synthetic bold of a style.
+SDL_Surface* WithRim(SDL_Surface* text, int width, SDL_Color rim) {
+    SDL_Surface* src = SDL_ConvertSurfaceFormat(text, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!src) return nullptr;
+    const int w = src->w + 2 * width, h = src->h + 2 * width;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!out) {
+        SDL_FreeSurface(src);
+        return nullptr;
+    }
+    auto at = [](SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; };
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -width; dy <= width; ++dy)
+        for (int dx = -width; dx <= width; ++dx)
+            if (dx * dx + dy * dy <= width * width + width) disc.emplace_back(dx, dy);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x - width, sy = y - width;
+            int ra = 0;
+            for (auto [dx, dy] : disc) {
+                const int qx = sx + dx, qy = sy + dy;
+                if (qx >= 0 && qy >= 0 && qx < src->w && qy < src->h) ra = std::max<int>(ra, at(src, qx, qy)[3]);
+            }
+            const float rimA = static_cast<float>(ra) / 255.0f * static_cast<float>(rim.a) / 255.0f;
+            float fa = 0, fr = 0, fg = 0, fb = 0;
+            if (sx >= 0 && sy >= 0 && sx < src->w && sy < src->h) {
+                const Uint8* p = at(src, sx, sy);
+                fa = p[3] / 255.0f;
+                fr = p[0];
+                fg = p[1];
+                fb = p[2];
+            }
+            const float oa = fa + rimA * (1 - fa);
+            Uint8* o = at(out, x, y);
+            if (oa <= 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            auto mix = [&](float f, Uint8 r) { return static_cast<Uint8>(std::lround((f * fa + r * rimA * (1 - fa)) / oa)); };
+            o[0] = mix(fr, rim.r);
+            o[1] = mix(fg, rim.g);
+            o[2] = mix(fb, rim.b);
+            o[3] = static_cast<Uint8>(std::lround(oa * 255.0f));
+        }
+    SDL_FreeSurface(src);
+    return out;
+}
+
 bool EnsureTtf() {
     auto& f = F();
     if (f.ttfReady) return true;
@@ -107,8 +160,10 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
 }  // namespace
 
 std::string TextRequest::Key() const {
-    return std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style)) + "|" + std::to_string(wrapWidth) + "|" +
-           std::to_string(align) + "|" + text;
+    std::string k = std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style)) + "|" + std::to_string(wrapWidth) +
+                    "|" + std::to_string(align) + "|";
+    if (outline > 0) k += "o" + std::to_string(outline) + "," + std::to_string(fillRgba) + "," + std::to_string(outlineRgba) + "|";
+    return k + text;
 }
 
 bool Fonts::NeedsCjk(const std::string& s) {
@@ -146,9 +201,19 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
         TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
 #endif  // older SDL_ttf (the browser's port) sets wrapped lines flush left
-        surf = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                              static_cast<Uint32>(std::max(0, r.wrapWidth)));
+        auto colour = [](std::uint32_t rgba) {
+            return SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
+                             static_cast<Uint8>(rgba)};
+        };
+        const Uint32 wrap = static_cast<Uint32>(std::max(0, r.wrapWidth));
+        const SDL_Color fill = r.outline > 0 ? colour(r.fillRgba) : SDL_Color{255, 255, 255, 255};
+        surf = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), fill, wrap);
         if (!surf) Log::Warning(std::string("text: cannot render a text: ") + TTF_GetError());
+        if (surf && r.outline > 0) {
+            SDL_Surface* rimmed = WithRim(surf, r.outline, colour(r.outlineRgba));
+            SDL_FreeSurface(surf);
+            surf = rimmed;
+        }
     }
     f.lru.emplace_back(key, surf);
     f.index[key] = std::prev(f.lru.end());

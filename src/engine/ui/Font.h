@@ -4,6 +4,7 @@
 // characters); both are located through fontconfig.
 #include <cstddef>
 #include <memory>
+#include <cstdint>
 #include <string>
 
 struct SDL_Surface;
@@ -23,6 +24,12 @@ struct TextRequest {
     FontStyle style = FontStyle::Normal;
     int wrapWidth = 0;      // pixels; 0: only at line breaks
     int align = 0;          // 0 left, 1 centre, 2 right (for wrapped lines)
+    // A rim of this many pixels around the letters (0: none). With a rim the texture carries its
+    // colours, the letters in fillRgba and the rim in outlineRgba (0xRRGGBBAA), and is drawn
+    // untinted; without one it is white, tinted when drawn.
+    int outline = 0;
+    std::uint32_t fillRgba = 0xFFFFFFFFu;
+    std::uint32_t outlineRgba = 0x000000FFu;
     std::string Key() const;
 };
 

@@ -25,13 +25,24 @@ TextRequest Text::Request() const {
     const Rect rect = rectTransform() ? rectTransform()->rect() : Rect{};
     r.wrapWidth = horizontalOverflow ? 0 : std::max(1, static_cast<int>(std::floor(rect.width * px)));
     r.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * px)));
+    if (outlineWidth > 0 && outlineColor.a > 0) {
+        auto rgba = [](Color c, float alpha) {
+            auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+            return (byte(c.r) << 24) | (byte(c.g) << 16) | (byte(c.b) << 8) | byte(alpha);
+        };
+        r.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * px)));
+        r.fillRgba = rgba(DrawColor(), 1.0f);  // the opacity stays in the tint
+        r.outlineRgba = rgba(outlineColor, outlineColor.a);
+    }
     if (resizeTextForBestFit && !text.empty() && rect.width > 0 && rect.height > 0) {
         const int hi = std::max(resizeTextMinSize, resizeTextMaxSize), lo = std::max(1, resizeTextMinSize);
         for (int s = hi; s >= lo; --s) {
             r.pixelSize = std::max(1, static_cast<int>(std::lround(s * px)));
             int w = 0, h = 0;
             Fonts::Measure(r, &w, &h);
-            if (w <= rect.width * px + 0.5f && h <= rect.height * px + 0.5f) break;
+            // A rim may reach past the rectangle (wrapped texts are as wide as the wrap width).
+            const float rim = 2.0f * static_cast<float>(r.outline);
+            if (w <= rect.width * px + rim + 0.5f && h <= rect.height * px + rim + 0.5f) break;
         }
     }
     return r;
@@ -68,7 +79,9 @@ void Text::PopulateMesh(UIMesh& m) const {
     m.texture = req.Key();
     m.isText = true;
     m.text = req;
-    m.AddQuad({x, y}, {x + tw, y + th}, {0, 0}, {1, 1}, DrawColor());
+    // A text with a rim carries its colours in the texture: only the opacity tints it.
+    const Color tint = req.outline > 0 ? Color{1, 1, 1, DrawColor().a} : DrawColor();
+    m.AddQuad({x, y}, {x + tw, y + th}, {0, 0}, {1, 1}, tint);
 }
 
 }  // namespace engine

@@ -18,6 +18,10 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A rim around the letters, outlineWidth canvas units wide, in outlineColor (none while the
+    // width is 0 or the colour transparent): keeps light text readable on light art.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
 
     void SetText(std::string t) { text = std::move(t); }
     // Size of the text in canvas units with no wrapping limit (wrapped at the rectangle when
