@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool imagemagick
   emscripten chromium fonttools nodejs
 )
 # npm comes with some nodejs builds (NodeSource's conflicts with Debian's npm package).
