@@ -3,6 +3,10 @@
 // the tutorial and the input guards. Each hook may be left empty; the board then uses the
 // smallest stand-in (noted per hook). The game screen fills these in when it is built; tests and
 // the simulator set their own to observe the board.
+//
+// Every hook runs on the game thread from inside the board's step (a frame callback or one of the
+// board's timed sequences); none may destroy the board, its cells or its pieces at once
+// (Object::Destroy is fine), start another step, or wait.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +17,8 @@ class Block;
 class Piece;
 
 struct BoardHooks {
-    // Sound effect by key ("putdown_block", "crush01", ...).
+    // At a drop, a match pass, a refresh and a new line: the sound effect by key ("putdown_block",
+    // "crush01", ...); must not change the board.
     std::function<void(const std::string& key)> playSound;
     // The main screen's rainbow bar value: read and write (the screen clamps and shows it).
     // Without hooks the board keeps the value itself.
@@ -24,8 +29,9 @@ struct BoardHooks {
     std::function<void()> showScore;
     std::function<void(int best)> showBestScoreLabel;
     std::function<void()> showBestScore;
-    // Opens a popup by class name ("RevivalPopup", "GameOverPopup"); without a hook the board
-    // records the name in GameField::openPopups.
+    // At the end of a lost game: opens a popup by class name ("RevivalPopup", "GameOverPopup");
+    // without a hook the board records the name in GameField::openPopups. Must not restart the
+    // game from inside the call (the board is still ending its step).
     std::function<void(const std::string& popup)> showPopup;
     // Floating score label at board cell (row, column) in the colour of the group.
     std::function<void(int row, int column, ColorType color, int points)> showGroupScore;
@@ -43,8 +49,8 @@ struct BoardHooks {
     // Tutorial: the overlay's next step; stop its animations.
     std::function<void()> tutorialGoStep;
     std::function<void()> tutorialStopAllAnim;
-    // Input guards of the pieces: a popup is showing, an advert covers the screen, the pointer is
-    // over a user-interface element.
+    // Input guards, asked by the pieces on every press and drag: a popup is showing, an advert
+    // covers the screen, the pointer is over a user-interface element; must only answer.
     std::function<bool()> isPopupShowing;
     std::function<bool()> isAdMasking;
     std::function<bool()> isPointerOverUI;

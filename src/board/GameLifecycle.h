@@ -16,6 +16,9 @@
 
 class GameField;
 
+// The lifecycle's calls to the world around it. Each runs on the game thread at the moment its
+// line names (a game's start, a restart, a revival, the idle advert); none may destroy the board
+// at once or start another restart from inside the call.
 struct LifecycleHooks {
     // AdManager.ShowOptimizedInter with an empty placement name.
     std::function<void()> showInterstitial;
