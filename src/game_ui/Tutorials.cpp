@@ -11,6 +11,7 @@
 #include "engine/Prefabs.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game_ui/BlockGroup.h"
@@ -62,6 +63,31 @@ void Tutorials::Awake() {
     };
     groupBlockList = {pick({0}), pick({1}), pick({2, 3, 4}), pick({5})};
     if (handArt) handArtBase_ = handArt->localPosition();
+    hintGraphics_.clear();
+    if (engine::Transform* bubble = transform()->Find("tipsBubble")) {
+        for (engine::Graphic* g : bubble->gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+            hintGraphics_.emplace_back(g, g->color.a);
+    }
+}
+
+void Tutorials::Update() {
+    bool dragging = false;
+    if (GameField::inst) {
+        for (BlockGroup* g : GameField::inst->_cubeGroups)
+            if (engine::Exists(g) && g->isClick) dragging = true;
+    }
+    DimHint(dragging);
+}
+
+void Tutorials::DimHint(bool on) {
+    if (on == hintDimmed_) return;
+    hintDimmed_ = on;
+    for (auto& [g, alpha] : hintGraphics_) {
+        if (!g) continue;
+        engine::Color c = g->color;
+        c.a = on ? alpha * kDimmedHintAlpha : alpha;
+        g->color = c;
+    }
 }
 
 void Tutorials::SetHint(const std::string& term) {

@@ -8,6 +8,7 @@
 // piece to move is made grabbable through it (BlockGroup::canClickCrossUI), and the pass-through
 // (EventPermeate) hands taps on the rainbow button on in step 4.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
@@ -70,8 +71,14 @@ public:
     static void BuildTemplate(engine::GameObject* root);
 
     void Awake() override;
+    // While the player drags a piece the hint bubble turns see-through, so it never hides the
+    // piece or its landing preview in the middle of the board.
+    void Update() override;
+    bool hintDimmed() const { return hintDimmed_; }
+    static constexpr float kDimmedHintAlpha = 0.25f;
 
 private:
+    void DimHint(bool on);
     void StopHand();
     void OnHandAnimComplete(engine::TrackEntry* entry);
     void SetHint(const std::string& term);
@@ -83,4 +90,7 @@ private:
     int animStep_ = 0;
     bool listening_ = false;
     engine::Vector3 handArtBase_{};
+    // The hint bubble and its text, with their own alphas to go back to.
+    std::vector<std::pair<engine::Ptr<engine::Graphic>, float>> hintGraphics_;
+    bool hintDimmed_ = false;
 };

@@ -191,6 +191,36 @@ TEST_F(TutorialTest, FiveMovesWithTheirGatesAndTheOverlayGoesAtTheEnd) {
     EXPECT_TRUE(World::FindObjectsOfType<Tutorials>().empty());
 }
 
+TEST_F(TutorialTest, TheHintBubbleTurnsSeeThroughWhileAPieceIsDraggedUnderIt) {
+    // The bubble sits over the middle of the board: a piece dragged up past it must stay visible.
+    GameField* f = Start();
+    CloseGuidePopup();
+    Settle(f);
+    Tutorials* t = Tutorials::Current();
+    ASSERT_NE(t, nullptr);
+    Transform* bubble = t->transform()->Find("tipsBubble");
+    ASSERT_NE(bubble, nullptr);
+    auto* bubbleArt = bubble->gameObject()->GetComponent<Graphic>();
+    ASSERT_NE(bubbleArt, nullptr);
+    const float shown = bubbleArt->color.a;
+    ASSERT_GT(shown, 0.9f);
+
+    BlockGroup* g = TutorialPiece(f);
+    ASSERT_NE(g, nullptr);
+    const Vector3 over = AutoPlayer::DropPoint(f, g->Width(), 4);  // the wrong column: it goes home
+    driver.PressWorld(g->transform()->position());
+    driver.Frame();
+    driver.MoveWorld(over);
+    driver.Frame();
+    EXPECT_TRUE(t->hintDimmed());
+    EXPECT_LT(bubbleArt->color.a, 0.5f);
+    driver.ReleaseWorld(over);
+    driver.Frame();
+    EXPECT_FALSE(t->hintDimmed());
+    EXPECT_FLOAT_EQ(bubbleArt->color.a, shown);
+    EXPECT_EQ(Data()->tutorialStep, 1);
+}
+
 TEST_F(TutorialTest, OnlyTheRainbowButtonWorksThroughTheOverlayInStepFour) {
     GameField* f = Start();
     CloseGuidePopup();
