@@ -1,18 +1,163 @@
-// The page's plugin bridge. Outside an Instant Games host the desktop's plugin simulator stands
-// in, drawn in the page as on the desktop, so every flow (store, adverts, login) stays playable.
+// The page's plugin bridge. Inside an Instant Games host (the page's host-bridge.js found the
+// host's SDK) the plugin's calls and FbIgManager's calls go to the host through that script, and
+// its answers come back as the plugin's reports. Outside such a host the desktop's plugin
+// simulator stands in, drawn in the page as on the desktop, so every flow stays playable.
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/JavaBridge.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "platform/desktop/PluginOverlay.h"
 #include "platform/desktop/PluginSimulator.h"
+#include "platform/fbig/FbIgManager.h"
+#include "platform/fbig/FbIgSetting.h"
+#include "record/GameData.h"
+#include "record/GameDataManager.h"
 
 namespace app {
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+EM_JS(char*, ts_host_call, (const char* request), {
+    var out = window.tsHost ? window.tsHost.call(UTF8ToString(request)) : '{"error":"no host"}';
+    var n = lengthBytesUTF8(out) + 1;
+    var p = _malloc(n);
+    stringToUTF8(out, p, n);
+    return p;
+});
+
+EM_JS(void, ts_host_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
+
+EM_JS(int, ts_host_present, (), { return (typeof window !== 'undefined' && window.tsHost && window.tsHost.active) ? 1 : 0; });
+
+ojson Call(const std::string& cls, const std::string& method, ojson args) {
+    ojson req;
+    req["class"] = cls;
+    req["method"] = method;
+    req["args"] = std::move(args);
+    const auto& ad = FbIg::FbIgSetting::Instance()->adUnit;
+    req["placements"] = {{"rewardVideoId", ad.rewardVideoId}, {"interstitialId", ad.interstitialId}, {"bannerId", ad.bannerId}};
+    char* raw = ts_host_call(req.dump().c_str());
+    std::string text = raw ? raw : "{}";
+    std::free(raw);
+    auto answer = ojson::parse(text, nullptr, false);
+    return answer.is_object() ? answer : ojson::object();
+}
+
+class HostMap : public engine::JavaObject {
+public:
+    explicit HostMap(std::vector<std::pair<std::string, std::string>> p) : pairs(std::move(p)) {}
+    std::string ClassName() const override { return "java.util.HashMap"; }
+    std::vector<std::pair<std::string, std::string>> pairs;
+};
+
+ojson ToJson(const engine::JavaValue& v) {
+    if (auto* b = std::get_if<bool>(&v)) return *b;
+    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
+    if (auto* l = std::get_if<std::int64_t>(&v)) return *l;
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* a = std::get_if<std::vector<std::int64_t>>(&v)) return *a;
+    ojson o = ojson::object();
+    if (auto* r = std::get_if<engine::JavaObjectRef>(&v))
+        if (auto* m = dynamic_cast<HostMap*>(r->get()))
+            for (auto& [k, val] : m->pairs) o[k] = val;
+    return o;
+}
+
+// The plugin's Java classes, answered by the host.
+class HostJavaBridge : public engine::JavaBridge {
+public:
+    engine::JavaResult CallStatic(const std::string& className, const std::string& method, const engine::JavaArgs& args,
+                                  engine::JavaReturn) override {
+        ojson a = ojson::array();
+        for (const auto& v : args) a.push_back(ToJson(v));
+        const ojson answer = Call(className, method, std::move(a));
+        if (answer.contains("error"))
+            throw engine::JavaException("java.lang.NoSuchMethodError", className + "." + method + " (not in the Instant Games host)");
+        engine::JavaResult r;
+        if (auto it = answer.find("boolean"); it != answer.end() && it->is_boolean()) r.boolean = it->get<bool>();
+        if (auto it = answer.find("text"); it != answer.end() && it->is_string()) r.text = it->get<std::string>();
+        return r;
+    }
+    bool CallActivity(const std::string& method, const engine::JavaArgs& args) override {
+        if (method == "StartVibrator" && !args.empty()) {
+            if (auto* ms = std::get_if<std::int64_t>(&args[0])) {
+                ts_host_vibrate(static_cast<int>(*ms));
+            }
+        }
+        return true;
+    }
+    engine::JavaObjectRef NewHashMap(const std::vector<std::pair<std::string, std::string>>& pairs) override {
+        return std::make_shared<HostMap>(pairs);
+    }
+};
+
+// FbIgManager's calls (player data, leaderboards, sharing).
+class WebFbIgHost : public FbIg::FbIgHost {
+public:
+    void UploadScore(const std::string& board, long long score) override { Call("fbig", "uploadScore", {board, score}); }
+    void GetLeaderboard(const std::string& board) override { Call("fbig", "getLeaderboard", {board}); }
+    void SetPlayerData(const std::string& key, const std::string& jsonStr) override { Call("fbig", "setPlayerData", {key, jsonStr}); }
+    void GetPlayerData(const std::string& key) override { Call("fbig", "getPlayerData", {key}); }
+    void Share() override { Call("fbig", "share", ojson::array()); }
+};
+
+// The player record goes to the host's player data whenever the game goes to the background.
+void SendRecordToHost() {
+    if (!GameDataManager::HasInstance() || !GameDataManager::Instance()->data) return;
+    FbIg::FbIgManager::Instance()->SetPlayerData("GameData", GameDataManager::Instance()->data->ToJsonText());
+}
+
+}  // namespace
 
 bool InstallBrowserHostBridge() {
-    auto sim = VektaFramework::PluginSimulator::Install();
-    VektaFramework::PluginOverlay::Create(sim);
-    engine::Log::Info("web: no Instant Games host in this page; the plugin simulator stands in");
+    if (!ts_host_present()) {
+        auto sim = VektaFramework::PluginSimulator::Install();
+        VektaFramework::PluginOverlay::Create(sim);
+        engine::Log::Info("web: no Instant Games host in this page; the plugin simulator stands in");
+        return true;
+    }
+    engine::JavaBridge::Install(std::make_shared<HostJavaBridge>());
+    FbIg::FbIgManager::SetHost(std::make_shared<WebFbIgHost>());
+    engine::Log::Info("web: the Instant Games host answers the platform calls");
     return true;
 }
 
 }  // namespace app
+
+extern "C" {
+
+// A report of the host: to FbIgManager directly, to the plugin's objects as a plugin message.
+EMSCRIPTEN_KEEPALIVE void ts_web_host_report(const char* object, const char* method, const char* argument) {
+    const std::string o = object ? object : "", m = method ? method : "", a = argument ? argument : "";
+    if (o == "web" && m == "HostStarted") {
+        // The host is running the game: its player data for the record, asked for as soon as the
+        // record's manager listens (it is made by the launch scene).
+        static int hook = 0;
+        if (!hook)
+            hook = engine::World::AddHook(engine::FramePhase::EndFrame, [] {
+                if (!GameDataManager::HasInstance()) return;
+                engine::World::RemoveHook(hook);
+                FbIg::FbIgManager::Instance()->GetPlayerData("GameData");
+            });
+        return;
+    }
+    if (o == "web" && m == "Background") {
+        app::SendRecordToHost();
+        return;
+    }
+    if (o == "FbIgManager") {
+        if (!FbIg::FbIgManager::Instance()->OnMessage(m, a)) engine::Log::Warning("web: the host reported an unknown " + m);
+        if (m == "OnPause") app::SendRecordToHost();
+        return;
+    }
+    engine::PluginMessages::Post(o, m, a);
+}
+
+}  // extern "C"

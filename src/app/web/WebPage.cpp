@@ -7,6 +7,7 @@
 #include <string>
 
 #include "record/ColorType.h"
+#include "app_ui/ShopPopup.h"
 #include "board/GameField.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/Screen.h"
 #include "engine/Storage.h"
 #include "engine/Transform.h"
+#include "framework/popup/PopupManager.h"
 #include "framework/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
@@ -70,6 +72,21 @@ EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) {
 // Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
 // when one was showing.
 EMSCRIPTEN_KEEPALIVE int ts_web_dismiss_guide() { return AutoPlayer::dismissGuide && AutoPlayer::dismissGuide() ? 1 : 0; }
+
+// The shop for the page's tests: "open" shows it, "buy" presses diamond pack `index`, "free"
+// the free-diamond video; 1 when done (the shop must be open for the last two).
+EMSCRIPTEN_KEEPALIVE int ts_web_shop(const char* action, int index) {
+    const std::string a = action ? action : "";
+    ShopPopup* open = nullptr;
+    for (auto* p : engine::World::FindObjectsOfType<ShopPopup>())
+        if (p->gameObject()->activeInHierarchy() && p->logic) open = p;
+    if (a == "open") return open || VektaFramework::PopupManager::Instance()->Show<ShopPopup>() ? 1 : 0;
+    if (!open) return 0;
+    if (a == "buy") open->logic->OnDiamondItemClick(index);
+    else if (a == "free") open->logic->OnDiamondFreeClick();
+    else return 0;
+    return 1;
+}
 
 // Script milliseconds of the last frames (at most 600), oldest first, as a JSON array.
 EMSCRIPTEN_KEEPALIVE const char* ts_web_frame_times() {

@@ -16,6 +16,11 @@ engine::Event<std::string, std::string> FbIgManager::onGetPlayerData;
 engine::Event<> FbIgManager::onPause;
 
 namespace {
+std::shared_ptr<FbIgHost>& Host() {
+    static std::shared_ptr<FbIgHost> h;
+    return h;
+}
+
 [[maybe_unused]] const bool kResetHooked = [] {
     engine::World::OnReset([] {
         FbIgManager::onGetLeaderboard.Clear();
@@ -46,12 +51,25 @@ bool FbIgManager::CheckBoard(const char* op, int idx) const {
     return true;
 }
 
-// There is no Instant Games host in this build: nothing is sent.
-void FbIgManager::UploadScore(long long, int idx) { CheckBoard("UploadScore", idx); }
-void FbIgManager::GetLeaderboard(int idx) { CheckBoard("GetLeaderboard", idx); }
-void FbIgManager::SetPlayerData(const std::string&, const std::string&) {}
-void FbIgManager::GetPlayerData(const std::string&) {}
-void FbIgManager::Share() {}
+void FbIgManager::SetHost(std::shared_ptr<FbIgHost> host) { Host() = std::move(host); }
+FbIgHost* FbIgManager::host() { return Host().get(); }
+
+// Without a host nothing is sent.
+void FbIgManager::UploadScore(long long score, int idx) {
+    if (CheckBoard("UploadScore", idx) && Host()) Host()->UploadScore(FbIgSetting::Instance()->leaderboardNames[static_cast<size_t>(idx)], score);
+}
+void FbIgManager::GetLeaderboard(int idx) {
+    if (CheckBoard("GetLeaderboard", idx) && Host()) Host()->GetLeaderboard(FbIgSetting::Instance()->leaderboardNames[static_cast<size_t>(idx)]);
+}
+void FbIgManager::SetPlayerData(const std::string& key, const std::string& jsonStr) {
+    if (Host()) Host()->SetPlayerData(key, jsonStr);
+}
+void FbIgManager::GetPlayerData(const std::string& key) {
+    if (Host()) Host()->GetPlayerData(key);
+}
+void FbIgManager::Share() {
+    if (Host()) Host()->Share();
+}
 
 void FbIgManager::OnGetLeaderboard(const std::string& data) { onGetLeaderboard(data); }
 

@@ -119,7 +119,11 @@
   // gets no animation frames. Shown again: resume.
   Module.onRuntimeInitialized = function () {
     if (!doc) return;
-    var setPaused = function (p) { Module._ts_web_set_paused(p ? 1 : 0); };
+    var setPaused = function (p) {
+      Module._ts_web_set_paused(p ? 1 : 0);
+      // Inside an Instant Games host the record also goes to the host's player data.
+      if (p && page.tsHost) Module.ccall('ts_web_host_report', null, ['string', 'string', 'string'], ['web', 'Background', '']);
+    };
     doc.addEventListener('visibilitychange', function () { setPaused(doc.hidden); });
     page.addEventListener('pagehide', function () { setPaused(true); });
     page.addEventListener('pageshow', function (e) { if (e.persisted) setPaused(false); });

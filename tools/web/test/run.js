@@ -19,6 +19,51 @@ const test = (name, fn) => cases.push({ name, fn });
 function check(cond, what) { if (!cond) throw new Error(what); }
 const sameCells = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
+// A double of the Instant Games SDK's FBInstant object, written from its public documentation:
+// promises for every host call, player data by key, payments with a catalogue, purchase tokens
+// and consumption, rewarded videos that resolve only when watched to the end, the pause callback.
+// window.__fb holds what the game asked and lets a test choose the host's answers.
+const FB_DOUBLE = `
+(() => {
+  const log = [];
+  const state = { data: {}, saved: {}, purchase: 'ok', video: 'complete', pause: [], consumed: [], scores: [] };
+  window.__fb = { log, state };
+  window.tsHostConfig = { rewardVideoId: 'TEST_REWARDED', interstitialId: 'TEST_INTER' };
+  const ok = (v) => Promise.resolve(v);
+  const ad = (id) => ({
+    getPlacementID: () => id,
+    loadAsync: () => ok(),
+    showAsync: () => { log.push('showAsync:' + id); return state.video === 'complete' ? ok() : Promise.reject({ code: 'USER_INPUT', message: 'closed early' }); },
+  });
+  window.FBInstant = {
+    initializeAsync: () => { log.push('initializeAsync'); return ok(); },
+    setLoadingProgress: (p) => { state.progress = p; },
+    startGameAsync: () => { log.push('startGameAsync'); return ok(); },
+    getSupportedAPIs: () => ['player.getDataAsync', 'player.setDataAsync', 'payments.purchaseAsync', 'getRewardedVideoAsync'],
+    onPause: (f) => state.pause.push(f),
+    logEvent: () => null,
+    player: {
+      getID: () => 'fb-player-1',
+      getName: () => 'Ann',
+      getDataAsync: (keys) => { log.push('getDataAsync:' + keys.join(',')); const o = {}; keys.forEach((k) => { if (k in state.data) o[k] = state.data[k]; }); return ok(o); },
+      setDataAsync: (o) => { log.push('setDataAsync:' + Object.keys(o).join(',')); Object.assign(state.saved, o); return ok(); },
+    },
+    payments: {
+      onReady: (f) => setTimeout(f, 0),
+      getCatalogAsync: () => ok([{ productID: 'diamond_1', title: 'Diamonds x60', description: '60 diamonds', price: '1,09 €', priceAmount: 1.09, priceCurrencyCode: 'EUR' }]),
+      purchaseAsync: ({ productID }) => {
+        log.push('purchaseAsync:' + productID);
+        if (state.purchase === 'ok') return ok({ productID, purchaseToken: 'token-' + log.length, paymentID: 'p' + log.length, purchaseTime: '1700000000', signedRequest: 'signed' });
+        return Promise.reject({ code: state.purchase === 'cancel' ? 'USER_INPUT' : 'PAYMENTS_OPERATION_FAILURE', message: 'refused' });
+      },
+      consumePurchaseAsync: (token) => { state.consumed.push(token); return ok(); },
+    },
+    getRewardedVideoAsync: (id) => ok(ad(id)),
+    getInterstitialAdAsync: (id) => ok(ad(id)),
+    getLeaderboardAsync: (name) => ok({ setScoreAsync: (s) => { state.scores.push([name, s]); return ok(); }, getEntriesAsync: () => ok([]) }),
+  };
+})();`;
+
 let server, base;
 const allRequests = [];
 
@@ -161,6 +206,61 @@ test('without IndexedDB the game runs and says once that progress is not kept', 
     check(/will not be kept/.test(text || ''), `the player is told (${text})`);
     const { after } = await playSuggested(page);
     check(after.score > 0, 'play goes on');
+  });
+});
+
+
+test('inside an Instant Games host: player data, purchases, rewarded videos and the pause', async () => {
+  const record = { bestScore: 4321, diamond: 55, tutorialStep: 7 };
+  const before = FB_DOUBLE + `;window.__fb.state.data.GameData = ${JSON.stringify(record)};`;
+  await withPage({ beforeLoad: before }, async (page) => {
+    await startGame(page);
+    const fb = () => page.eval('window.__fb');
+    // Start-up and player data: the host's record replaces the fresh one.
+    const got = await page.waitFor("(() => { const s = JSON.parse(UTF8ToString(Module._ts_web_state())); return s.record && s.record.bestScore === 4321 ? s : null; })()", 'the host\'s player data in the record');
+    check(got.record.diamond === 55, `diamonds from the host (${got.record.diamond})`);
+    const log = (await fb()).log;
+    check(log.indexOf('initializeAsync') === 0 && log.includes('startGameAsync') && log.includes('getDataAsync:GameData'), 'initialise, start, then read the player data: ' + log.join(' '));
+    check(await page.eval("Module.ccall('ts_web_shop', 'number', ['string', 'number'], ['open', 0])") === 1, 'the shop opens');
+    await page.frames(20);
+    const diamonds = async () => (await page.state()).record.diamond;
+    const shop = (what) => page.eval(`Module.ccall('ts_web_shop', 'number', ['string', 'number'], ['${what}', 0])`);
+    const hostCalls = async (prefix) => (await fb()).log.filter((l) => l.startsWith(prefix)).length;
+
+    // A purchase the host completes grants its diamonds once, and is consumed.
+    const d0 = await diamonds();
+    check(await shop('buy') === 1, 'the pack is offered');
+    await page.waitFor("JSON.parse(UTF8ToString(Module._ts_web_state())).record.diamond !== " + d0, 'the purchase granted');
+    await page.frames(60);
+    const d1 = await diamonds();
+    check(d1 > d0, 'diamonds granted');
+    check(await hostCalls('purchaseAsync:') === 1 && (await fb()).state.consumed.length === 1, 'one purchase, consumed once');
+    await page.frames(60);
+    check(await diamonds() === d1, 'granted once');
+
+    // A purchase the host refuses grants nothing.
+    await page.eval("window.__fb.state.purchase = 'fail'");
+    check(await shop('buy') === 1, 'the pack is offered again');
+    await page.waitFor("window.__fb.log.filter((l) => l.startsWith('purchaseAsync:')).length === 2", 'the second purchase asked');
+    await page.frames(60);
+    check(await diamonds() === d1, 'a failed purchase grants nothing');
+
+    // A rewarded video closed early pays nothing; one watched to its end pays.
+    await page.eval("window.__fb.state.video = 'skip'");
+    check(await shop('free') === 1, 'the free-diamond video is offered');
+    await page.waitFor("window.__fb.log.some((l) => l.startsWith('showAsync:'))", 'the video shown');
+    await page.frames(60);
+    check(await diamonds() === d1, 'a video closed early pays nothing');
+    await page.eval("window.__fb.state.video = 'complete'");
+    check(await shop('free') === 1, 'the video is offered again');
+    await page.waitFor("JSON.parse(UTF8ToString(Module._ts_web_state())).record.diamond > " + d1, 'the watched video paying');
+
+    // The host's pause saves: locally (IndexedDB) and to the host's player data.
+    const flushes = await page.eval('Module.tsStorage.flushes');
+    await page.eval('window.__fb.state.pause.forEach((f) => f())');
+    await page.waitFor(`Module.tsStorage.flushes > ${flushes} && window.__fb.state.saved.GameData`, 'the pause save');
+    const saved = (await fb()).state.saved.GameData;
+    check(saved.diamond === await diamonds(), `the host holds the record (${saved.diamond})`);
   });
 });
 
