@@ -52,7 +52,7 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
             AppUi::Label(std::string("top") + std::to_string(i), p, "", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
                          {180, 34}, AppUi::kInk, TextAnchor::MiddleCenter, false);
     }
-    auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 370}, {600, 560}, true);
+    auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 380}, {600, 540}, true);
     view->raycastTarget = true;
     view->gameObject()->AddComponent<RectMask2D>();
     auto* content = AppUi::Rect("Content", view->transform(), {0.5f, 1}, {0, 0}, {600, 0});
@@ -77,7 +77,7 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
         mine->SetName("mine");
         auto* rt = static_cast<RectTransform*>(mine->transform());
         rt->SetAnchors({0.5f, 0}, {0.5f, 0});
-        rt->SetAnchoredPosition({0, 45});
+        rt->SetAnchoredPosition({0, 60});  // between the list and the round buttons under it
         if (auto* bg = mine->GetComponent<Image>()) bg->color = kOwnRow;
         parts.mine = mine->GetComponent<playerInfoItem>();
     }
@@ -118,10 +118,10 @@ void RankUI::BuildTemplate(GameObject* root) {
     r->weeklyRank = page;
     r->topRankList = Page("topScore", panel, page, r->topParts);
     r->topScore = page;
-    auto* rules = AppUi::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 70}, {76, 76});
+    auto* rules = AppUi::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 60}, {76, 76});
     AppUi::Image("Icon", rules->transform(), "icon_help", {0.5f, 0.5f}, {0, 0}, {44, 44});
     AppUi::OnClick(rules->gameObject(), "", [r] { r->OnRuleClick(); });
-    auto* reward = AppUi::Button("Reward", panel, "btn_round_orange", {1, 0}, {-70, 70}, {76, 76});
+    auto* reward = AppUi::Button("Reward", panel, "btn_round_orange", {1, 0}, {-70, 60}, {76, 76});
     AppUi::Image("Icon", reward->transform(), "icon_gift", {0.5f, 0.5f}, {0, 0}, {44, 44});
     AppUi::OnClick(reward->gameObject(), "", [r] { r->OnRewardClick(); });
     AppUi::OnClick(panel->gameObject(), "Close", [r] { r->ClickClose(); });

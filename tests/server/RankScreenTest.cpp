@@ -3,6 +3,8 @@
 // the player's own place, and says so plainly when there is no ranking to show.
 #include "ServerFixture.h"
 
+#include <algorithm>
+
 #include "app_ui/AppScreens.h"
 #include "app_ui/RankUI.h"
 #include "board/GameField.h"
@@ -10,6 +12,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
@@ -174,6 +177,41 @@ TEST_F(RankScreenTest, AnEmptyRankingInvitesThePlayerToPlayAndNoZeroIsUploaded) 
     EXPECT_FALSE(rank->logic.weekly.ranked);
     EXPECT_EQ(rank->weeklyParts.mine->playerName->text, GameLang::Translate("notRanked"));
     EXPECT_TRUE(RankUploads().empty());
+}
+
+TEST_F(RankScreenTest, ThePlayersOwnRowOverlapsNeitherTheListNorTheRoundButtons) {
+    StartGame(true);
+    RankUI* rank = OpenFromTheButton();
+    ASSERT_NE(rank, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return rank->logic.weekly.state != RankBoard::State::Loading; }));
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    auto box = [](engine::Transform* t) {
+        engine::Vector3 c[4];
+        static_cast<engine::RectTransform*>(t)->GetWorldCorners(c);
+        Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+        for (const auto& v : c) {
+            b.x0 = std::min(b.x0, v.x), b.y0 = std::min(b.y0, v.y);
+            b.x1 = std::max(b.x1, v.x), b.y1 = std::max(b.y1, v.y);
+        }
+        return b;
+    };
+    auto overlap = [](const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; };
+    ASSERT_TRUE(rank->weeklyParts.mine->gameObject()->activeInHierarchy());
+    const Box mine = box(rank->weeklyParts.mine->transform());
+    // The round buttons of the panel and the list view of the weekly page, found by name.
+    auto find = [rank](const std::string& name, const std::string& parent) -> engine::Transform* {
+        for (auto* c : rank->gameObject()->GetComponentsInChildren<engine::RectTransform>(true))
+            if (c->gameObject()->name() == name && (parent.empty() || (c->parent() && c->parent()->gameObject()->name() == parent)))
+                return c;
+        return nullptr;
+    };
+    for (const auto& [name, parent] : {std::pair<std::string, std::string>{"Rule", ""}, {"Reward", ""}, {"View", "weeklyRank"}}) {
+        engine::Transform* t = find(name, parent);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_FALSE(overlap(mine, box(t))) << name;
+    }
 }
 
 TEST(RankWeekTest, TheWeeksBestStartsAgainOnMonday) {
