@@ -66,6 +66,6 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF -DTS_PCH=OFF -DTS_WEB_OUT="$out" "${launcher[@]}" | grep -v "^--" || true
+  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF -DTS_PCH=ON -DTS_WEB_OUT="$out" "${launcher[@]}" | grep -v "^--" || true
 cmake --build "$out/cmake" -j "$jobs" --target tumblestack_web -- ${TS_WEB_NINJA_FLAGS:-}
 echo "web build: $out/index.html"
