@@ -25,8 +25,14 @@ protected:
 };
 
 TEST(BoardGeometryTest, CellCentresAndScreenScale) {
-    EXPECT_EQ(GameField::LocalCenter({10, 9}), engine::Vector3(2.96f, -3.33f, 0));
-    EXPECT_EQ(GameField::LocalCenter({1, 1}), engine::Vector3(-2.96f, 3.33f, 0));
+    // Within a few units in the last place: compilers may fuse the multiply and add.
+    const auto expectCentre = [](engine::Vector3 got, float x, float y) {
+        EXPECT_FLOAT_EQ(got.x, x);
+        EXPECT_FLOAT_EQ(got.y, y);
+        EXPECT_EQ(got.z, 0.0f);
+    };
+    expectCentre(GameField::LocalCenter({10, 9}), 2.96f, -3.33f);
+    expectCentre(GameField::LocalCenter({1, 1}), -2.96f, 3.33f);
     EXPECT_FLOAT_EQ(GameField::ScaleForScreen(1080, 1920), 1.0f);
     EXPECT_NEAR(GameField::ScaleForScreen(1080, 2340), 0.8205f, 0.00005f);
 }

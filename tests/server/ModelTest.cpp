@@ -11,7 +11,11 @@
 #include "FakePlatform.h"
 
 using namespace Gxtech;
+// The same alias as the other server tests' (they may share a translation unit).
+namespace servertest {
 using Json = nlohmann::ordered_json;
+}  // namespace servertest
+using servertest::Json;
 
 namespace {
 
