@@ -10,7 +10,7 @@
 # number below, chosen so that all of them together take under a minute (a target that runs the
 # whole start-up per input gets fewer inputs). A new target gets 20000.
 #
-# A fuzz build: cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release
+# A fuzz build (the test script's sanitizer build is one): cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Release
 #   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTS_BUILD_FUZZ=ON
 #   -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF
 set -euo pipefail

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and its tests twice (an optimised build and one under
-# AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test with CTest; builds the fuzz
-# targets with clang and runs each for a fixed number of inputs from its seed corpus.
-# It keeps its own build folders (build-test/release, build-test/asan, build-test/fuzz), so the
-# reader's build/ is neither reconfigured nor rebuilt.
+# Installs what is missing, builds the game and its tests twice (an optimised build, and a clang
+# build under AddressSanitizer + UndefinedBehaviorSanitizer that also makes the fuzz targets) and
+# the browser page, runs every test with CTest and each fuzz target for a fixed number of inputs
+# from its seed corpus.
+# It keeps its own build folders (build-test/release, build-test/sanitize), so the reader's build/
+# is neither reconfigured nor rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 JOBS=${JOBS:-$(nproc)}
 REL=build-test/release
-ASAN=build-test/asan
-FUZZ=build-test/fuzz
+ASAN=build-test/sanitize
 
 echo "== release build =="
 # Optimised without debug information, and the sanitizer build with line tables only: the
@@ -24,15 +24,14 @@ echo "== browser build =="
 # The page the browser tests play (build-web/); its compiler cache is kept between runs.
 time tools/web/build.sh
 
-echo "== sanitizer build =="
-cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTS_SANITIZE=ON -DTS_BUILD_BENCH=OFF -DTS_UNITY_TESTS=ON >/dev/null
+echo "== sanitizer and fuzz build =="
+# One clang build serves the tests under the sanitizers and the libFuzzer targets (the fuzzer's
+# coverage instrumentation costs the tests little), so the game is compiled twice, not three
+# times. Lightly optimised with line tables: quicker tests and fuzz runs, readable reports.
+cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" \
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTS_SANITIZE=ON -DTS_BUILD_FUZZ=ON -DTS_BUILD_BENCH=OFF \
+  -DTS_UNITY_TESTS=ON >/dev/null
 cmake --build "$ASAN" -j "$JOBS"
-
-echo "== fuzz targets =="
-# clang with libFuzzer, optimised lightly (quicker to compile, quick enough to fuzz).
-cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTS_BUILD_FUZZ=ON -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$FUZZ" -j "$JOBS" --target fuzz
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -42,5 +41,5 @@ ctest --test-dir "$ASAN" --output-on-failure -j "$JOBS" --timeout 600 || status=
 echo "== tests (release) =="
 ctest --test-dir "$REL" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 echo "== fuzz runs (a fixed number of inputs each, from fuzz/corpus) =="
-tools/fuzz-smoke.sh "$FUZZ" || status=1
+tools/fuzz-smoke.sh "$ASAN" || status=1
 exit $status
