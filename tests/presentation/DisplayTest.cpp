@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
@@ -105,6 +106,36 @@ TEST_F(WindowDisplayTest, PictureOfAQuietWindowIsDrawnInFull) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(s);
     std::filesystem::remove(file);
+}
+
+struct PauseCounter : Component {
+    int pauses = 0, resumes = 0;
+    void OnApplicationPause(bool paused) override { ++(paused ? pauses : resumes); }
+};
+
+void SendWindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    SDL_PushEvent(&e);
+}
+
+TEST_F(WindowDisplayTest, AHiddenWindowPausesTheGameButNotBeforeItWasFirstShown) {
+    auto* counter = GameObject::Create("counter")->AddComponent<PauseCounter>();
+    // What a new window reports while it is being mapped.
+    SendWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    SendWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    driver->Frames(2);
+    EXPECT_EQ(counter->pauses, 0);
+    EXPECT_FALSE(AppLifecycle::inBackground());
+
+    SendWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    driver->Frame();
+    EXPECT_EQ(counter->pauses, 1);
+    SendWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    driver->Frame();
+    EXPECT_EQ(counter->resumes, 1);
+    EXPECT_FALSE(AppLifecycle::inBackground());
 }
 
 }  // namespace

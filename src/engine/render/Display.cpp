@@ -250,6 +250,9 @@ void Display::PumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
+                        // A new window reports itself hidden before it is first shown: that is
+                        // no trip to the background.
+                        if (d.presented == 0) break;
                         d.minimised = true;
                         AppLifecycle::EnterBackground();
                         break;
