@@ -1,8 +1,8 @@
 // Whole games played by the simulator's greedy bot: pieces placed per second of processor time.
 #include <benchmark/benchmark.h>
 
-#include "sim/BoardSim.h"
 #include "engine/Log.h"
+#include "sim/BoardSim.h"
 
 namespace {
 

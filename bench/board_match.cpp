@@ -31,7 +31,8 @@ void BM_MatchPassAndFloatUp(benchmark::State& state) {
         driver.Frame(0.15f);  // recycled cells become reusable after a short guard time
         engine::Random::InitState(seed++);
         for (int r = 1; r <= 10; ++r)
-            for (int c = 1; c <= 9; ++c) f->PlaceCell({r, c}, f->colors[static_cast<size_t>(engine::Random::Range(0, 3))], ColorType::None);
+            for (int c = 1; c <= 9; ++c)
+                f->PlaceCell({r, c}, f->colors[static_cast<size_t>(engine::Random::Range(0, 3))], ColorType::None);
         // The placed piece: four cells of the bottom rows.
         std::vector<Block*> moved = {f->CellAt({10, 4}), f->CellAt({10, 5}), f->CellAt({9, 5}), f->CellAt({10, 6})};
         f->putBlockGroup = moved;

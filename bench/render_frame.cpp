@@ -9,8 +9,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "HiddenWindow.h"
 #include <time.h>
+#include "HiddenWindow.h"
 
 #include <cmath>
 #include <vector>
@@ -51,7 +51,8 @@ Scene Build() {
     camGo->AddComponent<Camera>()->orthographicSize = 6.4f;
     for (int i = 0; i < 150; ++i) {
         GameObject* go = GameObject::Create("s");
-        go->transform()->SetLocalPosition({-3.3f + 0.74f * static_cast<float>(i % 10), -5.5f + 0.74f * static_cast<float>(i / 10), 0});
+        go->transform()->SetLocalPosition(
+            {-3.3f + 0.74f * static_cast<float>(i % 10), -5.5f + 0.74f * static_cast<float>(i / 10), 0});
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = Sprite::Load(kArt[i % 6]);
         r->sortingOrder = i % 3;
@@ -96,7 +97,8 @@ struct Bare {
         for (auto* sr : s.sprites) {
             const Vector2 size = sr->LocalSize();
             const Vector3 p = sr->transform()->position();
-            const Vector2 a = ctx.ToPixel({p.x - size.x / 2, p.y + size.y / 2, 0}), b = ctx.ToPixel({p.x + size.x / 2, p.y - size.y / 2, 0});
+            const Vector2 a = ctx.ToPixel({p.x - size.x / 2, p.y + size.y / 2, 0}),
+                          b = ctx.ToPixel({p.x + size.x / 2, p.y - size.y / 2, 0});
             items.push_back({static_cast<SDL_Texture*>(backend.Texture(sr->sprite->texture)), {a.x, a.y, b.x - a.x, b.y - a.y}});
         }
         ctx.UseCamera(nullptr);

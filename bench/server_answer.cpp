@@ -28,8 +28,8 @@ std::string RankAnswer() {
                 R"(","avatarurl":"https://cdn.example.com/avatar/)" + std::to_string(i) + R"(.png","rankIndex":)" +
                 std::to_string(i + 1) + R"(,"value":)" + std::to_string(50000 - i * 731) + "}";
     }
-    return R"({"ec":0,"mine":{"playerid":1017,"nickname":"Player","avatarurl":"","rankIndex":18,"value":37573},"data":[)" +
-           data + "]}";
+    return R"({"ec":0,"mine":{"playerid":1017,"nickname":"Player","avatarurl":"","rankIndex":18,"value":37573},"data":[)" + data +
+           "]}";
 }
 
 std::string ArrayNearTheBound() {
@@ -38,9 +38,7 @@ std::string ArrayNearTheBound() {
     return s + "1]}";
 }
 
-std::string TextNearTheBound() {
-    return R"({"ec":0,"data":")" + std::string(engine::kMaxAnswerBytes - 32, 'x') + "\"}";
-}
+std::string TextNearTheBound() { return R"({"ec":0,"data":")" + std::string(engine::kMaxAnswerBytes - 32, 'x') + "\"}"; }
 
 void Answer(benchmark::State& state, const std::string& body) {
     engine::Log::SetLevel(engine::LogLevel::Silent);

@@ -47,10 +47,22 @@ struct Setup {
     }
 };
 
-const char* const kMethods[] = {"OnLogin", "OnUpdateData", "OnLaunchFromGameCenter", "OnWithdrawSuccess",
-                                "OnBillingSuccess", "OnBillingFailed", "OnAdLoadStart", "OnAdLoadSuccess",
-                                "OnAdLoadFailed", "OnAdShow", "OnAdShowEnd", "OnAdClose", "OnAdClick",
-                                "OnGetPlayerData", "OnGetLeaderboard", "OnPause"};
+const char* const kMethods[] = {"OnLogin",
+                                "OnUpdateData",
+                                "OnLaunchFromGameCenter",
+                                "OnWithdrawSuccess",
+                                "OnBillingSuccess",
+                                "OnBillingFailed",
+                                "OnAdLoadStart",
+                                "OnAdLoadSuccess",
+                                "OnAdLoadFailed",
+                                "OnAdShow",
+                                "OnAdShowEnd",
+                                "OnAdClose",
+                                "OnAdClick",
+                                "OnGetPlayerData",
+                                "OnGetLeaderboard",
+                                "OnPause"};
 const char* const kObjects[] = {"PlatformManager", "AdManager", "FbIgManager"};
 
 }  // namespace
@@ -65,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const auto* object = kObjects[(selector >> 4) % 3];
     const auto* method = kMethods[selector % 16];
     engine::PluginMessages::Post(object, method, text);
-    engine::PluginMessages::Post(text, method, text);   // unknown objects are dropped
-    engine::PluginMessages::Post(object, text, text);   // unknown methods too
+    engine::PluginMessages::Post(text, method, text);  // unknown objects are dropped
+    engine::PluginMessages::Post(object, text, text);  // unknown methods too
     setup->driver.Frame();
 
     // The same text as the plugin's device data, read by every reader.

@@ -6,8 +6,8 @@
 //
 //   build-fuzz/bin/fuzz_save_files -runs=20000 fuzz/corpus/save_files
 #include <cstddef>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -41,8 +41,7 @@ void Put(const std::string& name, const std::string& text) {
 
 // The player record as the store hands it to the game.
 void CheckPlayerRecord(const GameData& g) {
-    if (g.score < 0 || g.score > GameData::kMaxScore || g.bestScore < 0 || g.bestScore > GameData::kMaxScore)
-        __builtin_trap();
+    if (g.score < 0 || g.score > GameData::kMaxScore || g.bestScore < 0 || g.bestScore > GameData::kMaxScore) __builtin_trap();
     std::set<std::pair<int, int>> seen;
     for (const auto& c : g.mapBlockList) {
         if (c.row < 1 || c.row > GameData::kBoardRows || c.col < 1 || c.col > GameData::kBoardColumns) __builtin_trap();

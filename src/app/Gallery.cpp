@@ -12,8 +12,8 @@
 #include "engine/Localization.h"
 #include "engine/Particles.h"
 #include "engine/Skeleton.h"
-#include "engine/Time.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -162,9 +162,10 @@ void BuildGallery() {
     const float top = std::min(300.0f, rows * cell / 2);
     for (size_t i = 0; i < names.size(); ++i) {
         const int cx = static_cast<int>(i) % cols, cy = static_cast<int>(i) / cols;
-        GameObject* g = UiObject(names[i], panel->transform(), {0.5f, 0.5f},
-                                 {(static_cast<float>(cx) - (cols - 1) / 2.0f) * cell, top - cell / 2 - static_cast<float>(cy) * cell},
-                                 {cell - 6, cell - 6});
+        GameObject* g =
+            UiObject(names[i], panel->transform(), {0.5f, 0.5f},
+                     {(static_cast<float>(cx) - (cols - 1) / 2.0f) * cell, top - cell / 2 - static_cast<float>(cy) * cell},
+                     {cell - 6, cell - 6});
         AddImage(g, names[i])->preserveAspect = true;
     }
 
@@ -173,13 +174,13 @@ void BuildGallery() {
     auto* playImg = AddImage(play, "btn_green", Image::Type::Sliced);
     auto* btn = play->AddComponent<Button>();
     btn->targetGraphic = playImg;
-    AddText(UiObject("Label", play->transform(), {0.5f, 0.5f}, {0, 4}, {280, 80}), "Play", 40, TextAnchor::MiddleCenter)->fontStyle =
-        FontStyle::Bold;
+    AddText(UiObject("Label", play->transform(), {0.5f, 0.5f}, {0, 4}, {280, 80}), "Play", 40, TextAnchor::MiddleCenter)
+        ->fontStyle = FontStyle::Bold;
     GameObject* shop = UiObject("ShopButton", root, {0.5f, 0}, {170, 250}, {300, 110});
     AddImage(shop, "btn_orange", Image::Type::Sliced);
     shop->AddComponent<Button>()->targetGraphic = shop->GetComponent<Image>();
-    AddText(UiObject("Label", shop->transform(), {0.5f, 0.5f}, {0, 4}, {280, 80}), "商店 Shop", 36, TextAnchor::MiddleCenter)->fontStyle =
-        FontStyle::Bold;
+    AddText(UiObject("Label", shop->transform(), {0.5f, 0.5f}, {0, 4}, {280, 80}), "商店 Shop", 36, TextAnchor::MiddleCenter)
+        ->fontStyle = FontStyle::Bold;
 
     GameObject* sliderGo = UiObject("Slider", root, {0.5f, 0}, {-90, 150}, {420, 36});
     AddImage(sliderGo, "slider_track", Image::Type::Sliced);
@@ -197,7 +198,8 @@ void BuildGallery() {
 
     auto* group = root->gameObject()->AddComponent<ToggleGroup>();
     for (int i = 0; i < 2; ++i) {
-        GameObject* tg = UiObject(i == 0 ? "ToggleOn" : "ToggleOff", root, {0.5f, 0}, {200 + 90.0f * static_cast<float>(i), 150}, {80, 44});
+        GameObject* tg =
+            UiObject(i == 0 ? "ToggleOn" : "ToggleOff", root, {0.5f, 0}, {200 + 90.0f * static_cast<float>(i), 150}, {80, 44});
         AddImage(tg, "toggle_off");
         GameObject* on = UiObject("On", tg->transform(), {0.5f, 0.5f}, {0, 0}, {80, 44});
         AddImage(on, "toggle_on")->raycastTarget = false;

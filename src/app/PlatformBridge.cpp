@@ -31,10 +31,8 @@ BridgeKind BridgeFor(engine::RuntimePlatform platform, bool noPlugin) {
         case engine::RuntimePlatform::Android:
             // The plugin is part of the app on a phone; there is nothing to leave out.
             return BridgeKind::Jni;
-        case engine::RuntimePlatform::WebGLPlayer:
-            return noPlugin ? BridgeKind::None : BridgeKind::BrowserHost;
-        default:
-            return noPlugin ? BridgeKind::None : BridgeKind::PluginSimulator;
+        case engine::RuntimePlatform::WebGLPlayer: return noPlugin ? BridgeKind::None : BridgeKind::BrowserHost;
+        default: return noPlugin ? BridgeKind::None : BridgeKind::PluginSimulator;
     }
 }
 
@@ -98,8 +96,7 @@ BridgeKind InstallPlatformBridge(const BridgeOptions& options) {
             kind = BridgeKind::None;
 #endif
             break;
-        case BridgeKind::None:
-            break;
+        case BridgeKind::None: break;
     }
     engine::Log::Info(std::string("platform: ") + BridgeName(kind));
     return kind;

@@ -19,9 +19,7 @@ std::vector<std::string>& Started() {
 const std::vector<std::string>& AppInit::initialised() { return Started(); }
 
 std::function<void()>& AppInit::backPressedHandler() {
-    static std::function<void()> handler = [] {
-        VektaFramework::PlatformManager::Instance()->OnBackPressed();
-    };
+    static std::function<void()> handler = [] { VektaFramework::PlatformManager::Instance()->OnBackPressed(); };
     return handler;
 }
 

@@ -1,17 +1,17 @@
 #include "app_ui/AppScreens.h"
 
 #include "app_ui/AppTips.h"
-#include "board/GameField.h"
 #include "app_ui/EconomyLinks.h"
 #include "app_ui/RankUI.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
-#include "app_ui/ShopPopup.h"
 #include "app_ui/ShopData.h"
+#include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
+#include "board/GameField.h"
 #include "engine/Application.h"
-#include "engine/Coroutine.h"
 #include "engine/Camera.h"
+#include "engine/Coroutine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -80,7 +80,8 @@ public:
             pressed_ = true;
             return;
         }
-        if (piece_) engine::Input::InjectPointerMove(cam->WorldToScreenPoint(AutoPlayer::DropPoint(f, piece_->Width(), column)).xy());
+        if (piece_)
+            engine::Input::InjectPointerMove(cam->WorldToScreenPoint(AutoPlayer::DropPoint(f, piece_->Width(), column)).xy());
     }
 
 private:
@@ -160,9 +161,7 @@ void AppScreens::Wire() {
         RankLogic::RecordScore(data, score, VektaFramework::TimeManager::Now());
         RankLogic::UploadBests(data);
     };
-    GameServices::showReward = [](const std::string& icon, const std::string& text) {
-        ShowRewardItems({{icon, text}});
-    };
+    GameServices::showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
     GameServices::advertRemoval = [] {
         const HotShop& hot = ShopData::Instance()->Hot();
         return GameServices::Product{hot.ad_id, hot.ADCost};

@@ -40,8 +40,8 @@ engine::Image* Image(const std::string& name, Transform* parent, const std::stri
     return img;
 }
 
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int fontSize, Vector2 anchor,
-            Vector2 pos, Vector2 size, Color color, TextAnchor align, bool bold) {
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int fontSize, Vector2 anchor, Vector2 pos,
+            Vector2 size, Color color, TextAnchor align, bool bold) {
     auto* t = Rect(name, parent, anchor, pos, size)->gameObject()->AddComponent<Text>();
     t->text = text;
     t->fontSize = fontSize;
@@ -63,8 +63,8 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return t;
 }
 
-engine::Button* Button(const std::string& name, Transform* parent, const std::string& art, Vector2 anchor,
-                       Vector2 pos, Vector2 size) {
+engine::Button* Button(const std::string& name, Transform* parent, const std::string& art, Vector2 anchor, Vector2 pos,
+                       Vector2 size) {
     auto* img = Image(name, parent, art, anchor, pos, size, true);
     img->raycastTarget = true;
     auto* b = img->gameObject()->AddComponent<engine::Button>();
@@ -87,8 +87,10 @@ RectTransform* Shine(const std::string& name, Transform* parent, Vector2 anchor,
 
 RectTransform* Dialog(GameObject* root, Vector2 panelSize, const std::string& title) {
     // The popup manager dims the game behind the topmost dialog (and keeps touches from it).
-    if (auto* popup = root->GetComponent<VektaFramework::PopupBase>()) popup->backdrop = true;
-    else engine::Log::Error("AppUi::Dialog: " + root->name() + " has no popup component yet; no backdrop");
+    if (auto* popup = root->GetComponent<VektaFramework::PopupBase>())
+        popup->backdrop = true;
+    else
+        engine::Log::Error("AppUi::Dialog: " + root->name() + " has no popup component yet; no backdrop");
     // A little above the centre: the banner advert takes the bottom of the screen.
     auto* panel = Image("Panel", root->transform(), "popup_panel", {0.5f, 0.5f}, {0, 36}, panelSize, true);
     panel->raycastTarget = true;

@@ -20,21 +20,20 @@ inline constexpr engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);
 // Secondary text on white panels and cards (version, counters): 6 : 1 on white.
 inline constexpr engine::Color kGrey = engine::Color::FromBytes(96, 98, 116);
 
-engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                            engine::Vector2 pos, engine::Vector2 size);
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pos,
+                            engine::Vector2 size);
 engine::RectTransform* Fill(const std::string& name, engine::Transform* parent);
-engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art,
-                     engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size, bool sliced = false);
+engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art, engine::Vector2 anchor,
+                     engine::Vector2 pos, engine::Vector2 size, bool sliced = false);
 engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,
-                    engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
-                    engine::Color color = kWhite, engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
-                    bool bold = true);
-engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
-                       engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size);
+                    engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size, engine::Color color = kWhite,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true);
+engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art, engine::Vector2 anchor,
+                       engine::Vector2 pos, engine::Vector2 size);
 // The rays behind a granted item: a gently pulsing skeleton that starts its loop again whenever
 // its popup is shown.
-engine::RectTransform* Shine(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                             engine::Vector2 pos, engine::Vector2 size);
+engine::RectTransform* Shine(const std::string& name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pos,
+                             engine::Vector2 size);
 // The centred panel of a dialog, with its title and close button, over the popup manager's dim
 // backdrop (add the popup component to `root` first); returns the panel. The close button is
 // named "Close".

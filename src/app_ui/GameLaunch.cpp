@@ -2,7 +2,6 @@
 
 #include "engine/SceneManager.h"
 
-
 void GameLaunch::Start() {
 #ifdef TS_HAS_ADAPTATION
     VektaFramework::AdaptationManager::onScreenResize.Invoke();

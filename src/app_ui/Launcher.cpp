@@ -1,7 +1,6 @@
 #include "app_ui/Launcher.h"
 
 #include "app_ui/AppInit.h"
-#include "game_ui/SceneIndex.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
@@ -9,18 +8,15 @@
 #include "framework/adaptation/AdaptationManager.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/Lang.h"
+#include "game_ui/SceneIndex.h"
 #include "platform/PlatformManager.h"
 #include "record/GameSetting.h"
 
 namespace {
-int ReleasePlatformNow() {
-    return static_cast<int>(GameSetting::Instance()->platform);
-}
+int ReleasePlatformNow() { return static_cast<int>(GameSetting::Instance()->platform); }
 }  // namespace
 
-const char* Launcher::LanguageForPlatform(int releasePlatform) {
-    return releasePlatform == 0 ? "Chinese" : "English";
-}
+const char* Launcher::LanguageForPlatform(int releasePlatform) { return releasePlatform == 0 ? "Chinese" : "English"; }
 
 void Launcher::Start() {
     AppInit::InitApp();

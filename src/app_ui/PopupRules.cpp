@@ -27,9 +27,7 @@ void FreeDiamondRules::OnReceiveClick(std::function<void()> close) {
 
 std::string BuyItemRules::PriceText() { return std::to_string(GameSetting::Instance()->RefreshDiamond); }
 
-bool BuyItemRules::VideoButtonShown() {
-    return Data().nowRefreshTimes < GameSetting::Instance()->useRefreshTimes;
-}
+bool BuyItemRules::VideoButtonShown() { return Data().nowRefreshTimes < GameSetting::Instance()->useRefreshTimes; }
 
 bool BuyItemRules::OnDiamondClick(const std::function<void()>& close) {
     // Refreshes that this game could not use are not sold.

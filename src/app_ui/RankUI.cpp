@@ -1,12 +1,12 @@
 #include "app_ui/RankUI.h"
 
+#include <nlohmann/json.hpp>
 #include "app_ui/AppUi.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Canvas.h"
 #include "framework/audio/AudioPlayer.h"
 #include "game_ui/Lang.h"
 #include "server/GxHttpResponseEvent.h"
-#include <nlohmann/json.hpp>
 
 using namespace engine;
 
@@ -45,9 +45,9 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
     const char* medals[] = {"medal_2", "medal_1", "medal_3"};
     const float xs[] = {-200, 0, 200};
     for (int i = 0; i < 3; ++i) {
-        parts.medals[static_cast<size_t>(i)] =
-            AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1},
-                         {xs[i], i == 1 ? -60.0f : -80.0f}, {110, 110})->gameObject();
+        parts.medals[static_cast<size_t>(i)] = AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1},
+                                                            {xs[i], i == 1 ? -60.0f : -80.0f}, {110, 110})
+                                                   ->gameObject();
         parts.medalNames[static_cast<size_t>(i)] =
             AppUi::Label(std::string("top") + std::to_string(i), p, "", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
                          {180, 34}, AppUi::kInk, TextAnchor::MiddleCenter, false);
@@ -149,8 +149,7 @@ void RankUI::AwakeProc() {
     };
     if (weeklyRankList) weeklyRankList->fillCell = fill(true);
     if (topRankList) topRankList->fillCell = fill(false);
-    if (weeklyTab)
-        weeklyTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "weekly"); }));
+    if (weeklyTab) weeklyTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "weekly"); }));
     if (topTab) topTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "top"); }));
     Gxtech::GxHttpResponseEvent::onGetRankData.Add(
         Event<const nlohmann::ordered_json&, const std::string&, bool>::Handler::Bind(this, &RankUI::OnRankData));
@@ -205,10 +204,10 @@ void RankUI::Show(bool weekly) {
     PageParts& parts = weekly ? weeklyParts : topParts;
     (weekly ? weeklyLoads : topLoads)++;
     const bool ready = b.state == RankBoard::State::Ready;
-    const char* message = b.state == RankBoard::State::Loading ? "loading"
+    const char* message = b.state == RankBoard::State::Loading   ? "loading"
                           : b.state == RankBoard::State::Offline ? "rankOffline"
-                          : b.rows.empty()                         ? "rankEmpty"
-                                                                   : "";
+                          : b.rows.empty()                       ? "rankEmpty"
+                                                                 : "";
     if (parts.status) {
         parts.status->text = *message ? GameLang::Translate(message) : std::string();
         parts.status->gameObject()->SetActive(*message != 0);

@@ -98,8 +98,8 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     p->shake = shakeRow->gameObject();
 
     RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -308}, {620, 80});
-    auto* delBtn = LabelButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"),
-                               [p] { p->OnDeleteUserDataClick(); });
+    auto* delBtn =
+        LabelButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"), [p] { p->OnDeleteUserDataClick(); });
     AppUi::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44});
     p->deleteData = del->gameObject();
 
@@ -132,10 +132,9 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     LabelButton("Restart", t, "btn_orange", {0, -804}, {460, 88}, T("restart"), [p] { p->OnRestartClick(); });
     LabelButton("Guide", t, "btn_blue", {0, -904}, {460, 88}, T("howToPlay"), [p] { p->OnGuide(); });
 
-    p->txtVersion = AppUi::Label("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, AppUi::kGrey,
-                                 TextAnchor::MiddleCenter, false);
-    p->txtPID = AppUi::Label("txtPID", t, "", 22, {0.5f, 0}, {0, 56}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter,
-                             false);
+    p->txtVersion =
+        AppUi::Label("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter, false);
+    p->txtPID = AppUi::Label("txtPID", t, "", 22, {0.5f, 0}, {0, 56}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter, false);
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 
     p->musicSlider->onValueChanged.Add(Event<float>::Handler::Lambda([p](float) { p->OnMusicVolumeChanged(); }));

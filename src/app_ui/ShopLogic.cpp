@@ -145,8 +145,8 @@ void ShopLogic::OnStarterPackClick() {
                 s->removeAdSoldOut = true;
                 s->Changed();
             }
-            EconomyLinks::ShowReward({{"removeAD", ""}, {"diamond", TimesText(hot.Diamond)},
-                                      {"refresh", TimesText(hot.Refresh)}});
+            EconomyLinks::ShowReward(
+                {{"removeAD", ""}, {"diamond", TimesText(hot.Diamond)}, {"refresh", TimesText(hot.Refresh)}});
         },
         PurchaseFailed);
 }

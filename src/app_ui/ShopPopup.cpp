@@ -30,8 +30,7 @@ RectTransform* Card(const std::string& name, Transform* parent, Vector2 pos, Vec
         AppUi::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 44}, {size.x * 0.7f, 64}, true);
         AppUi::Label("Cost", mask, "--", 30, {0.5f, 0}, {0, 46}, {size.x * 0.66f, 56});
     }
-    auto* sold = AppUi::Label("SoldOut", mask, T("soldOut"), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56},
-                              AppUi::kGrey);
+    auto* sold = AppUi::Label("SoldOut", mask, T("soldOut"), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56}, AppUi::kGrey);
     sold->gameObject()->SetActive(false);
     return static_cast<RectTransform*>(b->transform());
 }
@@ -66,8 +65,7 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     // Starter pack.
     RectTransform* starter = Card("starterPack", p, {0, -200}, {620, 200}, true);
     Transform* sm = starter->Find("mask");
-    AppUi::Label("Name", sm, T("starterPack"), 30, {0, 1}, {150, -30}, {280, 40}, AppUi::kInk,
-                 TextAnchor::MiddleLeft);
+    AppUi::Label("Name", sm, T("starterPack"), 30, {0, 1}, {150, -30}, {280, 40}, AppUi::kInk, TextAnchor::MiddleLeft);
     AppUi::Image("NoAdIcon", sm, "icon_removeAD", {0.5f, 0.5f}, {-200, 12}, {72, 72});
     AppUi::Image("DiamondIconS", sm, "icon_diamond", {0.5f, 0.5f}, {-60, 12}, {64, 64});
     AppUi::Label("DiamondCount", sm, "x0", 30, {0.5f, 0.5f}, {20, 12}, {100, 44}, AppUi::kInk);
@@ -95,19 +93,21 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     AppUi::Label("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -56}, {110, 44}, AppUi::kInk);
     AppUi::Label("Name", fm, T("freeDiamonds"), 26, {0.5f, 1}, {0, -112}, {280, 36}, AppUi::kInk);
     // The daily allowance; the popup shows the videos left over it.
-    AppUi::Label("VideoTimes", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, AppUi::kGrey, TextAnchor::MiddleCenter,
-                 false)->gameObject()->SetActive(false);
+    AppUi::Label("VideoTimes", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, AppUi::kGrey, TextAnchor::MiddleCenter, false)
+        ->gameObject()
+        ->SetActive(false);
     auto* video = AppUi::Button("diamondFreeVideo", fm, "btn_orange", {0.5f, 0}, {0, 44}, {200, 60});
     AppUi::Image("Icon", video->transform(), "icon_video", {0, 0.5f}, {34, 0}, {40, 40});
     AppUi::Label("Text", video->transform(), T("free"), 26, {0.5f, 0.5f}, {18, 2}, {120, 48});
     shop->diamondFreeVideo = video->gameObject();
     shop->diamondFreeCD = AppUi::Label("diamondFreeCD", fm, "00:00", 30, {0.5f, 0}, {0, 46}, {200, 52}, AppUi::kInk);
-    shop->freeTimesText = AppUi::Label("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28},
-                                       AppUi::kGrey, TextAnchor::MiddleCenter, false);
+    shop->freeTimesText = AppUi::Label("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, AppUi::kGrey,
+                                       TextAnchor::MiddleCenter, false);
     shop->diamondFree = free->gameObject();
 
     // Diamond packs: the first item is the template of the others.
-    shop->diamondTips = AppUi::Label("diamondTips", p, T("diamondPacks"), 30, {0.5f, 1}, {0, -604}, {600, 40}, AppUi::kInk)->gameObject();
+    shop->diamondTips =
+        AppUi::Label("diamondTips", p, T("diamondPacks"), 30, {0.5f, 1}, {0, -604}, {600, 40}, AppUi::kInk)->gameObject();
     GameObject* item = Prefabs::Instantiate(kItemTemplate, p);
     item->SetName("diamondItem");
     shop->diamondItem = item;

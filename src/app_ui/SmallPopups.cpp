@@ -154,8 +154,8 @@ void DeleteUserDataPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<DeleteUserDataPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 560}, T("deleteData"));
     AppUi::Image("Icon", panel, "icon_trash", {0.5f, 1}, {0, -170}, {90, 90});
-    auto* text = AppUi::Label("Text", panel, T("deleteDataConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120},
-                              AppUi::kInk, TextAnchor::MiddleCenter, false);
+    auto* text = AppUi::Label("Text", panel, T("deleteDataConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120}, AppUi::kInk,
+                              TextAnchor::MiddleCenter, false);
     text->resizeTextForBestFit = true;
     LabelButton("Delete", panel, "btn_red", {-140, 80}, {240, 96}, T("confirm"), [p] { p->OnDeleteClick(); });
     LabelButton("Cancel", panel, "btn_grey", {140, 80}, {240, 96}, T("cancel"), [p] { p->ClickClose(); });
@@ -173,8 +173,8 @@ void RestartConfirmPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<RestartConfirmPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 560}, T("restart"));
     AppUi::Image("Icon", panel, "icon_refresh", {0.5f, 1}, {0, -170}, {90, 90});
-    auto* text = AppUi::Label("Text", panel, T("restartConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120},
-                              AppUi::kInk, TextAnchor::MiddleCenter, false);
+    auto* text = AppUi::Label("Text", panel, T("restartConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120}, AppUi::kInk,
+                              TextAnchor::MiddleCenter, false);
     text->resizeTextForBestFit = true;
     LabelButton("Restart", panel, "btn_orange", {-140, 80}, {240, 96}, T("restart"), [p] { p->OnConfirmClick(); });
     LabelButton("Cancel", panel, "btn_grey", {140, 80}, {240, 96}, T("cancel"), [p] { p->ClickClose(); });

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "board/BoardPos.h"
-#include "record/ColorType.h"
 #include "engine/AnimationCurve.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/SpriteRenderer.h"
+#include "record/ColorType.h"
 
 class Block : public engine::Component {
 public:

@@ -7,11 +7,11 @@ class GameField;
 
 namespace BoardScene {
 // Layout, in the board object's space.
-inline constexpr float kCenterY = 0.37f;      // cell parent above the board origin
-inline constexpr float kPreviewY = -4.45f;    // landing preview, under the cell parent
-inline constexpr float kSlotY = -5.0f;        // offer slots
+inline constexpr float kCenterY = 0.37f;    // cell parent above the board origin
+inline constexpr float kPreviewY = -4.45f;  // landing preview, under the cell parent
+inline constexpr float kSlotY = -5.0f;      // offer slots
 inline constexpr float kSlotX[3] = {-2.4f, 0.0f, 2.4f};
-inline constexpr float kBottomY = -5.0f;      // lower area
+inline constexpr float kBottomY = -5.0f;  // lower area
 
 // Builds the board object (and a main camera if none exists); returns its controller.
 GameField* Build();

@@ -174,8 +174,7 @@ const BlockGroupType* BlockGroupsData::GetRandomData(const std::vector<int>& spe
 std::vector<const BlockGroupType*> BlockGroupsData::GetRevivalGroup() const {
     std::vector<const BlockGroupType*> out;
     for (auto& g : groups)
-        if (g.blockGroupHardType == BlockGroupHardType::A || g.blockGroupHardType == BlockGroupHardType::B)
-            out.push_back(&g);
+        if (g.blockGroupHardType == BlockGroupHardType::A || g.blockGroupHardType == BlockGroupHardType::B) out.push_back(&g);
     return out;
 }
 
@@ -191,8 +190,7 @@ std::vector<const BlockGroupType*> BlockGroupsData::GetRefreshGroup() const {
 std::vector<int> BlockGroupsData::GetBlockTypeList(BlockGroupHardType hard) const {
     std::vector<int> out;
     for (auto& g : groups)
-        if (g.blockGroupHardType == hard && std::find(out.begin(), out.end(), g.type) == out.end())
-            out.push_back(g.type);
+        if (g.blockGroupHardType == hard && std::find(out.begin(), out.end(), g.type) == out.end()) out.push_back(g.type);
     return out;
 }
 

@@ -83,8 +83,9 @@ bool GameAutoSave::Sync() {
     if (!GameDataManager::Instance()->Save()) {
         // Tried again every frame until it works; said once (the store reports the cause once).
         if (!failing_)
-            engine::Log::Error("GameAutoSave: the player record could not be written; it stays in memory and "
-                               "is written as soon as storage works again");
+            engine::Log::Error(
+                "GameAutoSave: the player record could not be written; it stays in memory and "
+                "is written as soon as storage works again");
         failing_ = true;
         return false;
     }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "record/ColorType.h"
 #include "engine/Component.h"
+#include "record/ColorType.h"
 
 class GameData;
 

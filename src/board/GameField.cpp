@@ -25,7 +25,7 @@ float GameField::ScaleForScreen(int width, int height) {
 GameField::GameField() {
     using C = ColorType;
     colorCombinationList = {
-        {C::Blue, C::Purple, C::Yellow}, {C::Blue, C::Red, C::Yellow},   {C::Blue, C::Green, C::Yellow},
+        {C::Blue, C::Purple, C::Yellow},  {C::Blue, C::Red, C::Yellow},   {C::Blue, C::Green, C::Yellow},
         {C::Green, C::Purple, C::Yellow}, {C::Blue, C::Green, C::Purple}, {C::Purple, C::Red, C::Yellow},
         {C::Blue, C::Red, C::Yellow},
     };
@@ -77,9 +77,7 @@ engine::Camera* GameField::MainCamera() {
     return mainCamera_.get();
 }
 
-int GameField::ColourProgress() const {
-    return hooks.getColourProgress ? hooks.getColourProgress() : colourProgressFallback;
-}
+int GameField::ColourProgress() const { return hooks.getColourProgress ? hooks.getColourProgress() : colourProgressFallback; }
 
 void GameField::SetColourProgress(int value) {
     if (hooks.setColourProgress) {

@@ -20,13 +20,13 @@
 #include "board/BoardTimings.h"
 #include "board/Piece.h"
 #include "board/PieceList.h"
-#include "record/ColorType.h"
 #include "board/SlotMap.h"
-#include "engine/DateTime.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
+#include "engine/DateTime.h"
 #include "engine/Math.h"
 #include "engine/SpriteRenderer.h"
+#include "record/ColorType.h"
 
 class BlockGroup;
 class GameData;
@@ -232,8 +232,7 @@ private:
     void InsertLine(const std::vector<std::pair<ColorType, ColorType>>& line);
     // Size (up to `cap`) of the same-colour group that the new line's cell in `column` would be
     // part of with `colour`, given the line's cells chosen so far (`line`, columns 1 on).
-    int NewCellGroupSize(const std::vector<std::pair<ColorType, bool>>& line, int column, ColorType colour,
-                         int cap = 3) const;
+    int NewCellGroupSize(const std::vector<std::pair<ColorType, bool>>& line, int column, ColorType colour, int cap = 3) const;
 
     std::shared_ptr<GameData> record_;
     engine::Ptr<engine::Camera> mainCamera_;

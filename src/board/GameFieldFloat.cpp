@@ -13,7 +13,9 @@ constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left,
 // A small membership grid over rows 0..11 and columns 0..10 (the board and one ring around it).
 struct PosSet {
     std::array<std::uint8_t, 12 * 11> bits{};
-    static int Index(BoardPos p) { return (p.row >= 0 && p.row < 12 && p.column >= 0 && p.column < 11) ? p.row * 11 + p.column : -1; }
+    static int Index(BoardPos p) {
+        return (p.row >= 0 && p.row < 12 && p.column >= 0 && p.column < 11) ? p.row * 11 + p.column : -1;
+    }
     bool Has(BoardPos p) const {
         const int i = Index(p);
         return i >= 0 && bits[static_cast<size_t>(i)];

@@ -3,13 +3,13 @@
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
-#include "framework/time/TimeManager.h"
-#include "record/GameData.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "framework/time/TimeManager.h"
+#include "record/GameData.h"
 
 namespace {
 constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
@@ -34,10 +34,12 @@ int GameField::NewCellGroupSize(const std::vector<std::pair<ColorType, bool>>& l
     auto colourAt = [&](BoardPos p, ColorType& out) {
         if (p.column < 1 || p.column > Board::kColumns) return false;
         if (p.row == 0) {
-            if (p.column == column) out = colour;
+            if (p.column == column)
+                out = colour;
             else if (p.column < column && p.column - 1 < static_cast<int>(line.size()))
                 out = line[static_cast<size_t>(p.column - 1)].first;
-            else return false;
+            else
+                return false;
             return true;
         }
         Block* b = CellAt(p);
@@ -138,8 +140,14 @@ void GameField::AddNewLine() {
 
 void GameField::AddNewLine_Tutorial() {
     using C = ColorType;
-    InsertLine({{C::Purple, C::None}, {C::Purple, C::Green}, {C::Green, C::None}, {C::Yellow, C::None},
-                {C::Purple, C::Yellow}, {C::Purple, C::None}, {C::Green, C::None}, {C::Yellow, C::Purple},
+    InsertLine({{C::Purple, C::None},
+                {C::Purple, C::Green},
+                {C::Green, C::None},
+                {C::Yellow, C::None},
+                {C::Purple, C::Yellow},
+                {C::Purple, C::None},
+                {C::Green, C::None},
+                {C::Yellow, C::Purple},
                 {C::Yellow, C::None}});
     Data()->tutorialStep += 1;
 }
@@ -195,7 +203,8 @@ void GameField::InsertLine(const std::vector<std::pair<ColorType, ColorType>>& l
 
 void GameField::TutorialAddNewLine(int dataRow) {
     const std::vector<TutorialCell>* line = nullptr;
-    if (Data()->tutorialStep == 1) line = &tutorialMapDataFirst;
+    if (Data()->tutorialStep == 1)
+        line = &tutorialMapDataFirst;
     else if (dataRow >= 0 && dataRow < static_cast<int>(tutorialMapData.size()))
         line = &tutorialMapData[static_cast<size_t>(dataRow)];
     if (line) {
@@ -234,8 +243,10 @@ engine::Co GameField::AddStartLine(int lineCount) {
         // while the next line comes in.
         holdMovingBetweenLines_ = i + 1 < lineCount;
         const int settledBefore = linesSettled_;
-        if (Data()->tutorialStep < 6) TutorialAddNewLine(i);
-        else AddNewLine();
+        if (Data()->tutorialStep < 6)
+            TutorialAddNewLine(i);
+        else
+            AddNewLine();
         // A new game is in the record from its first line on: a game quit or killed right after it
         // was made comes back as it was.
         SaveData();
@@ -264,7 +275,8 @@ engine::Co GameField::MapMoveDown() {
 bool GameField::AnyPieceFits() const {
     std::array<int, 10> lowest{};
     mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
+        if (k.column >= 1 && k.column <= 9)
+            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
     });
     for (Piece* g : _cubeGroups.pieces()) {
         if (!engine::Exists(g)) continue;
@@ -285,6 +297,8 @@ void GameField::GameLost() {
     endTime = VektaFramework::TimeManager::Now();
     duration = static_cast<int>((endTime - startTime).TotalSeconds());
     const std::string popup = reviveTimes != 0 ? "RevivalPopup" : "GameOverPopup";
-    if (hooks.showPopup) hooks.showPopup(popup);
-    else openPopups.push_back(popup);
+    if (hooks.showPopup)
+        hooks.showPopup(popup);
+    else
+        openPopups.push_back(popup);
 }

@@ -7,9 +7,9 @@
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
-#include "record/GameData.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "record/GameData.h"
 
 namespace {
 constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
@@ -54,8 +54,10 @@ void GameField::CheckMatchAndRemove(std::vector<Block*> moveList) {
 
     if (!sameColorList.empty()) {
         combo += 1;
-        if (isColourCrush) PlaySound("crush_colour");
-        else PlaySound("crush0" + std::to_string(std::min(combo, 6)));
+        if (isColourCrush)
+            PlaySound("crush_colour");
+        else
+            PlaySound("crush0" + std::to_string(std::min(combo, 6)));
         maxCombo = std::max(maxCombo, combo);
     }
     const float multiplier = 0.5f * static_cast<float>(combo) + 0.5f;
@@ -94,8 +96,10 @@ void GameField::CheckMatchAndRemove(std::vector<Block*> moveList) {
         AddScore(total);
     }
 
-    if (!twoColorBlockList.empty()) StartCoroutine(CheckTwoColorMatch());
-    else MoveBlocks();
+    if (!twoColorBlockList.empty())
+        StartCoroutine(CheckTwoColorMatch());
+    else
+        MoveBlocks();
 }
 
 void GameField::CheckSameFromStart(Block* block, ColorType startColor) {
@@ -122,8 +126,8 @@ void GameField::CheckSameFromStart(Block* block, ColorType startColor) {
     for (Block* b : L)
         if (b->blockLocation.row == top) columns.push_back(b->blockLocation.column);
     std::sort(columns.begin(), columns.end());
-    const int labelColumn = columns.empty() ? block->blockLocation.column
-                                            : columns[static_cast<size_t>((columns.size() + 1) / 2 - 1)];
+    const int labelColumn =
+        columns.empty() ? block->blockLocation.column : columns[static_cast<size_t>((columns.size() + 1) / 2 - 1)];
     const int n = static_cast<int>(L.size());
     for (Block* b : L) Claim(b);
     turnScoreList.emplace_back(block->blockColor, L);
@@ -161,8 +165,10 @@ void GameField::CheckSameBlock(std::vector<Block*>& L, ColorType g, Block* x, Co
     for (int i = 1; i < 4; ++i) {
         Block* n = neighbour(i);
         if (!Eligible(n, L)) continue;
-        if (g == ColorType::Colour || n->blockColor == g || n->IsRainbow()) Visit(L, g, x, S, n);
-        else CheckSameFromStart(x, n->blockColor);
+        if (g == ColorType::Colour || n->blockColor == g || n->IsRainbow())
+            Visit(L, g, x, S, n);
+        else
+            CheckSameFromStart(x, n->blockColor);
     }
 }
 
@@ -199,7 +205,8 @@ void GameField::AddScore(int points) {
         isShowBestAnim = true;
         bestScore = score;
     }
-    d->totalSocre = std::min<std::int64_t>(d->totalSocre, std::numeric_limits<std::int64_t>::max() - GameData::kMaxScore) + points;
+    d->totalSocre =
+        std::min<std::int64_t>(d->totalSocre, std::numeric_limits<std::int64_t>::max() - GameData::kMaxScore) + points;
     onceScore = AddCapped(onceScore, points);
 }
 

@@ -32,9 +32,8 @@ Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
 void GameField::SaveData() {
     GameData* d = Data();
     d->mapBlockList.clear();
-    mapBlockList.ForEach([&](BoardPos k, Block* const& b) {
-        d->SaveMapBlockInfo(k.row, k.column, b->blockColor, b->secondColor);
-    });
+    mapBlockList.ForEach(
+        [&](BoardPos k, Block* const& b) { d->SaveMapBlockInfo(k.row, k.column, b->blockColor, b->secondColor); });
     SaveOffer();
     d->score = score;
     d->lastColorProgress = ColourProgress();
@@ -104,16 +103,20 @@ void GameField::ReloadLastGame() {
         const bool rainbow = !p.colors.empty() && p.colors.front() == ColorType::Colour;
         const MainProject::ColorBlockGroupType* ce = nullptr;
         const MainProject::BlockGroupType* oe = nullptr;
-        if (rainbow) ce = MainProject::ColorBlockData::Instance()->GetGroupData(p.id);
-        else oe = MainProject::BlockGroupsData::Instance()->GetGroupData(p.id);
+        if (rainbow)
+            ce = MainProject::ColorBlockData::Instance()->GetGroupData(p.id);
+        else
+            oe = MainProject::BlockGroupsData::Instance()->GetGroupData(p.id);
         if (!ce && !oe) {
             engine::Log::Error("GameField: a saved piece has the unknown id " + std::to_string(p.id) + "; skipped");
             continue;
         }
         Piece* g = CreatePiece(p.touchFieldIndex);
         if (!g) continue;
-        if (ce) g->CreateColourGroup(ce);
-        else g->CreateReloadGroup(oe, p.colors);
+        if (ce)
+            g->CreateColourGroup(ce);
+        else
+            g->CreateReloadGroup(oe, p.colors);
         _cubeGroups.pieces().push_back(g);
     }
     SetColourProgress(d->lastColorProgress);

@@ -17,8 +17,10 @@ void GameField::OnGroupPut(Piece* group) {
     moveBlockList.clear();
 
     const int W = group->Width();
-    if (W == 3) putColumn -= 1;
-    else if (W == 2 && putColumn == 0) putColumn = 1;
+    if (W == 3)
+        putColumn -= 1;
+    else if (W == 2 && putColumn == 0)
+        putColumn = 1;
 
     putBlockGroup.clear();
     int shift = 0;

@@ -1,7 +1,6 @@
 #include "board/GameLifecycle.h"
 
 #include "board/GameField.h"
-#include "record/GameData.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -9,6 +8,7 @@
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/time/TimeManager.h"
+#include "record/GameData.h"
 
 GameField* GameLifecycle::Field() const {
     if (auto* f = GetComponent<GameField>()) return f;

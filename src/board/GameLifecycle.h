@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/DateTime.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
+#include "engine/DateTime.h"
 #include "engine/Object.h"
 
 class GameField;

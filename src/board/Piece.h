@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/Block.h"
-#include "record/ColorType.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "record/ColorType.h"
 
 namespace MainProject {
 struct BlockGroupType;

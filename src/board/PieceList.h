@@ -28,12 +28,32 @@ public:
         explicit iterator(Items::const_iterator it) : it_(it) {}
         P* operator*() const { return static_cast<P*>(*it_); }
         P* operator[](difference_type n) const { return static_cast<P*>(it_[n]); }
-        iterator& operator++() { ++it_; return *this; }
-        iterator operator++(int) { iterator old = *this; ++it_; return old; }
-        iterator& operator--() { --it_; return *this; }
-        iterator operator--(int) { iterator old = *this; --it_; return old; }
-        iterator& operator+=(difference_type n) { it_ += n; return *this; }
-        iterator& operator-=(difference_type n) { it_ -= n; return *this; }
+        iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++it_;
+            return old;
+        }
+        iterator& operator--() {
+            --it_;
+            return *this;
+        }
+        iterator operator--(int) {
+            iterator old = *this;
+            --it_;
+            return old;
+        }
+        iterator& operator+=(difference_type n) {
+            it_ += n;
+            return *this;
+        }
+        iterator& operator-=(difference_type n) {
+            it_ -= n;
+            return *this;
+        }
         friend iterator operator+(iterator a, difference_type n) { return a += n; }
         friend iterator operator+(difference_type n, iterator a) { return a += n; }
         friend iterator operator-(iterator a, difference_type n) { return a -= n; }

@@ -54,8 +54,10 @@ void ConstantSetting::FromJson(const nlohmann::json& j) {
         return;
     }
     for (auto it = c.begin(); it != c.end(); ++it) {
-        if (it->is_string()) constants[it.key()] = it->get<std::string>();
-        else engine::Log::Error(name() + ": constant \"" + it.key() + "\" is not a text; skipped");
+        if (it->is_string())
+            constants[it.key()] = it->get<std::string>();
+        else
+            engine::Log::Error(name() + ": constant \"" + it.key() + "\" is not a text; skipped");
     }
 }
 

@@ -65,15 +65,13 @@ public:
 
 }  // namespace VektaFramework
 
-#define TS_DATA_RECORD(Type)                                                                   \
-public:                                                                                        \
-    std::shared_ptr<::VektaFramework::DataBase> Clone() const override {                      \
-        return std::make_shared<Type>(*this);                                                  \
-    }                                                                                          \
-    void ToJson(nlohmann::ordered_json& out) const override;                                  \
-    bool FromJson(const nlohmann::json& in, std::string& error) override;                     \
-    std::vector<std::string> FieldNames() const override;                                     \
-    std::any GetField(const std::string& name) const override;                                \
-    std::string GetFieldText(const std::string& name) const override;                         \
-                                                                                               \
+#define TS_DATA_RECORD(Type)                                                                                     \
+public:                                                                                                          \
+    std::shared_ptr<::VektaFramework::DataBase> Clone() const override { return std::make_shared<Type>(*this); } \
+    void ToJson(nlohmann::ordered_json& out) const override;                                                     \
+    bool FromJson(const nlohmann::json& in, std::string& error) override;                                        \
+    std::vector<std::string> FieldNames() const override;                                                        \
+    std::any GetField(const std::string& name) const override;                                                   \
+    std::string GetFieldText(const std::string& name) const override;                                            \
+                                                                                                                 \
 private:

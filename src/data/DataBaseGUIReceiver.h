@@ -79,14 +79,12 @@ protected:
         OnAwake();
     }
     void OnEnable() final {
-        DataBase::DataChangedEvent.Add(
-            engine::Delegate<void(DataBase*)>::Bind(this, &DataBaseGUIReceiver::OnDataChanged));
+        DataBase::DataChangedEvent.Add(engine::Delegate<void(DataBase*)>::Bind(this, &DataBaseGUIReceiver::OnDataChanged));
         OnValueChanged();
         OnEnableProc();
     }
     void OnDisable() final {
-        DataBase::DataChangedEvent.Remove(
-            engine::Delegate<void(DataBase*)>::Bind(this, &DataBaseGUIReceiver::OnDataChanged));
+        DataBase::DataChangedEvent.Remove(engine::Delegate<void(DataBase*)>::Bind(this, &DataBaseGUIReceiver::OnDataChanged));
         OnDisableProc();
     }
 
@@ -95,8 +93,7 @@ private:
     std::string resolvedFor_;
     void OnDataChanged(DataBase* db) {
         T* current = GetData();
-        if (autoChange && db != nullptr && current != nullptr && db == static_cast<DataBase*>(current))
-            OnValueChanged();
+        if (autoChange && db != nullptr && current != nullptr && db == static_cast<DataBase*>(current)) OnValueChanged();
     }
 };
 

@@ -10,8 +10,10 @@ void ReadDataDefault(const nlohmann::json& j, std::string& filePath, DataBase& d
     if (auto it = j.find("data"); it != j.end() && !it->is_null()) {
         auto copy = data.Clone();
         std::string error;
-        if (copy->FromJson(*it, error)) data.FromJson(*it, error);
-        else engine::Log::Error(context + ": \"data\" does not fit the record (" + error + "); keeping the defaults");
+        if (copy->FromJson(*it, error))
+            data.FromJson(*it, error);
+        else
+            engine::Log::Error(context + ": \"data\" does not fit the record (" + error + "); keeping the defaults");
     }
 }
 

@@ -23,9 +23,7 @@ public:
     std::string filePath;
     std::shared_ptr<D> data = std::make_shared<D>();
 
-    void FromJson(const nlohmann::json& j) override {
-        ReadDataDefault(j, filePath, *data, this->name());
-    }
+    void FromJson(const nlohmann::json& j) override { ReadDataDefault(j, filePath, *data, this->name()); }
 };
 
 }  // namespace VektaFramework

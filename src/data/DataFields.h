@@ -27,7 +27,9 @@ struct NullVisitor {
     void operator()(const char*, F&) {}
 };
 template <class T>
-concept Record = requires(T& t, NullVisitor& v) { t.VisitFields(v); };
+concept Record = requires(T& t, NullVisitor& v) {
+    t.VisitFields(v);
+};
 
 template <class E>
 concept HasEnumCheck = requires(long long v, E& e) {
@@ -96,16 +98,18 @@ struct Reader {
 };
 
 inline bool Fail(std::string& error, const std::string& path, const char* wanted, const nlohmann::json& j) {
-    error = (path.empty() ? std::string("the document") : "member \"" + path + "\"") + " should be " + wanted +
-            " but is " + j.type_name();
+    error = (path.empty() ? std::string("the document") : "member \"" + path + "\"") + " should be " + wanted + " but is " +
+            j.type_name();
     return false;
 }
 
 template <class I>
 bool ReadInteger(const nlohmann::json& j, I& v, const std::string& path, std::string& error) {
     long double x;
-    if (j.is_number_integer() && !j.is_number_unsigned()) x = static_cast<long double>(j.get<long long>());
-    else if (j.is_number_unsigned()) x = static_cast<long double>(j.get<unsigned long long>());
+    if (j.is_number_integer() && !j.is_number_unsigned())
+        x = static_cast<long double>(j.get<long long>());
+    else if (j.is_number_unsigned())
+        x = static_cast<long double>(j.get<unsigned long long>());
     else if (j.is_number_float()) {
         const double d = j.get<double>();
         if (!std::isfinite(d) || std::floor(d) != d) return Fail(error, path, "a whole number", j);
@@ -118,9 +122,12 @@ bool ReadInteger(const nlohmann::json& j, I& v, const std::string& path, std::st
         error = "member \"" + path + "\" is out of range";
         return false;
     }
-    if (j.is_number_unsigned()) v = static_cast<I>(j.get<unsigned long long>());
-    else if (j.is_number_integer()) v = static_cast<I>(j.get<long long>());
-    else v = static_cast<I>(j.get<double>());
+    if (j.is_number_unsigned())
+        v = static_cast<I>(j.get<unsigned long long>());
+    else if (j.is_number_integer())
+        v = static_cast<I>(j.get<long long>());
+    else
+        v = static_cast<I>(j.get<double>());
     return true;
 }
 
@@ -186,7 +193,9 @@ bool Read(const nlohmann::json& j, T& v, const std::string& path, std::string& e
 struct NameCollector {
     std::vector<std::string>* names;
     template <class F>
-    void operator()(const char* name, F&) { names->emplace_back(name); }
+    void operator()(const char* name, F&) {
+        names->emplace_back(name);
+    }
 };
 
 struct Getter {
@@ -218,28 +227,26 @@ struct TextGetter {
 
 }  // namespace VektaFramework::fields
 
-#define TS_DATA_RECORD_IMPL(Type)                                                              \
-    void Type::ToJson(nlohmann::ordered_json& out) const {                                    \
-        ::VektaFramework::fields::Write(out, *this);                                           \
-    }                                                                                          \
-    bool Type::FromJson(const nlohmann::json& in, std::string& error) {                       \
-        return ::VektaFramework::fields::Read(in, *this, std::string(), error);                \
-    }                                                                                          \
-    std::vector<std::string> Type::FieldNames() const {                                       \
-        std::vector<std::string> names;                                                        \
-        ::VektaFramework::fields::NameCollector c{&names};                                     \
-        const_cast<Type*>(this)->VisitFields(c);                                               \
-        return names;                                                                          \
-    }                                                                                          \
-    std::any Type::GetField(const std::string& name) const {                                  \
-        std::any out;                                                                          \
-        ::VektaFramework::fields::Getter g{&name, &out};                                       \
-        const_cast<Type*>(this)->VisitFields(g);                                               \
-        return out;                                                                            \
-    }                                                                                          \
-    std::string Type::GetFieldText(const std::string& name) const {                           \
-        std::string out;                                                                       \
-        ::VektaFramework::fields::TextGetter g{&name, &out};                                   \
-        const_cast<Type*>(this)->VisitFields(g);                                               \
-        return out;                                                                            \
+#define TS_DATA_RECORD_IMPL(Type)                                                                         \
+    void Type::ToJson(nlohmann::ordered_json& out) const { ::VektaFramework::fields::Write(out, *this); } \
+    bool Type::FromJson(const nlohmann::json& in, std::string& error) {                                   \
+        return ::VektaFramework::fields::Read(in, *this, std::string(), error);                           \
+    }                                                                                                     \
+    std::vector<std::string> Type::FieldNames() const {                                                   \
+        std::vector<std::string> names;                                                                   \
+        ::VektaFramework::fields::NameCollector c{&names};                                                \
+        const_cast<Type*>(this)->VisitFields(c);                                                          \
+        return names;                                                                                     \
+    }                                                                                                     \
+    std::any Type::GetField(const std::string& name) const {                                              \
+        std::any out;                                                                                     \
+        ::VektaFramework::fields::Getter g{&name, &out};                                                  \
+        const_cast<Type*>(this)->VisitFields(g);                                                          \
+        return out;                                                                                       \
+    }                                                                                                     \
+    std::string Type::GetFieldText(const std::string& name) const {                                       \
+        std::string out;                                                                                  \
+        ::VektaFramework::fields::TextGetter g{&name, &out};                                              \
+        const_cast<Type*>(this)->VisitFields(g);                                                          \
+        return out;                                                                                       \
     }

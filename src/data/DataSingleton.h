@@ -133,8 +133,10 @@ private:
     }
     void AutoSave() {
         if (!IsAutoSave()) return;
-        if (isClearAll) Clear();
-        else Save();
+        if (isClearAll)
+            Clear();
+        else
+            Save();
     }
     std::string _written;  // the record's text as last written or loaded
     float _lastWrite = 0;

@@ -24,8 +24,7 @@ AnimationCurve AnimationCurve::EaseOut(float t0, float v0, float t1, float v1) {
 }
 
 void AnimationCurve::AddKey(Keyframe k) {
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                               [](float t, const Keyframe& kf) { return t < kf.time; });
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& kf) { return t < kf.time; });
     keys_.insert(it, k);
 }
 

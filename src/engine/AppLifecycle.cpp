@@ -35,22 +35,17 @@ bool OnMainThread() { return std::this_thread::get_id() == L().mainThread; }
 int SDLCALL Watch(void*, SDL_Event* e) {
     switch (e->type) {
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-            AppLifecycle::EnterBackground();
-            break;
+        case SDL_APP_DIDENTERBACKGROUND: AppLifecycle::EnterBackground(); break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND:
-            AppLifecycle::EnterForeground();
-            break;
-        case SDL_APP_TERMINATING:
-            AppLifecycle::Terminate();
-            break;
+        case SDL_APP_DIDENTERFOREGROUND: AppLifecycle::EnterForeground(); break;
+        case SDL_APP_TERMINATING: AppLifecycle::Terminate(); break;
         case SDL_APP_LOWMEMORY:
-            if (OnMainThread()) AppLifecycle::LowMemory();
-            else L().lowMemoryPending = true;
+            if (OnMainThread())
+                AppLifecycle::LowMemory();
+            else
+                L().lowMemoryPending = true;
             break;
-        default:
-            break;
+        default: break;
     }
     return 1;
 }

@@ -12,8 +12,8 @@
 #endif
 
 #include "engine/Log.h"
-#include "engine/Storage.h"
 #include "engine/Random.h"
+#include "engine/Storage.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -87,9 +87,11 @@ const std::string& Application::assetPath() {
     if (S().assetPath.empty()) {
         if (const char* env = std::getenv("TS_ASSET_DIR"); env && *env) S().assetPath = env;
 #ifdef TS_DEFAULT_ASSET_DIR
-        else S().assetPath = TS_DEFAULT_ASSET_DIR;
+        else
+            S().assetPath = TS_DEFAULT_ASSET_DIR;
 #else
-        else S().assetPath = "assets";
+        else
+            S().assetPath = "assets";
 #endif
     }
     return S().assetPath;
@@ -141,8 +143,7 @@ std::string Application::deviceUniqueIdentifier() {
     for (int i = 0; i < 32; ++i) id += hex[rd() % 16];
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (!Storage::WriteFileAtomic(file.string(), id + "\n"))
-        Log::Warning("could not keep the device id in " + file.string());
+    if (!Storage::WriteFileAtomic(file.string(), id + "\n")) Log::Warning("could not keep the device id in " + file.string());
     S().deviceId = id;
     return id;
 }

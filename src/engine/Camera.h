@@ -20,7 +20,7 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
-    Rect rect{0, 0, 1, 1};       // viewport in screen fractions
+    Rect rect{0, 0, 1, 1};  // viewport in screen fractions
 
     // The first enabled camera tagged "MainCamera", or none.
     static Camera* main();

@@ -29,9 +29,7 @@ Clock::time_point Clock::Now() {
     return std::chrono::system_clock::now();
 }
 
-long long Clock::NowMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Now().time_since_epoch()).count();
-}
+long long Clock::NowMillis() { return std::chrono::duration_cast<std::chrono::milliseconds>(Now().time_since_epoch()).count(); }
 
 void Clock::UseSystem() { C().mode = Mode::System; }
 void Clock::Freeze(time_point t) {

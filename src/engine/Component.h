@@ -24,7 +24,9 @@ namespace engine {
 class GameObject;
 class Transform;
 class Co;
-namespace detail { struct Access; }
+namespace detail {
+struct Access;
+}
 
 using CoroutineHandle = std::uint64_t;
 
@@ -43,11 +45,16 @@ public:
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* AddComponent();
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* AddComponent();
 
     // Timed sequences owned by this component. The sequence runs at once up to its first wait.
     CoroutineHandle StartCoroutine(Co co);
@@ -113,9 +120,9 @@ private:
     bool awakened_ = false;
     bool enabledState_ = false;  // OnEnable called and OnDisable not since
     bool started_ = false;
-    bool deferred_ = false;      // waiting for the end of a construction scope
+    bool deferred_ = false;  // waiting for the end of a construction scope
     bool pendingDestroy_ = false;
-    std::uint32_t hooks_ = 0;    // which per-frame hooks the concrete class overrides
+    std::uint32_t hooks_ = 0;  // which per-frame hooks the concrete class overrides
     int coroutineCount_ = 0;
 };
 

@@ -55,7 +55,10 @@ public:
     explicit Co(Handle h) : h_(h) {}
     Co(Co&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Co& operator=(Co&& o) noexcept {
-        if (this != &o) { Reset(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     Co(const Co&) = delete;
@@ -85,9 +88,9 @@ struct CoState {
     Co::Handle root{};
     std::coroutine_handle<> leaf{};  // innermost suspended coroutine
     WaitKind wait = WaitKind::None;
-    double until = 0;                // target time of a timed wait
-    long long frame = 0;             // frame in which the wait began
-    long long fixedCount = 0;        // fixed-step count at which the wait began
+    double until = 0;          // target time of a timed wait
+    long long frame = 0;       // frame in which the wait began
+    long long fixedCount = 0;  // fixed-step count at which the wait began
     std::function<bool()> predicate;
     bool finished = false;
     bool stopped = false;
@@ -98,6 +101,7 @@ struct CoState {
 struct WaitBase {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
+
 protected:
     static CoState* StateOf(Co::Handle h) { return h.promise().state; }
     static void Begin(CoState* s, std::coroutine_handle<> leaf, WaitKind kind);
@@ -129,8 +133,7 @@ struct WaitForFixedUpdate : WaitBase {
 //     co_await engine::WaitUntil(loaded);
 // Conditions capturing only pointers, references or numbers may be written in place.
 template <class F>
-constexpr bool kSafeCondition =
-    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+constexpr bool kSafeCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 
 struct WaitUntil : WaitBase {
     template <class F>

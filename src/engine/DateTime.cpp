@@ -97,8 +97,7 @@ std::string Pad(long long v, int width) {
 bool IEquals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
@@ -109,7 +108,10 @@ struct Cursor {
     bool End() const { return i >= s.size(); }
     char Peek() const { return End() ? '\0' : s[i]; }
     bool Eat(char c) {
-        if (Peek() == c) { ++i; return true; }
+        if (Peek() == c) {
+            ++i;
+            return true;
+        }
         return false;
     }
     void SkipSpaces() {
@@ -158,9 +160,12 @@ int DayFromName(std::string_view w, bool abbreviatedOnly, bool fullOnly) {
 // Reads "+hh:mm", "+hhmm", "+hh" or "+h" into seconds east of UTC.
 bool ReadOffset(Cursor& c, long& seconds) {
     int sign = 0;
-    if (c.Eat('+')) sign = 1;
-    else if (c.Eat('-')) sign = -1;
-    else return false;
+    if (c.Eat('+'))
+        sign = 1;
+    else if (c.Eat('-'))
+        sign = -1;
+    else
+        return false;
     int hh = 0, mm = 0, digits = 0;
     if (!c.Number(1, 2, hh, &digits)) return false;
     if (c.Eat(':')) {
@@ -178,8 +183,8 @@ struct Parts {
     std::int64_t fraction = 0;  // ticks
     int ampm = 0;               // 0 none, 1 AM, 2 PM
     bool hasZone = false;
-    long offset = 0;            // seconds east of UTC
-    int dayOfWeek = 0;          // 1..7 (Sunday = 1) when named
+    long offset = 0;    // seconds east of UTC
+    int dayOfWeek = 0;  // 1..7 (Sunday = 1) when named
 };
 
 bool Finish(const Parts& p, DateTime& out, DateTimeKind assumeKind) {
@@ -192,8 +197,7 @@ bool Finish(const Parts& p, DateTime& out, DateTimeKind assumeKind) {
     if (!DateTime::IsValidDate(p.year, p.month, p.day, hour, p.minute, p.second)) return false;
     DateTime d(p.year, p.month, p.day, hour, p.minute, p.second, 0, DateTimeKind::Utc);
     std::int64_t ticks = d.Ticks() + p.fraction;
-    if (p.dayOfWeek != 0 && static_cast<int>(DateTime::FromTicks(ticks).DayOfWeek()) != p.dayOfWeek - 1)
-        return false;
+    if (p.dayOfWeek != 0 && static_cast<int>(DateTime::FromTicks(ticks).DayOfWeek()) != p.dayOfWeek - 1) return false;
     if (p.hasZone) {
         ticks -= static_cast<std::int64_t>(p.offset) * TimeSpan::TicksPerSecond;
         if (ticks < DateTime::MinTicks || ticks > DateTime::MaxTicks) return false;
@@ -227,9 +231,12 @@ bool ReadTime(Cursor& c, Parts& p) {
     size_t save = c.i;
     c.SkipSpaces();
     std::string_view w = c.Word();
-    if (IEquals(w, "AM")) p.ampm = 1;
-    else if (IEquals(w, "PM")) p.ampm = 2;
-    else c.i = save;
+    if (IEquals(w, "AM"))
+        p.ampm = 1;
+    else if (IEquals(w, "PM"))
+        p.ampm = 2;
+    else
+        c.i = save;
     return true;
 }
 
@@ -237,7 +244,10 @@ bool ReadTime(Cursor& c, Parts& p) {
 bool ReadZone(Cursor& c, Parts& p) {
     size_t save = c.i;
     c.SkipSpaces();
-    if (c.End()) { c.i = save; return true; }
+    if (c.End()) {
+        c.i = save;
+        return true;
+    }
     if (c.Peek() == 'Z' || c.Peek() == 'z') {
         ++c.i;
         p.hasZone = true;
@@ -270,10 +280,14 @@ bool ParseNumericDate(Cursor& c, Parts& p) {
     if (!c.Eat(sep)) return false;
     if (!c.Number(1, 4, cc, &digitsC)) return false;
     if (digitsA == 4) {
-        p.year = a; p.month = b; p.day = cc;
+        p.year = a;
+        p.month = b;
+        p.day = cc;
         if (digitsC > 2) return false;
     } else if (sep == '/' && digitsC == 4 && digitsA <= 2) {
-        p.month = a; p.day = b; p.year = cc;
+        p.month = a;
+        p.day = b;
+        p.year = cc;
     } else {
         return false;
     }
@@ -312,9 +326,7 @@ TimeSpan TimeSpan::FromDays(double d) { return TimeSpan(DoubleToTicks(d, static_
 TimeSpan TimeSpan::FromHours(double h) { return TimeSpan(DoubleToTicks(h, static_cast<double>(TicksPerHour))); }
 TimeSpan TimeSpan::FromMinutes(double m) { return TimeSpan(DoubleToTicks(m, static_cast<double>(TicksPerMinute))); }
 TimeSpan TimeSpan::FromSeconds(double s) { return TimeSpan(DoubleToTicks(s, static_cast<double>(TicksPerSecond))); }
-TimeSpan TimeSpan::FromMilliseconds(double ms) {
-    return TimeSpan(DoubleToTicks(ms, static_cast<double>(TicksPerMillisecond)));
-}
+TimeSpan TimeSpan::FromMilliseconds(double ms) { return TimeSpan(DoubleToTicks(ms, static_cast<double>(TicksPerMillisecond))); }
 
 // ---- DateTime ----
 
@@ -334,8 +346,7 @@ bool DateTime::IsValidDate(int year, int month, int day, int hour, int minute, i
     return millisecond >= 0 && millisecond <= 999;
 }
 
-DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond,
-                   DateTimeKind kind)
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
     : kind_(kind) {
     if (!IsValidDate(year, month, day, hour, minute, second, millisecond)) {
         ticks_ = 0;
@@ -475,18 +486,26 @@ std::string DateTime::ToString(std::string_view pattern) const {
         const size_t n = run(c);
         switch (c) {
             case 'y':
-                if (n <= 2) out += Pad(y % 100, static_cast<int>(n));
-                else out += Pad(y, static_cast<int>(n));
+                if (n <= 2)
+                    out += Pad(y % 100, static_cast<int>(n));
+                else
+                    out += Pad(y, static_cast<int>(n));
                 break;
             case 'M':
-                if (n >= 4) out += kMonthNames[mo - 1];
-                else if (n == 3) out += std::string(kMonthNames[mo - 1]).substr(0, 3);
-                else out += Pad(mo, static_cast<int>(n));
+                if (n >= 4)
+                    out += kMonthNames[mo - 1];
+                else if (n == 3)
+                    out += std::string(kMonthNames[mo - 1]).substr(0, 3);
+                else
+                    out += Pad(mo, static_cast<int>(n));
                 break;
             case 'd':
-                if (n >= 4) out += kDayNames[static_cast<int>(DayOfWeek())];
-                else if (n == 3) out += std::string(kDayNames[static_cast<int>(DayOfWeek())]).substr(0, 3);
-                else out += Pad(d, static_cast<int>(n));
+                if (n >= 4)
+                    out += kDayNames[static_cast<int>(DayOfWeek())];
+                else if (n == 3)
+                    out += std::string(kDayNames[static_cast<int>(DayOfWeek())]).substr(0, 3);
+                else
+                    out += Pad(d, static_cast<int>(n));
                 break;
             case 'H': out += Pad(Hour(), static_cast<int>(std::min<size_t>(n, 2))); break;
             case 'h': {
@@ -510,12 +529,16 @@ std::string DateTime::ToString(std::string_view pattern) const {
                 break;
             }
             case 'z': {
-                const long off = static_cast<long>(kind_ == DateTimeKind::Utc ? 0 : UtcOffset().Ticks() / TimeSpan::TicksPerSecond);
+                const long off =
+                    static_cast<long>(kind_ == DateTimeKind::Utc ? 0 : UtcOffset().Ticks() / TimeSpan::TicksPerSecond);
                 const char sign = off < 0 ? '-' : '+';
                 const long a = off < 0 ? -off : off;
-                if (n == 1) out += sign + std::to_string(a / 3600);
-                else if (n == 2) out += sign + Pad(a / 3600, 2);
-                else out += sign + Pad(a / 3600, 2) + ":" + Pad(a % 3600 / 60, 2);
+                if (n == 1)
+                    out += sign + std::to_string(a / 3600);
+                else if (n == 2)
+                    out += sign + Pad(a / 3600, 2);
+                else
+                    out += sign + Pad(a / 3600, 2) + ":" + Pad(a % 3600 / 60, 2);
                 break;
             }
             default: out.append(n, c); break;
@@ -537,8 +560,10 @@ bool DateTime::TryParse(std::string_view text, DateTime& out) {
         if (!ParseNumericDate(c, p)) return false;
         if (!c.End()) {
             size_t save = c.i;
-            if (c.Peek() == 'T' || c.Peek() == 't') ++c.i;
-            else c.SkipSpaces();
+            if (c.Peek() == 'T' || c.Peek() == 't')
+                ++c.i;
+            else
+                c.SkipSpaces();
             if (std::isdigit(static_cast<unsigned char>(c.Peek()))) {
                 if (!ReadTime(c, p)) return false;
             } else {
@@ -636,9 +661,12 @@ bool DateTime::TryParseExact(std::string_view text, std::string_view format, Dat
             }
             case 't': {
                 std::string_view word = c.Word();
-                if (IEquals(word, "AM") || IEquals(word, "A")) p.ampm = 1;
-                else if (IEquals(word, "PM") || IEquals(word, "P")) p.ampm = 2;
-                else return false;
+                if (IEquals(word, "AM") || IEquals(word, "A"))
+                    p.ampm = 1;
+                else if (IEquals(word, "PM") || IEquals(word, "P"))
+                    p.ampm = 2;
+                else
+                    return false;
                 break;
             }
             case 'z':

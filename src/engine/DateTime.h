@@ -64,7 +64,7 @@ private:
 class DateTime {
 public:
     static constexpr std::int64_t MinTicks = 0;
-    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999LL;  // 9999-12-31 23:59:59.9999999
+    static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999LL;      // 9999-12-31 23:59:59.9999999
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000LL;  // 1970-01-01 00:00 UTC
 
     // 0001-01-01 00:00:00, local.
@@ -75,8 +75,7 @@ public:
              DateTimeKind kind = DateTimeKind::Local);
     // Ticks outside the valid range are clamped into it.
     static DateTime FromTicks(std::int64_t ticks, DateTimeKind kind = DateTimeKind::Local);
-    static bool IsValidDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                            int millisecond = 0);
+    static bool IsValidDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int millisecond = 0);
     static int DaysInMonth(int year, int month);
     static bool IsLeapYear(int year);
 

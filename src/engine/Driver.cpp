@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "engine/Application.h"
-#include "engine/audio/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "engine/audio/Audio.h"
 
 namespace engine {
 
@@ -99,8 +99,6 @@ void Driver::Pause() { World::Pause(true); }
 void Driver::Resume() { World::Pause(false); }
 void Driver::Quit() { World::Quit(); }
 void Driver::SetClock(Clock::time_point t) { Clock::FollowFrames(t); }
-void Driver::AdvanceClock(std::chrono::milliseconds d) {
-    Clock::FollowFrames(Clock::Now() + d);
-}
+void Driver::AdvanceClock(std::chrono::milliseconds d) { Clock::FollowFrames(Clock::Now() + d); }
 
 }  // namespace engine

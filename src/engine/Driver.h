@@ -56,9 +56,9 @@ public:
     // Key pressed in one frame and released in the next.
     void Key(KeyCode key);
 
-    void Pause();   // application goes to the background
+    void Pause();  // application goes to the background
     void Resume();
-    void Quit();    // quit notifications (saves) run
+    void Quit();  // quit notifications (saves) run
 
     void SetClock(Clock::time_point t);
     void AdvanceClock(std::chrono::milliseconds d);

@@ -9,8 +9,14 @@ constexpr float kBack = 1.70158f;
 
 float OutBounce(float t) {
     if (t < 1 / 2.75f) return 7.5625f * t * t;
-    if (t < 2 / 2.75f) { t -= 1.5f / 2.75f; return 7.5625f * t * t + 0.75f; }
-    if (t < 2.5f / 2.75f) { t -= 2.25f / 2.75f; return 7.5625f * t * t + 0.9375f; }
+    if (t < 2 / 2.75f) {
+        t -= 1.5f / 2.75f;
+        return 7.5625f * t * t + 0.75f;
+    }
+    if (t < 2.5f / 2.75f) {
+        t -= 2.25f / 2.75f;
+        return 7.5625f * t * t + 0.9375f;
+    }
     t -= 2.625f / 2.75f;
     return 7.5625f * t * t + 0.984375f;
 }
@@ -51,7 +57,10 @@ float EvaluateEase(Ease e, float t) {
                             : (std::pow(2.0f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c5)) / 2 + 1;
         }
         case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
-        case Ease::OutBack: { const float u = t - 1; return 1 + (kBack + 1) * u * u * u + kBack * u * u; }
+        case Ease::OutBack: {
+            const float u = t - 1;
+            return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+        }
         case Ease::InOutBack: {
             const float c2 = kBack * 1.525f;
             return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2

@@ -84,15 +84,24 @@ public:
             }
         }
     }
-    Event& operator+=(Handler h) { Add(std::move(h)); return *this; }
-    Event& operator-=(const Handler& h) { Remove(h); return *this; }
+    Event& operator+=(Handler h) {
+        Add(std::move(h));
+        return *this;
+    }
+    Event& operator-=(const Handler& h) {
+        Remove(h);
+        return *this;
+    }
     void Invoke(Args... args) const {
         auto snapshot = handlers_;
         for (auto& h : snapshot) h(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
     size_t Count() const { return handlers_.size(); }
-    void Clear() { handlers_.clear(); handlers_.push_back(Handler(&Nothing)); }
+    void Clear() {
+        handlers_.clear();
+        handlers_.push_back(Handler(&Nothing));
+    }
     const std::vector<Handler>& Handlers() const { return handlers_; }
 
 private:

@@ -27,8 +27,7 @@ void CallAwake(Component* c) {
     awaking.push_back(c);
     c->Awake();
     // Awake may have woken others; this one is the last still noted.
-    if (auto it = std::find(awaking.rbegin(), awaking.rend(), c); it != awaking.rend())
-        awaking.erase(std::next(it).base());
+    if (auto it = std::find(awaking.rbegin(), awaking.rend(), c); it != awaking.rend()) awaking.erase(std::next(it).base());
 }
 
 CallbackScope::CallbackScope() { ++W().callbackDepth; }
@@ -46,12 +45,14 @@ void WarnImmediateDestroy(const Object* obj) {
     const auto& w = detail::W();
     for (const Component* c : w.awaking) {
         if (obj == c || obj == c->gameObject()) {
-            Log::Warning("DestroyImmediate(\"" + obj->name() + "\") inside its own Awake: use Object::Destroy (it goes at the end of the frame)");
+            Log::Warning("DestroyImmediate(\"" + obj->name() +
+                         "\") inside its own Awake: use Object::Destroy (it goes at the end of the frame)");
             return;
         }
     }
     if (w.callbackDepth > 0)
-        Log::Warning("DestroyImmediate(\"" + obj->name() + "\") inside a frame callback: use Object::Destroy (it goes at the end of the frame)");
+        Log::Warning("DestroyImmediate(\"" + obj->name() +
+                     "\") inside a frame callback: use Object::Destroy (it goes at the end of the frame)");
 }
 #endif
 

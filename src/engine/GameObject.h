@@ -153,11 +153,26 @@ T* GameObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject()->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject()->GetComponentInChildren<T>(inc); }
-template <class T> T* Component::GetComponentInParent() const { return gameObject()->GetComponentInParent<T>(); }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject()->GetComponentsInChildren<T>(inc); }
-template <class T> T* Component::AddComponent() { return gameObject()->AddComponent<T>(); }
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject()->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool inc) const {
+    return gameObject()->GetComponentInChildren<T>(inc);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject()->GetComponentInParent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool inc) const {
+    return gameObject()->GetComponentsInChildren<T>(inc);
+}
+template <class T>
+T* Component::AddComponent() {
+    return gameObject()->AddComponent<T>();
+}
 
 // While a construction scope is open, new components are not woken at once: their Awake and
 // OnEnable run, in creation order, when the outermost scope closes. Builders of scenes and

@@ -20,8 +20,8 @@ namespace engine {
 // players is 6 KB), and a hostile answer of that size still costs the frame only a few ms
 // (bench_server_answer).
 constexpr size_t kMaxAnswerBytes = 128u << 10;
-constexpr size_t kMaxImageBytes = 16u << 20;          // 16 MiB: downloaded pictures
-constexpr size_t kMaxHeaderBytes = 64u << 10;         // all header lines of one answer together
+constexpr size_t kMaxImageBytes = 16u << 20;   // 16 MiB: downloaded pictures
+constexpr size_t kMaxHeaderBytes = 64u << 10;  // all header lines of one answer together
 constexpr int kMaxHeaderCount = 200;
 constexpr const char* kAnswerTooLargeError = "answer too large";
 
@@ -30,8 +30,8 @@ struct HttpRequest {
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
-    long timeoutMs = 0;          // 0: no time-out
-    std::string caFile;          // extra trusted certificate (tests with a self-signed server)
+    long timeoutMs = 0;  // 0: no time-out
+    std::string caFile;  // extra trusted certificate (tests with a self-signed server)
     bool verifyPeer = true;
     // Largest body accepted; a longer answer ends the exchange as a network error.
     size_t maxBodyBytes = kMaxAnswerBytes;
@@ -42,10 +42,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-    long status = 0;             // HTTP status, 0 when no answer arrived
+    long status = 0;  // HTTP status, 0 when no answer arrived
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
-    std::string error;           // transport error text; empty on success
+    std::string error;                                         // transport error text; empty on success
     int curlCode = 0;
     // Value of the first header named `name` (case-insensitive); empty when missing.
     std::string Header(const std::string& name) const;
@@ -57,7 +57,7 @@ public:
     HttpRequest request;
     HttpResponse response;
     bool done = false;
-    bool networkError = false;   // no connection, time-out, TLS failure...
+    bool networkError = false;  // no connection, time-out, TLS failure...
     // Finished with a 2xx status and no transport error.
     bool ok() const { return done && !networkError && response.status >= 200 && response.status < 300; }
     bool httpError() const { return done && !networkError && response.status >= 400; }
@@ -68,8 +68,8 @@ public:
     void* easy = nullptr;
     void* headerList = nullptr;
     size_t headerBytes = 0;
-    bool tooLarge = false;       // the answer passed one of its bounds
-    bool headersDone = false;    // headersOnly: the body began, the transfer was stopped
+    bool tooLarge = false;     // the answer passed one of its bounds
+    bool headersDone = false;  // headersOnly: the body began, the transfer was stopped
 };
 using HttpHandle = std::shared_ptr<HttpExchange>;
 

@@ -18,7 +18,7 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    static bool anyPointerActivity();               // pointer pressed, released or moved this frame
+    static bool anyPointerActivity();  // pointer pressed, released or moved this frame
 
     // Event injection (window layer, test driver).
     static void InjectPointerMove(Vector2 screen);

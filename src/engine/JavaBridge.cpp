@@ -80,8 +80,7 @@ void PluginMessages::Clear() {
 bool PluginMessages::DeliverOne(const PluginMessage& m) {
     GameObject* go = GameObject::Find(m.object);
     if (!go) {
-        Log::Warning("plugin report " + m.object + "." + m.method + ": no object named \"" + m.object +
-                     "\"; dropped");
+        Log::Warning("plugin report " + m.object + "." + m.method + ": no object named \"" + m.object + "\"; dropped");
         return false;
     }
     // Copy: a handler may add or remove components.
@@ -95,8 +94,7 @@ bool PluginMessages::DeliverOne(const PluginMessage& m) {
             return true;
         }
     }
-    Log::Warning("plugin report " + m.object + "." + m.method + ": no such method on \"" + m.object +
-                 "\"; dropped");
+    Log::Warning("plugin report " + m.object + "." + m.method + ": no such method on \"" + m.object + "\"; dropped");
     return false;
 }
 

@@ -20,8 +20,7 @@ bool ReadField(const J& j, const char* key, T& field, const std::string& context
         field = std::move(value);
         return true;
     } catch (const nlohmann::json::exception& e) {
-        Log::Error(context + ": member \"" + key + "\" has the wrong type (" + e.what() + "); keeping " +
-                   "its default");
+        Log::Error(context + ": member \"" + key + "\" has the wrong type (" + e.what() + "); keeping " + "its default");
         return false;
     }
 }

@@ -30,8 +30,7 @@ std::string JsonBoundError(std::string_view text, size_t maxBytes, int maxDepth 
 // Parses `text` within the bounds; none (with the reason in `error` when given) when it is too
 // large, too deep or not JSON. `comments` accepts // and /* */ comments.
 template <class J = nlohmann::ordered_json>
-std::optional<J> ReadJson(std::string_view text, size_t maxBytes, std::string* error = nullptr,
-                          bool comments = false) {
+std::optional<J> ReadJson(std::string_view text, size_t maxBytes, std::string* error = nullptr, bool comments = false) {
     std::string why = JsonBoundError(text, maxBytes);
     if (why.empty()) {
         J j = J::parse(text.begin(), text.end(), nullptr, false, comments);

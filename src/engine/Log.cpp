@@ -17,10 +17,14 @@ struct LogState {
     std::map<int, Log::Sink> sinks;
     LogState() {
         if (const char* env = std::getenv("TS_LOG_LEVEL")) {
-            if (!std::strcmp(env, "debug")) level = LogLevel::Debug;
-            else if (!std::strcmp(env, "warning")) level = LogLevel::Warning;
-            else if (!std::strcmp(env, "error")) level = LogLevel::Error;
-            else if (!std::strcmp(env, "silent")) level = LogLevel::Silent;
+            if (!std::strcmp(env, "debug"))
+                level = LogLevel::Debug;
+            else if (!std::strcmp(env, "warning"))
+                level = LogLevel::Warning;
+            else if (!std::strcmp(env, "error"))
+                level = LogLevel::Error;
+            else if (!std::strcmp(env, "silent"))
+                level = LogLevel::Silent;
         }
     }
 };
@@ -54,8 +58,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         std::lock_guard lock(s.mutex);
         if (level < s.level || level == LogLevel::Silent) return;
         if (s.console) {
-            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
-                         message.data());
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
         }
         sinks = s.sinks;
     }

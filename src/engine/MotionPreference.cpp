@@ -36,7 +36,7 @@ MotionState& S() {
 
 std::optional<bool> AskDevice() {
     const int r = EM_ASM_INT({
-        if (typeof window === 'undefined' || !window.matchMedia) return -1;
+        if (typeof window == = 'undefined' || !window.matchMedia) return -1;
         return window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
     });
     if (r < 0) return std::nullopt;
@@ -89,9 +89,12 @@ std::optional<bool> AskGnome() {
 // gtk-enable-animations in $XDG_CONFIG_HOME/gtk-3.0/settings.ini (or ~/.config/...).
 std::optional<bool> AskGtk() {
     std::string dir;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x) dir = x;
-    else if (const char* h = std::getenv("HOME"); h && *h) dir = std::string(h) + "/.config";
-    else return std::nullopt;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        dir = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        dir = std::string(h) + "/.config";
+    else
+        return std::nullopt;
     std::ifstream in(dir + "/gtk-3.0/settings.ini");
     std::string line;
     const std::string key = "gtk-enable-animations";

@@ -89,7 +89,9 @@ public:
     }
 
     template <class U>
-    Ptr<U> As() const { return Ptr<U>(std::dynamic_pointer_cast<U>(shared())); }
+    Ptr<U> As() const {
+        return Ptr<U>(std::dynamic_pointer_cast<U>(shared()));
+    }
 
     bool operator==(const Ptr& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }

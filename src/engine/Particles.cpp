@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
-#include "engine/World.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/render/FrameRenderer.h"
 
 namespace engine {
@@ -61,8 +61,8 @@ void ParticleSystem::Emit(int count) {
     const Vector3 origin = worldSpace ? transform()->position() : Vector3{};
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Particle p;
-        const float a = (coneDirection + (coneAngle >= 360 ? Range(0.0f, 360.0f) : Range(-coneAngle / 2, coneAngle / 2))) *
-                        Mathf::Deg2Rad;
+        const float a =
+            (coneDirection + (coneAngle >= 360 ? Range(0.0f, 360.0f) : Range(-coneAngle / 2, coneAngle / 2))) * Mathf::Deg2Rad;
         const float r = shapeRadius > 0 ? shapeRadius * std::sqrt(R().Next()) : 0;
         const float ra = Range(0.0f, 2 * Mathf::PI);
         p.pos = origin + Vector3{r * std::cos(ra), r * std::sin(ra), 0};
@@ -151,8 +151,10 @@ void TrailRenderer::LateUpdate() {
     std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
     if (!emitting) return;
     const Vector3 pos = transform()->position();
-    if (points_.empty() || (points_.back().pos - pos).Length() >= minVertexDistance) points_.push_back({pos, now});
-    else points_.back().born = now;  // the head follows the object
+    if (points_.empty() || (points_.back().pos - pos).Length() >= minVertexDistance)
+        points_.push_back({pos, now});
+    else
+        points_.back().born = now;  // the head follows the object
 }
 
 void TrailRenderer::Draw(DrawContext& ctx) {

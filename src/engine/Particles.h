@@ -15,7 +15,7 @@ public:
         float time = 0;
         int count = 10;
     };
-    float duration = 1;          // seconds of one emission cycle
+    float duration = 1;  // seconds of one emission cycle
     bool loop = false;
     bool playOnAwake = true;
     bool unscaledTime = false;
@@ -27,19 +27,19 @@ public:
     float startSizeRandom = 0;
     float startRotationRandom = 0;  // degrees
     Color startColor = Color::White();
-    Color endColor{1, 1, 1, 0};     // colour at the end of a particle's life (multiplied)
-    float endSize = 1;              // size factor at the end of a particle's life
-    float gravityModifier = 0;      // 9.81 units/s^2 per 1
-    float drag = 0;                 // fraction of speed lost per second
-    float shapeRadius = 0;          // emission circle radius
-    float coneAngle = 360;          // degrees around `coneDirection` (360: all directions)
-    float coneDirection = 90;       // degrees, 90 = up
+    Color endColor{1, 1, 1, 0};  // colour at the end of a particle's life (multiplied)
+    float endSize = 1;           // size factor at the end of a particle's life
+    float gravityModifier = 0;   // 9.81 units/s^2 per 1
+    float drag = 0;              // fraction of speed lost per second
+    float shapeRadius = 0;       // emission circle radius
+    float coneAngle = 360;       // degrees around `coneDirection` (360: all directions)
+    float coneDirection = 90;    // degrees, 90 = up
     float rateOverTime = 0;
     std::vector<Burst> bursts;
     int maxParticles = 500;
-    bool worldSpace = true;         // particles stay where they were emitted
-    Ptr<Sprite> sprite;             // none: soft round dots
-    Event<> onStopped;              // once per play: the cycle ended (or Stop) and no particle is left
+    bool worldSpace = true;  // particles stay where they were emitted
+    Ptr<Sprite> sprite;      // none: soft round dots
+    Event<> onStopped;       // once per play: the cycle ended (or Stop) and no particle is left
 
     void Play();
     void Stop(bool clear = false);
@@ -71,13 +71,13 @@ private:
 // A fading ribbon behind a moving object.
 class TrailRenderer : public Renderer {
 public:
-    float time = 0.5f;             // seconds a point lives
+    float time = 0.5f;  // seconds a point lives
     float startWidth = 0.2f, endWidth = 0;
     Color startColor = Color::White();
     Color endColor{1, 1, 1, 0};
     float minVertexDistance = 0.05f;
     bool emitting = true;
-    Ptr<Sprite> sprite;            // stretched along the trail; none: plain colour
+    Ptr<Sprite> sprite;  // stretched along the trail; none: plain colour
     void Clear() { points_.clear(); }
     int positionCount() const { return static_cast<int>(points_.size()); }
     void LateUpdate() override;

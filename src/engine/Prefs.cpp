@@ -51,8 +51,10 @@ nlohmann::ordered_json& Values() {
     }
     const nlohmann::ordered_json& j = *parsed;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it->is_string() || it->is_number()) s.values[it.key()] = *it;
-        else Log::Warning("prefs: value \"" + it.key() + "\" has an unknown kind; ignored");
+        if (it->is_string() || it->is_number())
+            s.values[it.key()] = *it;
+        else
+            Log::Warning("prefs: value \"" + it.key() + "\" has an unknown kind; ignored");
     }
     return s.values;
 }

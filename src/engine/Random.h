@@ -18,7 +18,10 @@ public:
     static float value();
     static std::uint64_t NextU64();
     // Saves and restores the generator's full state (for scripted tests).
-    struct State { std::uint64_t s[4]; std::uint64_t seed; };
+    struct State {
+        std::uint64_t s[4];
+        std::uint64_t seed;
+    };
     static State GetState();
     static void SetState(const State& st);
 };

@@ -55,9 +55,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 void SceneManager::LoadScene(int buildIndex) { LoadSceneAsync(buildIndex); }
 void SceneManager::LoadScene(const std::string& name) { LoadSceneAsync(name); }
 
-Scene SceneManager::GetActiveScene() {
-    return Scene{W().activeSceneIndex, W().activeSceneName, W().activeSceneHandle};
-}
+Scene SceneManager::GetActiveScene() { return Scene{W().activeSceneIndex, W().activeSceneName, W().activeSceneHandle}; }
 
 void SceneManager::DontDestroyOnLoad(GameObject* go) {
     if (!Exists(go)) return;
@@ -88,8 +86,7 @@ void ProcessSceneLoads() {
     // Unload: every object of the loaded scenes that does not survive loads.
     auto objects = World::AllObjects();
     for (auto* go : objects)
-        if (Exists(go) && go->scene() != World::kDontDestroyScene && !go->transform()->parent())
-            Object::DestroyImmediate(go);
+        if (Exists(go) && go->scene() != World::kDontDestroyScene && !go->transform()->parent()) Object::DestroyImmediate(go);
     w.activeSceneHandle = w.nextSceneHandle++;
     w.activeSceneIndex = index;
     w.activeSceneName = name;

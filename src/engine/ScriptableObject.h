@@ -47,10 +47,10 @@ private:
 
 }  // namespace engine
 
-#define TS_REGISTER_SETTINGS(Type)                                                                  \
-    [[maybe_unused]] static const bool ts_settings_registered_##Type =                             \
+#define TS_REGISTER_SETTINGS(Type)                                     \
+    [[maybe_unused]] static const bool ts_settings_registered_##Type = \
         ::engine::ScriptableObject::RegisterType(#Type, [] { return std::make_shared<Type>(); });
 
-#define TS_REGISTER_SETTINGS_AS(Type, Name)                                                         \
-    [[maybe_unused]] static const bool ts_settings_registered_##Name =                             \
+#define TS_REGISTER_SETTINGS_AS(Type, Name)                            \
+    [[maybe_unused]] static const bool ts_settings_registered_##Name = \
         ::engine::ScriptableObject::RegisterType(#Name, [] { return std::make_shared<Type>(); });

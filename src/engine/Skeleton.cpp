@@ -140,8 +140,10 @@ SkeletonPose EvaluatePose(const TrackEntry* e) {
     const float t = e->Progress();
     if (n == "good" || n == "great" || n == "perfect" || n == "amazing" || n == "animation" || n == "animation_e") {
         // Pop in over the first quarter, hold, fade and rise over the last quarter.
-        if (t < 0.25f) p.scale = std::max(0.0f, OutBack(t / 0.25f));
-        else p.scale = 1;
+        if (t < 0.25f)
+            p.scale = std::max(0.0f, OutBack(t / 0.25f));
+        else
+            p.scale = 1;
         if (n == "animation" || n == "animation_e") p.scale *= 1 + 0.05f * std::sin(t * 6 * Mathf::PI);
         if (t > 0.75f) {
             const float f = (t - 0.75f) / 0.25f;
@@ -231,8 +233,10 @@ void SkeletonGraphic::PopulateMesh(UIMesh& m) const {
     Color col = DrawColor();
     col.a *= pose.alpha;
     if (s) {
-        if (s->isPlaceholder()) col = col * s->placeholder;
-        else m.texture = s->texture;
+        if (s->isPlaceholder())
+            col = col * s->placeholder;
+        else
+            m.texture = s->texture;
     }
     m.AddQuad({c.x - w / 2, c.y - h / 2 + dy}, {c.x + w / 2, c.y + h / 2 + dy}, {0, 0}, {1, 1}, col);
 }

@@ -29,9 +29,9 @@ struct TrackEntry {
     // unless the skeleton maps it to another look).
     std::string look;
     bool loop = false;
-    float trackTime = 0;      // seconds since it started
-    float animationEnd = 1;   // duration in seconds
-    float delay = 0;          // queued entries: seconds before they start
+    float trackTime = 0;     // seconds since it started
+    float animationEnd = 1;  // duration in seconds
+    float delay = 0;         // queued entries: seconds before they start
     int completions = 0;
     Event<TrackEntry*> Complete;
     // The animation's progress 0..1 within the current loop.
@@ -71,18 +71,18 @@ private:
 struct SkeletonPose {
     float scale = 1;
     float alpha = 1;
-    float offsetY = 0;   // in the picture's heights
+    float offsetY = 0;  // in the picture's heights
 };
 SkeletonPose EvaluatePose(const TrackEntry* entry);
 
 // A world skeleton (drawn with the sprites).
 class SkeletonAnimation : public Renderer {
 public:
-    std::string AnimationName;   // played when shown
+    std::string AnimationName;  // played when shown
     bool loop = false;
     float timeScale = 1;
     bool unscaledTime = false;
-    Ptr<Sprite> sprite;          // picture; none: the art of the animation
+    Ptr<Sprite> sprite;  // picture; none: the art of the animation
     Color color = Color::White();
     AnimationState& state() { return state_; }
     // Applies the current animation to the pose at once (the stand-in has nothing to do).

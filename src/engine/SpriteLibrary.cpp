@@ -67,7 +67,8 @@ void LoadMeta(Library& l) {
         ArtMeta m;
         const float ppu = Num(s, "pixelsPerUnit", 100);
         m.ppu = ppu > 0 ? ppu : 100;
-        if (auto p = s.find("pivot"); p != s.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number())
+        if (auto p = s.find("pivot");
+            p != s.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number())
             m.pivot = {(*p)[0].get<float>(), 1.0f - (*p)[1].get<float>()};
         if (auto b = s.find("border"); b != s.end() && b->is_object()) {
             m.border[0] = std::max(0.0f, Num(*b, "left", 0));
@@ -90,7 +91,8 @@ Color PlaceholderColour(const std::string& name) {
     // A stable colour per name so different missing pictures can be told apart.
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return Color::FromBytes(96 + static_cast<int>(h & 127), 96 + static_cast<int>((h >> 8) & 127), 96 + static_cast<int>((h >> 16) & 127));
+    return Color::FromBytes(96 + static_cast<int>(h & 127), 96 + static_cast<int>((h >> 8) & 127),
+                            96 + static_cast<int>((h >> 16) & 127));
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace engine {
 // A rectangle of a texture with a pivot and a scale to world units.
 class Sprite : public Object {
 public:
-    std::string texture;           // texture file, relative to the asset folder
-    Rect rect;                     // pixels within the texture (origin top left)
-    Vector2 pivot{0.5f, 0.5f};     // fraction of the rect
+    std::string texture;        // texture file, relative to the asset folder
+    Rect rect;                  // pixels within the texture (origin top left)
+    Vector2 pivot{0.5f, 0.5f};  // fraction of the rect
     float pixelsPerUnit = 100;
     float border[4] = {0, 0, 0, 0};  // 9-slice borders in texture pixels: left, bottom, right, top
     Vector2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
@@ -53,7 +53,7 @@ class DrawContext;
 class Renderer : public Component {
 public:
     int sortingOrder = 0;
-    int sortingLayer = 0;            // higher layers draw above lower ones
+    int sortingLayer = 0;  // higher layers draw above lower ones
     Ptr<Material> material;
     // Draws this renderer with the camera of `ctx` (the frame renderer calls it in sorted order).
     virtual void Draw(DrawContext& /*ctx*/) {}
@@ -65,7 +65,7 @@ public:
     Color color = Color::White();
     bool flipX = false, flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vector2 size{1, 1};              // world size for sliced and tiled drawing
+    Vector2 size{1, 1};  // world size for sliced and tiled drawing
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     // World size of what is drawn (before the transform's scale).
     Vector2 LocalSize() const;
@@ -76,7 +76,7 @@ public:
 class SpriteMask : public Renderer {
 public:
     Ptr<Sprite> sprite;
-    Vector2 size{1, 1};              // used when there is no sprite
+    Vector2 size{1, 1};  // used when there is no sprite
 };
 
 // Tweens of a renderer's colour.

@@ -60,8 +60,10 @@ bool SyncDirectory(const std::string& dir) {
 std::optional<std::string> ReadRegular(const std::string& path, size_t maxBytes, std::string& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        if (errno == ELOOP) error = "is a link, not a file";
-        else if (errno != ENOENT) error = "cannot be read (" + Errno() + ")";
+        if (errno == ELOOP)
+            error = "is a link, not a file";
+        else if (errno != ENOENT)
+            error = "cannot be read (" + Errno() + ")";
         return std::nullopt;
     }
     struct stat st {};
@@ -174,15 +176,13 @@ std::string Storage::Directory() {
 
 std::string Storage::PathOf(const std::string& key) { return (fs::path(Directory()) / (key + ".json")).string(); }
 
-std::string Storage::PreviousPathOf(const std::string& key) {
-    return (fs::path(Directory()) / (key + ".prev.json")).string();
-}
+std::string Storage::PreviousPathOf(const std::string& key) { return (fs::path(Directory()) / (key + ".prev.json")).string(); }
 
 bool Storage::IsValidKey(const std::string& key) {
     if (key.empty() || key.size() > 128 || key[0] == '.') return false;
     for (char c : key) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
         if (!ok) return false;
     }
     return true;
@@ -280,7 +280,8 @@ bool Storage::SaveText(const std::string& key, const std::string& text) {
             const std::string linkError = Errno();
             auto current = ReadWhole(path);
             std::string copyError;
-            if (!current || !WriteTemporary(prev + ".tmp", *current, copyError) || ::rename((prev + ".tmp").c_str(), prev.c_str()) != 0)
+            if (!current || !WriteTemporary(prev + ".tmp", *current, copyError) ||
+                ::rename((prev + ".tmp").c_str(), prev.c_str()) != 0)
                 Log::Warning("save: cannot keep the previous copy of " + key + " (" + linkError + ")");
         }
     }

@@ -28,10 +28,10 @@ public:
     using Accept = std::function<bool(const nlohmann::json& doc, std::string& error)>;
 
     enum class LoadOutcome {
-        Missing,        // nothing stored under the key
-        Loaded,         // the current copy was accepted
-        FromPrevious,   // the current copy was damaged and moved aside; the previous copy was accepted
-        Damaged,        // no copy could be used (damaged ones were moved aside)
+        Missing,       // nothing stored under the key
+        Loaded,        // the current copy was accepted
+        FromPrevious,  // the current copy was damaged and moved aside; the previous copy was accepted
+        Damaged,       // no copy could be used (damaged ones were moved aside)
     };
 
     // The folder (the application's data path; created when missing).

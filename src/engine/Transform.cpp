@@ -142,8 +142,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = p;
             localRotZ_ = oldRot - (parent_ ? parent_->rotationZ() : 0.0f);
             const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
-            localScale_ = {ps.x != 0 ? oldScale.x / ps.x : localScale_.x,
-                           ps.y != 0 ? oldScale.y / ps.y : localScale_.y,
+            localScale_ = {ps.x != 0 ? oldScale.x / ps.x : localScale_.x, ps.y != 0 ? oldScale.y / ps.y : localScale_.y,
                            ps.z != 0 ? oldScale.z / ps.z : localScale_.z};
         }
     }
@@ -161,7 +160,10 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : cur->children_)
-            if (c->name() == part) { next = c; break; }
+            if (c->name() == part) {
+                next = c;
+                break;
+            }
         cur = next;
         if (slash == std::string::npos) break;
         start = slash + 1;

@@ -45,7 +45,11 @@ public:
     // Rotation about z, in degrees.
     float localRotationZ() const { return localRotZ_; }
     void SetLocalRotationZ(float degrees) { localRotZ_ = degrees; }
-    void ResetLocal() { localPosition_ = {}; localScale_ = Vector3::One(); localRotZ_ = 0; }
+    void ResetLocal() {
+        localPosition_ = {};
+        localScale_ = Vector3::One();
+        localRotZ_ = 0;
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);

@@ -35,28 +35,65 @@ TweenPtr MakeValue(std::function<V()> get, std::function<void(const V&)> set, V 
 
 Tween::Tween() : createdFrame_(Time::frameCount()) {}
 
-TweenPtr Tween::SetDelay(float s) { delay_ = std::max(0.0f, s); return shared_from_this(); }
-TweenPtr Tween::SetEase(Ease e) { ease_ = e; curve_.reset(); return shared_from_this(); }
-TweenPtr Tween::SetEase(const AnimationCurve& c) { curve_ = c; return shared_from_this(); }
+TweenPtr Tween::SetDelay(float s) {
+    delay_ = std::max(0.0f, s);
+    return shared_from_this();
+}
+TweenPtr Tween::SetEase(Ease e) {
+    ease_ = e;
+    curve_.reset();
+    return shared_from_this();
+}
+TweenPtr Tween::SetEase(const AnimationCurve& c) {
+    curve_ = c;
+    return shared_from_this();
+}
 TweenPtr Tween::SetLoops(int loops, LoopType type) {
     loops_ = loops == 0 ? 1 : loops;
     loopType_ = type;
     return shared_from_this();
 }
-TweenPtr Tween::SetUpdate(bool unscaled) { unscaled_ = unscaled; return shared_from_this(); }
-TweenPtr Tween::SetAutoKill(bool k) { autoKill_ = k; return shared_from_this(); }
+TweenPtr Tween::SetUpdate(bool unscaled) {
+    unscaled_ = unscaled;
+    return shared_from_this();
+}
+TweenPtr Tween::SetAutoKill(bool k) {
+    autoKill_ = k;
+    return shared_from_this();
+}
 TweenPtr Tween::SetTarget(Object* target) {
     target_ = target;
     targetRef_ = Ptr<Object>(target);
     return shared_from_this();
 }
-TweenPtr Tween::SetId(int id) { id_ = id; return shared_from_this(); }
-TweenPtr Tween::SetRelative(bool r) { relative_ = r; return shared_from_this(); }
-TweenPtr Tween::OnStart(std::function<void()> fn) { onStart_ = std::move(fn); return shared_from_this(); }
-TweenPtr Tween::OnUpdate(std::function<void()> fn) { onUpdate_ = std::move(fn); return shared_from_this(); }
-TweenPtr Tween::OnStepComplete(std::function<void()> fn) { onStepComplete_ = std::move(fn); return shared_from_this(); }
-TweenPtr Tween::OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return shared_from_this(); }
-TweenPtr Tween::OnKill(std::function<void()> fn) { onKill_ = std::move(fn); return shared_from_this(); }
+TweenPtr Tween::SetId(int id) {
+    id_ = id;
+    return shared_from_this();
+}
+TweenPtr Tween::SetRelative(bool r) {
+    relative_ = r;
+    return shared_from_this();
+}
+TweenPtr Tween::OnStart(std::function<void()> fn) {
+    onStart_ = std::move(fn);
+    return shared_from_this();
+}
+TweenPtr Tween::OnUpdate(std::function<void()> fn) {
+    onUpdate_ = std::move(fn);
+    return shared_from_this();
+}
+TweenPtr Tween::OnStepComplete(std::function<void()> fn) {
+    onStepComplete_ = std::move(fn);
+    return shared_from_this();
+}
+TweenPtr Tween::OnComplete(std::function<void()> fn) {
+    onComplete_ = std::move(fn);
+    return shared_from_this();
+}
+TweenPtr Tween::OnKill(std::function<void()> fn) {
+    onKill_ = std::move(fn);
+    return shared_from_this();
+}
 
 float Tween::Duration(bool includeLoops) const {
     if (!includeLoops) return duration_;
@@ -255,45 +292,58 @@ TweenPtr Tweens::Move(Transform* t, Vector3 to, float d) {
 }
 TweenPtr Tweens::MoveX(Transform* t, float to, float d) {
     return MakeValue<float>([t] { return t->position().x; },
-                            [t](const float& v) { auto p = t->position(); p.x = v; t->SetPosition(p); }, to, d, t);
+                            [t](const float& v) {
+                                auto p = t->position();
+                                p.x = v;
+                                t->SetPosition(p);
+                            },
+                            to, d, t);
 }
 TweenPtr Tweens::MoveY(Transform* t, float to, float d) {
     return MakeValue<float>([t] { return t->position().y; },
-                            [t](const float& v) { auto p = t->position(); p.y = v; t->SetPosition(p); }, to, d, t);
+                            [t](const float& v) {
+                                auto p = t->position();
+                                p.y = v;
+                                t->SetPosition(p);
+                            },
+                            to, d, t);
 }
 TweenPtr Tweens::MoveLocal(Transform* t, Vector3 to, float d) {
-    return MakeValue<Vector3>([t] { return t->localPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); },
-                              to, d, t);
+    return MakeValue<Vector3>([t] { return t->localPosition(); }, [t](const Vector3& v) { t->SetLocalPosition(v); }, to, d, t);
 }
 TweenPtr Tweens::MoveLocalX(Transform* t, float to, float d) {
     return MakeValue<float>([t] { return t->localPosition().x; },
-                            [t](const float& v) { auto p = t->localPosition(); p.x = v; t->SetLocalPosition(p); },
+                            [t](const float& v) {
+                                auto p = t->localPosition();
+                                p.x = v;
+                                t->SetLocalPosition(p);
+                            },
                             to, d, t);
 }
 TweenPtr Tweens::MoveLocalY(Transform* t, float to, float d) {
     return MakeValue<float>([t] { return t->localPosition().y; },
-                            [t](const float& v) { auto p = t->localPosition(); p.y = v; t->SetLocalPosition(p); },
+                            [t](const float& v) {
+                                auto p = t->localPosition();
+                                p.y = v;
+                                t->SetLocalPosition(p);
+                            },
                             to, d, t);
 }
 TweenPtr Tweens::Scale(Transform* t, Vector3 to, float d) {
-    return MakeValue<Vector3>([t] { return t->localScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); }, to,
-                              d, t);
+    return MakeValue<Vector3>([t] { return t->localScale(); }, [t](const Vector3& v) { t->SetLocalScale(v); }, to, d, t);
 }
 TweenPtr Tweens::Scale(Transform* t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
 TweenPtr Tweens::RotateZ(Transform* t, float to, float d) {
-    return MakeValue<float>([t] { return t->localRotationZ(); }, [t](const float& v) { t->SetLocalRotationZ(v); },
-                            to, d, t);
+    return MakeValue<float>([t] { return t->localRotationZ(); }, [t](const float& v) { t->SetLocalRotationZ(v); }, to, d, t);
 }
 
 TweenPtr Tweens::To(std::function<float()> g, std::function<void(const float&)> s, float e, float d, Object* target) {
     return MakeValue<float>(std::move(g), std::move(s), e, d, target);
 }
-TweenPtr Tweens::To(std::function<Vector2()> g, std::function<void(const Vector2&)> s, Vector2 e, float d,
-                    Object* target) {
+TweenPtr Tweens::To(std::function<Vector2()> g, std::function<void(const Vector2&)> s, Vector2 e, float d, Object* target) {
     return MakeValue<Vector2>(std::move(g), std::move(s), e, d, target);
 }
-TweenPtr Tweens::To(std::function<Vector3()> g, std::function<void(const Vector3&)> s, Vector3 e, float d,
-                    Object* target) {
+TweenPtr Tweens::To(std::function<Vector3()> g, std::function<void(const Vector3&)> s, Vector3 e, float d, Object* target) {
     return MakeValue<Vector3>(std::move(g), std::move(s), e, d, target);
 }
 TweenPtr Tweens::To(std::function<Color()> g, std::function<void(const Color&)> s, Color e, float d, Object* target) {
@@ -335,9 +385,15 @@ int ForTarget(const Object* target, F&& f) {
 int Tweens::Kill(const Object* target, bool complete) {
     return ForTarget(target, [complete](Tween& t) { t.Kill(complete); });
 }
-int Tweens::Complete(const Object* target) { return ForTarget(target, [](Tween& t) { t.Complete(); }); }
-int Tweens::Rewind(const Object* target) { return ForTarget(target, [](Tween& t) { t.Rewind(); }); }
-int Tweens::Restart(const Object* target) { return ForTarget(target, [](Tween& t) { t.Restart(); }); }
+int Tweens::Complete(const Object* target) {
+    return ForTarget(target, [](Tween& t) { t.Complete(); });
+}
+int Tweens::Rewind(const Object* target) {
+    return ForTarget(target, [](Tween& t) { t.Rewind(); });
+}
+int Tweens::Restart(const Object* target) {
+    return ForTarget(target, [](Tween& t) { t.Restart(); });
+}
 bool Tweens::IsTweening(const Object* target) {
     for (auto& t : Reg().active)
         if (t->IsActive() && !t->nested() && t->target() == target && t->IsPlaying()) return true;

@@ -130,9 +130,7 @@ public:
     V endValue() const { return relative_ ? start_ + end_ : end_; }
 
 protected:
-    void Capture() override {
-        start_ = fromValue_ ? *fromValue_ : get_();
-    }
+    void Capture() override { start_ = fromValue_ ? *fromValue_ : get_(); }
     void ApplyLoop(int loop, double within) override {
         float p = duration_ > 0 ? static_cast<float>(within / duration_) : 1.0f;
         if (ReversedLoop(loop)) p = 1 - p;
@@ -173,7 +171,7 @@ protected:
 private:
     struct Entry {
         float at;
-        TweenPtr tween;                 // null for a callback
+        TweenPtr tween;  // null for a callback
         std::function<void()> callback;
     };
     void Adopt(const TweenPtr& t);
@@ -198,10 +196,10 @@ public:
 
     static TweenPtr To(std::function<float()> get, std::function<void(const float&)> set, float end, float duration,
                        Object* target = nullptr);
-    static TweenPtr To(std::function<Vector2()> get, std::function<void(const Vector2&)> set, Vector2 end,
-                       float duration, Object* target = nullptr);
-    static TweenPtr To(std::function<Vector3()> get, std::function<void(const Vector3&)> set, Vector3 end,
-                       float duration, Object* target = nullptr);
+    static TweenPtr To(std::function<Vector2()> get, std::function<void(const Vector2&)> set, Vector2 end, float duration,
+                       Object* target = nullptr);
+    static TweenPtr To(std::function<Vector3()> get, std::function<void(const Vector3&)> set, Vector3 end, float duration,
+                       Object* target = nullptr);
     static TweenPtr To(std::function<Color()> get, std::function<void(const Color&)> set, Color end, float duration,
                        Object* target = nullptr);
     // Runs fn after `delay` seconds.

@@ -12,8 +12,7 @@ namespace engine {
 
 inline std::string ShortName(const std::type_info& info) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(info.name(), nullptr, nullptr, &status), std::free);
     std::string full = (status == 0 && demangled) ? demangled.get() : info.name();
     // Drop template arguments, then namespaces.
     auto lt = full.find('<');

@@ -246,9 +246,7 @@ int World::activeScene() { return W().activeSceneHandle; }
 
 void World::Register(std::shared_ptr<GameObject> go) { W().objects.push_back(std::move(go)); }
 void World::RegisterComponent(std::shared_ptr<Component> c) { W().components.push_back(std::move(c)); }
-void World::QueueStart(Component* c) {
-    W().pendingStart.push_back(std::static_pointer_cast<Component>(c->shared_from_this()));
-}
+void World::QueueStart(Component* c) { W().pendingStart.push_back(std::static_pointer_cast<Component>(c->shared_from_this())); }
 void World::QueueDeferred(std::shared_ptr<Component> c) { W().deferred.push_back(std::move(c)); }
 void World::QueueDestroy(GameObject* go) { W().destroyQueue.emplace_back(go); }
 void World::QueueDestroy(Component* c) { W().destroyComponentQueue.emplace_back(c); }
@@ -280,9 +278,7 @@ void World::EndConstruction() {
 }
 
 void World::SetCreationScene(int scene) { W().creationSceneOverride = scene; }
-int World::creationScene() {
-    return W().creationSceneOverride != 0 ? W().creationSceneOverride : W().activeSceneHandle;
-}
+int World::creationScene() { return W().creationSceneOverride != 0 ? W().creationSceneOverride : W().activeSceneHandle; }
 
 void Object::Destroy(Object* obj, float delaySeconds) {
     if (!Exists(obj)) return;

@@ -28,13 +28,16 @@ struct Hook {
 
 struct WorldState {
     // Objects
-    std::vector<std::shared_ptr<GameObject>> objects;  // creation order
+    std::vector<std::shared_ptr<GameObject>> objects;    // creation order
     std::vector<std::shared_ptr<Component>> components;  // creation order; dead ones removed at frame end
     std::vector<std::shared_ptr<Component>> pendingStart;
-    std::vector<std::shared_ptr<Component>> deferred;   // construction scope queue
+    std::vector<std::shared_ptr<Component>> deferred;  // construction scope queue
     std::vector<Ptr<GameObject>> destroyQueue;
     std::vector<Ptr<Component>> destroyComponentQueue;
-    struct Delayed { double at; Ptr<Object> obj; };
+    struct Delayed {
+        double at;
+        Ptr<Object> obj;
+    };
     std::vector<Delayed> delayedDestroy;
     int constructionDepth = 0;
     int creationSceneOverride = 0;  // 0: the active scene
@@ -61,7 +64,10 @@ struct WorldState {
     int activeSceneIndex = -1;
     std::string activeSceneName;
     int nextSceneHandle = 2;
-    struct PendingLoad { int index; std::shared_ptr<AsyncOperation> op; };
+    struct PendingLoad {
+        int index;
+        std::shared_ptr<AsyncOperation> op;
+    };
     std::vector<PendingLoad> loads;
     std::vector<std::shared_ptr<AsyncOperation>> finishedLoads;
     Event<Scene, LoadSceneMode> sceneLoaded;

@@ -71,7 +71,8 @@ bool AutoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
     int required = 0;
     switch (f->Data()->tutorialStep) {
         case 1: required = 5; break;
-        case 2: case 5: required = 4; break;
+        case 2:
+        case 5: required = 4; break;
         case 3: required = 6; break;
         default: break;
     }
@@ -99,8 +100,10 @@ bool AutoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
                 }
             }
             value -= deepest * 3;
-            if (best.empty() || value > best.front().value) best.assign(1, Move{g, c, value});
-            else if (value == best.front().value) best.push_back(Move{g, c, value});
+            if (best.empty() || value > best.front().value)
+                best.assign(1, Move{g, c, value});
+            else if (value == best.front().value)
+                best.push_back(Move{g, c, value});
         }
     }
     if (best.empty()) return false;
@@ -139,8 +142,10 @@ void AutoPlayer::Update() {
     if (checkRelease_) {
         // One frame after the release: the piece either went in or went back to its slot.
         checkRelease_ = false;
-        if (f->totalStep == stepAtRelease_ && !f->isMoving) refused_.emplace_back(pending_.group, pending_.column);
-        else refused_.clear();
+        if (f->totalStep == stepAtRelease_ && !f->isMoving)
+            refused_.emplace_back(pending_.group, pending_.column);
+        else
+            refused_.clear();
         return;
     }
     // An advert or the store over the game: closed as soon as it can be, nothing else meanwhile.

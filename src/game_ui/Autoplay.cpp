@@ -2,11 +2,11 @@
 
 #include "board/GameField.h"
 #include "engine/GameObject.h"
+#include "engine/JavaBridge.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/GameScene.h"
-#include "engine/JavaBridge.h"
-#include "engine/Screen.h"
 #include "platform/desktop/PluginSimulator.h"
 
 namespace Autoplay {
@@ -33,8 +33,7 @@ void WatchPlugin() {
         if (screen.sheet == Sheet::Advert) {
             // A rewarded video is watched to its end (closed early it pays nothing); a splash
             // goes by itself (a tap could fall through to the game as it goes).
-            canTap = screen.canClose && screen.advertType != "Splash" &&
-                     (screen.advertType != "Video" || screen.finished);
+            canTap = screen.canClose && screen.advertType != "Splash" && (screen.advertType != "Video" || screen.finished);
             tapAt = VektaFramework::PluginSimulator::CloseButtonRect(w, h).center();
         } else if (screen.sheet == Sheet::Store) {
             // The demo player buys nothing.

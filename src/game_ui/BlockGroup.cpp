@@ -106,7 +106,8 @@ void BlockGroup::InitWithData(const MainProject::BlockGroupType* data) {
     DataColour = nullptr;
     isColour = false;
     GameField* f = Field();
-    const std::array<ColorType, 3> set = f ? f->colors : std::array<ColorType, 3>{ColorType::Blue, ColorType::Purple, ColorType::Yellow};
+    const std::array<ColorType, 3> set =
+        f ? f->colors : std::array<ColorType, 3>{ColorType::Blue, ColorType::Purple, ColorType::Yellow};
     std::vector<ColorType> colours;
     for (int i = 0, n = data->CellCount(); i < n; ++i) colours.push_back(set[static_cast<size_t>(engine::Random::Range(0, 3))]);
     CorrectColors(data->id, colours, set);
@@ -183,8 +184,10 @@ void FixHoldingRun(ColourFix& f) {
     ColorType X;
     int count = 0, start = 0;
     f.Scan(true, X, count, start);
-    if (count == 3) f.Recolour(start + engine::Random::Range(0, 3), X);
-    else if (count >= 4) f.Recolour(engine::Random::Range(1, 3), X);
+    if (count == 3)
+        f.Recolour(start + engine::Random::Range(0, 3), X);
+    else if (count >= 4)
+        f.Recolour(engine::Random::Range(1, 3), X);
 }
 
 void FixShape10(ColourFix& f) {
@@ -199,9 +202,12 @@ void FixShape10(ColourFix& f) {
         }
         if (count >= 4) f.Recolour(3, X);
     }
-    if (count == 3) f.Recolour(p, X);
-    else if (count >= 4) f.Recolour(0, X);
-    else if (f.At(1) == f.At(2) && f.At(2) == f.At(3)) f.Recolour(3, f.At(1));
+    if (count == 3)
+        f.Recolour(p, X);
+    else if (count >= 4)
+        f.Recolour(0, X);
+    else if (f.At(1) == f.At(2) && f.At(2) == f.At(3))
+        f.Recolour(3, f.At(1));
 }
 
 void FixShape11(ColourFix& f) {
@@ -209,14 +215,17 @@ void FixShape11(ColourFix& f) {
     ColorType X = f.col[0];
     int count = 1;
     for (int i = f.n - 1; i >= 1; --i) {
-        if (f.col[static_cast<size_t>(i)] == X) count += 1;
+        if (f.col[static_cast<size_t>(i)] == X)
+            count += 1;
         else if (count <= 2) {
             X = f.col[static_cast<size_t>(i)];
             count = 1;
         }
     }
-    if (count >= 4) f.Recolour(3, X);
-    else if (count == 3) f.Recolour(engine::Random::Range(2, 4), X);
+    if (count >= 4)
+        f.Recolour(3, X);
+    else if (count == 3)
+        f.Recolour(engine::Random::Range(2, 4), X);
 }
 
 void FixShape12(ColourFix& f) {
@@ -225,14 +234,17 @@ void FixShape12(ColourFix& f) {
     int count = 1;
     for (int i = 0; i < f.n; ++i) {
         if (i == 1) continue;
-        if (f.col[static_cast<size_t>(i)] == X) count += 1;
+        if (f.col[static_cast<size_t>(i)] == X)
+            count += 1;
         else if (count <= 2) {
             X = f.col[static_cast<size_t>(i)];
             count = 1;
         }
     }
-    if (count == 3) f.Recolour(2, X);
-    else if (count >= 4) f.Recolour(0, X);
+    if (count == 3)
+        f.Recolour(2, X);
+    else if (count >= 4)
+        f.Recolour(0, X);
 }
 
 void FixShape15(ColourFix& f) {
@@ -251,9 +263,21 @@ void FixShape15(ColourFix& f) {
     } else {
         bool found = false;
         int target = 0;
-        if (f.At(0) == f.At(2) && f.At(2) == f.At(4)) { X = f.At(0); target = 0; found = true; }
-        if (f.At(0) == f.At(2) && f.At(2) == f.At(3)) { X = f.At(3); target = 3; found = true; }
-        if (f.At(1) == f.At(2) && f.At(2) == f.At(4)) { X = f.At(4); target = 4; found = true; }
+        if (f.At(0) == f.At(2) && f.At(2) == f.At(4)) {
+            X = f.At(0);
+            target = 0;
+            found = true;
+        }
+        if (f.At(0) == f.At(2) && f.At(2) == f.At(3)) {
+            X = f.At(3);
+            target = 3;
+            found = true;
+        }
+        if (f.At(1) == f.At(2) && f.At(2) == f.At(4)) {
+            X = f.At(4);
+            target = 4;
+            found = true;
+        }
         if (found) f.Recolour(target, X);
     }
 }
@@ -308,7 +332,7 @@ struct ColourRule {
     void (*fix)(ColourFix&);
 };
 constexpr ColourRule kColourRules[] = {
-    {10, &FixShape10}, {11, &FixShape11}, {12, &FixShape12}, {13, &FixHoldingRun},
+    {10, &FixShape10},    {11, &FixShape11}, {12, &FixShape12}, {13, &FixHoldingRun},
     {14, &FixHoldingRun}, {15, &FixShape15}, {16, &FixShape16},
 };
 
@@ -364,7 +388,8 @@ void BlockGroup::CreatePreviewBlockGroup() {
     if (!f) return;
     f->RecyclePreviewBlocks();
     const int R = Height(), C = Width();
-    const std::vector<std::uint8_t>* data = isColour ? (DataColour ? &DataColour->data : nullptr) : (Data ? &Data->data : nullptr);
+    const std::vector<std::uint8_t>* data =
+        isColour ? (DataColour ? &DataColour->data : nullptr) : (Data ? &Data->data : nullptr);
     if (!data) return;
     engine::Transform* parent = f->preview ? f->preview->transform() : nullptr;
     for (int r = 0; r < R; ++r) {
@@ -463,8 +488,10 @@ void BlockGroup::OnMouseDrag() {
             }
             f->putColumn = e + 1;
         } else {
-            if (P.x < 0) f->putColumn = W == 3 ? 2 : 1;
-            else if (P.x > 0) f->putColumn = W == 3 ? 8 : 10 - W;
+            if (P.x < 0)
+                f->putColumn = W == 3 ? 2 : 1;
+            else if (P.x > 0)
+                f->putColumn = W == 3 ? 8 : 10 - W;
             // Past the board's edge the piece drops into the outermost columns: the preview
             // follows it there (the ghost cells under it are the cells that will rise, so a stale
             // preview would raise them in the wrong columns).
@@ -489,7 +516,8 @@ void BlockGroup::OnMouseDrag() {
         int required = 0;
         switch (tutorialStep) {
             case 1: required = 5; break;
-            case 2: case 5: required = 4; break;
+            case 2:
+            case 5: required = 4; break;
             case 3: required = 6; break;
             default: break;
         }

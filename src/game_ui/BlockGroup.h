@@ -10,9 +10,9 @@
 #include "board/Block.h"
 #include "board/Catalogue.h"
 #include "board/Piece.h"
-#include "record/ColorType.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "record/ColorType.h"
 
 class BlockGroup : public Piece {
 public:
@@ -66,6 +66,5 @@ public:
     static void CorrectColors(int id, std::vector<ColorType>& colors, const std::array<ColorType, 3>& set);
 
 private:
-    void BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colors,
-                    bool fresh);
+    void BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colors, bool fresh);
 };

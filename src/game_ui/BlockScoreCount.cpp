@@ -46,16 +46,19 @@ void BlockScoreCount::LateUpdate() {
 
 void BlockScoreCount::ShowGroupScore(GameField* field, int row, int column, ColorType color, int points) {
     if (!engine::Exists(field) || !MainUI::inst || !MainUI::inst->scoreContent) return;
-    auto* label = VektaFramework::PoolManager::Instance()->CreateObject<BlockScoreCount>(
-        true, MainUI::inst->scoreContent->transform());
+    auto* label =
+        VektaFramework::PoolManager::Instance()->CreateObject<BlockScoreCount>(true, MainUI::inst->scoreContent->transform());
     if (!label) return;
     engine::Transform* t = label->transform();
     t->SetLocalScale({1, 1, 0});
     // Above the group's label cell; where the cell is already gone, above its board place.
     engine::Vector3 at;
-    if (Block* cell = field->CellAt({row, column})) at = cell->transform()->position();
-    else if (field->blockContent) at = field->blockContent->TransformPoint(GameField::LocalCenter({row, column}));
-    else at = field->transform()->TransformPoint(GameField::LocalCenter({row, column}));
+    if (Block* cell = field->CellAt({row, column}))
+        at = cell->transform()->position();
+    else if (field->blockContent)
+        at = field->blockContent->TransformPoint(GameField::LocalCenter({row, column}));
+    else
+        at = field->transform()->TransformPoint(GameField::LocalCenter({row, column}));
     t->SetPosition({at.x, at.y + 1, 0});
     label->Show(points, color);
 }
@@ -77,13 +80,13 @@ void BuildBlockScoreCount(engine::GameObject* root) {
         label->outline.push_back(o);
     }
     label->score = Ui::Label("score", rt, "", 44, kC, {0, 0}, {200, 70}, Ui::kWhite);
-    label->colorList = {Color::FromBytes(110, 185, 255),  // Blue
-                        Color::FromBytes(120, 235, 110),  // Green
-                        Color::FromBytes(230, 130, 255),  // Purple
-                        Color::FromBytes(255, 110, 110),  // Red
-                        Color::FromBytes(255, 222, 80),   // Yellow
-                        Color::FromBytes(255, 255, 255),  // Colour (rainbow)
-                        Color::FromBytes(255, 255, 255)}; // None
+    label->colorList = {Color::FromBytes(110, 185, 255),   // Blue
+                        Color::FromBytes(120, 235, 110),   // Green
+                        Color::FromBytes(230, 130, 255),   // Purple
+                        Color::FromBytes(255, 110, 110),   // Red
+                        Color::FromBytes(255, 222, 80),    // Yellow
+                        Color::FromBytes(255, 255, 255),   // Colour (rainbow)
+                        Color::FromBytes(255, 255, 255)};  // None
 }
 
 const bool kRegistered = [] {

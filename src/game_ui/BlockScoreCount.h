@@ -5,12 +5,12 @@
 #include <array>
 #include <vector>
 
-#include "record/ColorType.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
+#include "record/ColorType.h"
 
 class GameField;
 

@@ -56,8 +56,7 @@ std::vector<Block*> TrailCells(const std::vector<Block*>& moveBlocks) {
     for (Block* b : moveBlocks) {
         if (!engine::Exists(b)) continue;
         auto it = lowest.find(b->blockLocation.column);
-        if (it == lowest.end() || b->blockLocation.row > it->second->blockLocation.row)
-            lowest[b->blockLocation.column] = b;
+        if (it == lowest.end() || b->blockLocation.row > it->second->blockLocation.row) lowest[b->blockLocation.column] = b;
     }
     std::vector<Block*> out;
     for (auto& [c, b] : lowest) out.push_back(b);

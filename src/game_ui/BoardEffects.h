@@ -3,8 +3,8 @@
 // tints, camera shake and the phone's vibration. None of it changes the game.
 #include <vector>
 
-#include "record/ColorType.h"
 #include "engine/Math.h"
+#include "record/ColorType.h"
 
 class Block;
 class GameField;

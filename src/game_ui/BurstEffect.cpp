@@ -54,8 +54,7 @@ engine::Co BurstEffect::Run(int serial) {
         switch (kind) {
             case Kind::Shards:
             case Kind::Sparkles: {
-                const float a = (static_cast<float>(i) + engine::Random::Range(0.0f, 0.8f)) * 6.2831853f /
-                                static_cast<float>(n);
+                const float a = (static_cast<float>(i) + engine::Random::Range(0.0f, 0.8f)) * 6.2831853f / static_cast<float>(n);
                 const float v = speed * engine::Random::Range(0.6f, 1.0f);
                 t->SetLocalScale({base, base, 1});
                 t->SetLocalRotationZ(engine::Random::Range(0.0f, 360.0f));
@@ -78,8 +77,10 @@ engine::Co BurstEffect::Run(int serial) {
     (void)scale;
     co_await engine::WaitForSeconds(lifetime + 0.02f);
     if (serial != serial_) co_return;
-    if (recycle) VektaFramework::PoolMgrExternal::Recycle(gameObject());
-    else gameObject()->SetActive(false);
+    if (recycle)
+        VektaFramework::PoolMgrExternal::Recycle(gameObject());
+    else
+        gameObject()->SetActive(false);
 }
 
 void BlockTrail::SetTint(Color c) {
@@ -106,8 +107,8 @@ namespace {
 
 const char* kColourNames[6] = {"Blue", "Green", "Purple", "Red", "Yellow", "Colour"};
 const char* kShardArt[6] = {"shard_blue", "shard_green", "shard_purple", "shard_red", "shard_yellow", "shard_rainbow"};
-const Color kTints[6] = {Color::FromBytes(80, 150, 255), Color::FromBytes(90, 210, 90), Color::FromBytes(200, 90, 230),
-                         Color::FromBytes(240, 80, 80), Color::FromBytes(255, 200, 60), Color::FromBytes(255, 255, 255)};
+const Color kTints[6] = {Color::FromBytes(80, 150, 255), Color::FromBytes(90, 210, 90),  Color::FromBytes(200, 90, 230),
+                         Color::FromBytes(240, 80, 80),  Color::FromBytes(255, 200, 60), Color::FromBytes(255, 255, 255)};
 
 void Burst(engine::GameObject* root, BurstEffect::Kind kind, const std::string& art, Color tint, int count, float speed,
            float lifetime, float size) {

@@ -21,9 +21,9 @@ public:
     std::string art = "particle_circle";
     engine::Color tint = engine::Color::White();
     int count = 8;
-    float speed = 1.6f;     // world units per second
+    float speed = 1.6f;  // world units per second
     float lifetime = 0.45f;
-    float size = 0.22f;     // world units
+    float size = 0.22f;  // world units
     int sortingOrder = 50;
     // Returns to the pool at the end (false: only hides).
     bool recycle = true;

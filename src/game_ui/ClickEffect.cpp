@@ -11,7 +11,8 @@
 #include "game_ui/Ui.h"
 
 void ClickEffect::AwakeProc() {
-    if (engine::Transform* parent = transform()->parent()) uiCanvas = parent->gameObject()->GetComponentInParent<engine::Canvas>();
+    if (engine::Transform* parent = transform()->parent())
+        uiCanvas = parent->gameObject()->GetComponentInParent<engine::Canvas>();
     spineAction = engine::Event<engine::TrackEntry*>::Handler::Bind(this, &ClickEffect::OnSpineComplete);
 }
 

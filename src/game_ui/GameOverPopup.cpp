@@ -3,15 +3,15 @@
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/DateTime.h"
-#include "framework/time/TimeManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "framework/time/TimeManager.h"
 #include "game_ui/CountUp.h"
 #include "game_ui/GameOverRules.h"
 #include "game_ui/GameServices.h"
-#include "engine/Skeleton.h"
 #include "game_ui/Lang.h"
 #include "game_ui/Tips.h"
 #include "platform/TrackHelper.h"
@@ -87,8 +87,7 @@ engine::Co GameOverPopup::ShowInfo() {
         grade->state().SetAnimation(0, gradeStr + "1", false);
         grade->UpdateSkeleton();
         grade->gameObject()->SetActive(true);
-        grade->state().Complete.Add(
-            engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
+        grade->state().Complete.Add(engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
     }
     co_await engine::WaitForSeconds(1.0f);
 
@@ -107,8 +106,7 @@ engine::Co GameOverPopup::ShowInfo() {
 
 void GameOverPopup::OnGradeEntranceDone(engine::TrackEntry*) {
     if (!grade) return;
-    grade->state().Complete.Remove(
-        engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
+    grade->state().Complete.Remove(engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
     grade->state().SetAnimation(0, gradeStr + "2", true);
 }
 
@@ -119,8 +117,8 @@ std::string GameOverPopup::GradeLv() {
     return GameOverRules::GradeLetter(level);
 }
 
-engine::Co GameOverPopup::NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue,
-                                 float maxDuration, float interval) {
+engine::Co GameOverPopup::NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue, float maxDuration,
+                                 float interval) {
     // A plain function handing back the count-up's own sequence: awaiting it here would make the
     // label's lambda a temporary of a co_await expression, which g++ 12 destroys twice (the
     // label's reference count then drops early and the heap is corrupted).

@@ -33,8 +33,7 @@ public:
     void OnNoAdClick();
     // The grade letter of the board's game; plays its sound.
     std::string GradeLv();
-    engine::Co NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue, float maxDuration,
-                      float interval);
+    engine::Co NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue, float maxDuration, float interval);
 
     static void BuildTemplate(engine::GameObject* root);
 

@@ -2,47 +2,47 @@
 
 #include "game_ui/GameSceneWiring.h"
 
-#include "game_ui/SceneIndex.h"
-#include "game_ui/BoardEffects.h"
+#include <algorithm>
 #include "board/BoardScene.h"
+#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
-#include "board/GameAutoSave.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/Screen.h"
-#include <algorithm>
-#include "engine/Transform.h"
-#include "record/GameSetting.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "framework/audio/AudioPlayer.h"
-#include "framework/pool/PoolManager.h"
-#include "framework/time/TimeManager.h"
-#include "game_ui/BlockScoreCount.h"
-#include "game_ui/BurstEffect.h"
-#include "game_ui/GameArt.h"
-#include "game_ui/GameServices.h"
-#include "game_ui/TutorialData.h"
+#include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/audio/AudioPlayer.h"
+#include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
+#include "framework/time/TimeManager.h"
 #include "framework/ui/CanvasExtensions.h"
 #include "game_ui/AutoPlayer.h"
-#include "game_ui/GameOverPopup.h"
+#include "game_ui/BlockScoreCount.h"
+#include "game_ui/BoardEffects.h"
+#include "game_ui/BurstEffect.h"
 #include "game_ui/EventPermeate.h"
+#include "game_ui/GameArt.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/GameServices.h"
 #include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/LandingPreview.h"
-#include "game_ui/Tutorials.h"
-#include "record/GameDataManager.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
+#include "game_ui/SceneIndex.h"
+#include "game_ui/TutorialData.h"
+#include "game_ui/Tutorials.h"
 #include "platform/ADSetting.h"
 #include "platform/AdManager.h"
 #include "platform/AdMask.h"
 #include "platform/TrackHelper.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
 
 namespace {
 
@@ -152,9 +152,7 @@ void BuildGameScene() {
 
 std::function<void(GameField*)>& GameSceneExtras() { return Extra(); }
 
-void RegisterGameScene() {
-    engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Game), "Game", &BuildGameScene);
-}
+void RegisterGameScene() { engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Game), "Game", &BuildGameScene); }
 
 namespace {
 const bool kGameRegistered = (RegisterGameScene(), true);

@@ -1,46 +1,46 @@
 #include "game_ui/GameSceneWiring.h"
 
-#include "game_ui/SceneIndex.h"
-#include "game_ui/BoardEffects.h"
+#include <algorithm>
 #include "board/BoardScene.h"
+#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
-#include "board/GameAutoSave.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
-#include "engine/SpriteRenderer.h"
 #include "engine/Screen.h"
-#include <algorithm>
-#include "engine/Transform.h"
-#include "record/GameSetting.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "framework/audio/AudioPlayer.h"
-#include "framework/pool/PoolManager.h"
-#include "framework/time/TimeManager.h"
-#include "game_ui/BlockScoreCount.h"
-#include "game_ui/BurstEffect.h"
-#include "game_ui/GameArt.h"
-#include "game_ui/GameServices.h"
-#include "game_ui/TutorialData.h"
+#include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/audio/AudioPlayer.h"
+#include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
+#include "framework/time/TimeManager.h"
 #include "framework/ui/CanvasExtensions.h"
 #include "game_ui/AutoPlayer.h"
-#include "game_ui/GameOverPopup.h"
+#include "game_ui/BlockScoreCount.h"
+#include "game_ui/BoardEffects.h"
+#include "game_ui/BurstEffect.h"
 #include "game_ui/EventPermeate.h"
+#include "game_ui/GameArt.h"
+#include "game_ui/GameOverPopup.h"
+#include "game_ui/GameServices.h"
 #include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/LandingPreview.h"
-#include "game_ui/Tutorials.h"
-#include "record/GameDataManager.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
+#include "game_ui/SceneIndex.h"
+#include "game_ui/TutorialData.h"
+#include "game_ui/Tutorials.h"
 #include "platform/ADSetting.h"
 #include "platform/AdManager.h"
 #include "platform/AdMask.h"
 #include "platform/TrackHelper.h"
+#include "record/GameDataManager.h"
+#include "record/GameSetting.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ void WireLifecycle(GameField* f, GameLifecycle* life) {
         // The revival's flash band spans the whole board: left out with reduced motion (the
         // rows still clear).
         if (!field || GameDataManager::Instance()->data->ReducesMotion()) return;
-        engine::GameObject* fx = VektaFramework::PoolManager::Instance()->CreateObject("PS_clear3row", true,
-                                                                                       field->transform());
+        engine::GameObject* fx = VektaFramework::PoolManager::Instance()->CreateObject("PS_clear3row", true, field->transform());
         if (!fx) return;
         fx->transform()->SetLocalPosition({0, localY, 0});
         fx->transform()->SetLocalScale({1, 1, 1});
@@ -138,12 +137,16 @@ void WireAutoPlayer(const engine::Ptr<MainUI>& mainUi) {
             }
             pausedFor = 0;
             auto onScreen = [](const engine::Ptr<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
-            const bool video = choice != "diamond" && choice != "cancel" && onScreen(p->btnRestart) && GameServices::IsVideoReady();
+            const bool video =
+                choice != "diamond" && choice != "cancel" && onScreen(p->btnRestart) && GameServices::IsVideoReady();
             const bool diamond = choice != "video" && choice != "cancel" && onScreen(p->btnDiamondRestart) &&
                                  GameDataManager::Instance()->data->diamond >= GameSetting::Instance()->RevivalDiamond;
-            if (video) p->OnRestartClick();
-            else if (diamond) p->OnDiamondRestartClick();
-            else p->OnCancelClick();
+            if (video)
+                p->OnRestartClick();
+            else if (diamond)
+                p->OnDiamondRestartClick();
+            else
+                p->OnCancelClick();
             return true;
         }
         pausedFor = 0;

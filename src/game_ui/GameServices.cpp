@@ -45,13 +45,15 @@ void GameServices::Wire() {
     isPurchaseValid = [] { return PlatformDataHelper::IsPurchaseValid(); };
     doBilling = [](const std::string& id, std::function<void()> success, std::function<void(bool)> fail) {
         PlatformManager::Instance()->DoBilling(
-            id, [success](const std::string&) { if (success) success(); },
+            id,
+            [success](const std::string&) {
+                if (success) success();
+            },
             [fail](const std::string&) {
                 if (fail) fail(PlatformManager::Instance()->LastBillingCancelled());
             });
     };
     startVibrator = [](long long ms) {
-        AndroidHelper::CallActivityMethod("StartVibrator",
-                                          engine::JavaArgs{std::vector<std::int64_t>{0, ms}, std::int32_t{-1}});
+        AndroidHelper::CallActivityMethod("StartVibrator", engine::JavaArgs{std::vector<std::int64_t>{0, ms}, std::int32_t{-1}});
     };
 }

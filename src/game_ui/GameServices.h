@@ -26,12 +26,10 @@ struct GameServices {
     // PlatformManager.DoBilling(productId, success, fail); `fail` learns whether the player
     // cancelled.
     static inline std::function<void(const std::string& productId, std::function<void()> success,
-                                      std::function<void(bool cancelled)> fail)>
+                                     std::function<void(bool cancelled)> fail)>
         doBilling;
     // The localization term of the tip for a purchase that did not go through.
-    static const char* PurchaseNotMadeTerm(bool cancelled) {
-        return cancelled ? "purchaseCancelled" : "purchaseFailed";
-    }
+    static const char* PurchaseNotMadeTerm(bool cancelled) { return cancelled ? "purchaseCancelled" : "purchaseFailed"; }
     // The "StartVibrator" call of the game activity with pattern (0, ms) and no repeat.
     static inline std::function<void(long long milliseconds)> startVibrator;
     // The shop's advert-removal product: store id and price for analytics (ShopData's first

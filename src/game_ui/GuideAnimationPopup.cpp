@@ -17,8 +17,8 @@ using engine::Vector2;
 namespace {
 const Vector2 kC{0.5f, 0.5f};
 
-engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size,
-                        Vector2 pos, Vector2 box, Color color) {
+engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size, Vector2 pos,
+                        Vector2 box, Color color) {
     auto* label = Ui::Label(name, parent, "", size, kC, pos, box, color);
     label->horizontalOverflow = false;
     label->resizeTextForBestFit = true;
@@ -28,8 +28,7 @@ engine::Text* TermLabel(const std::string& name, engine::Transform* parent, cons
     return label;
 }
 // A cell picture on a stage, in the player's cell look.
-engine::Image* Cell(const std::string& name, engine::Transform* parent, const std::string& art, Vector2 pos,
-                    float size = 74) {
+engine::Image* Cell(const std::string& name, engine::Transform* parent, const std::string& art, Vector2 pos, float size = 74) {
     auto* img = Ui::Image(name, parent, art, kC, pos, {size, size});
     CellPicture::Follow(img, art);
     return img;
@@ -95,7 +94,8 @@ void BuildPages(GuideAnimationPopup* p, engine::Transform* panel) {
             const float x = (static_cast<float>(c) - 2) * cell;
             Cell("new" + std::to_string(c), st, line[c], {x, 150});
             if (*old1[c]) Cell("old1_" + std::to_string(c), st, old1[c], {x, 150 - cell}, cell)->color = Color{1, 1, 1, 0.85f};
-            if (*old2[c]) Cell("old2_" + std::to_string(c), st, old2[c], {x, 150 - 2 * cell}, cell)->color = Color{1, 1, 1, 0.85f};
+            if (*old2[c])
+                Cell("old2_" + std::to_string(c), st, old2[c], {x, 150 - 2 * cell}, cell)->color = Color{1, 1, 1, 0.85f};
         }
         for (int c = -1; c <= 1; ++c) Arrow(st, {static_cast<float>(c) * 150, -100});
         p->pages.emplace_back(stage->gameObject());
@@ -109,9 +109,12 @@ void BuildPages(GuideAnimationPopup* p, engine::Transform* panel) {
         const float small = 56;
         for (int r = 0; r < 6; ++r) {
             Cell("stack" + std::to_string(r), st, colours[r % 5], {-60, 175 - small * static_cast<float>(r)}, small);
-            if (r < 5) Cell("stackB" + std::to_string(r), st, colours[(r + 2) % 5], {-60 + small, 175 - small * static_cast<float>(r)}, small);
+            if (r < 5)
+                Cell("stackB" + std::to_string(r), st, colours[(r + 2) % 5], {-60 + small, 175 - small * static_cast<float>(r)},
+                     small);
         }
-        auto* bottom = Ui::Image("bottomRow", st, "slider_fill", kC, {0, 175 - small * 5.5f}, {460, 8}, Color{1, 0.25f, 0.25f, 1});
+        auto* bottom =
+            Ui::Image("bottomRow", st, "slider_fill", kC, {0, 175 - small * 5.5f}, {460, 8}, Color{1, 0.25f, 0.25f, 1});
         (void)bottom;
         Ui::Label("cross", st, "\u2716", 60, kC, {150, 60}, {90, 90}, Color{0.9f, 0.2f, 0.2f, 1});
         Cell("piece", st, "cell_purple", {150, -60}, small)->color = Color{1, 1, 1, 0.6f};
@@ -192,9 +195,7 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
     TermLabel("label", ok->transform(), "guide_ok", 34, {0, 4}, {300, 60}, Ui::kWhite);
 }
 
-void GuideAnimationPopup::OnReceiveClick() {
-    ClickClose();
-}
+void GuideAnimationPopup::OnReceiveClick() { ClickClose(); }
 
 void GuideAnimationPopup::ShowPage(int index) {
     const int n = static_cast<int>(pages.size());

@@ -52,7 +52,8 @@ std::vector<BoardPos> LandingPreview::StopCells(const GameField* f, const BlockG
     // down as far as its most blocked column asks (it rises until it meets the cells above).
     std::array<int, 10> lowest{};
     f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
+        if (k.column >= 1 && k.column <= 9)
+            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
     });
     int shift = 0;
     for (int r = 0; r < R; ++r)
@@ -163,8 +164,8 @@ void LandingPreview::LateUpdate() {
         for (size_t i = 0; i < cells.size(); ++i) {
             if (cells[i].row < 1 || cells[i].row > Board::kRows) continue;
             engine::SpriteRenderer* m = Marker(used++);
-            const ColorType colour = i < held->cubes.size() && engine::Exists(held->cubes[i]) ? held->cubes[i]->blockColor
-                                                                                               : ColorType::Colour;
+            const ColorType colour =
+                i < held->cubes.size() && engine::Exists(held->cubes[i]) ? held->cubes[i]->blockColor : ColorType::Colour;
             m->sprite = engine::Sprite::Load(CellArt(colour));
             m->color = engine::Color{1, 1, 1, kMarkerAlpha};
             m->transform()->SetLocalPosition(GameField::LocalCenter(cells[i]));

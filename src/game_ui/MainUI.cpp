@@ -4,19 +4,19 @@
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Prefabs.h"
 #include "engine/Screen.h"
-#include "engine/Camera.h"
-#include "engine/ui/Canvas.h"
+#include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/ClickEffect.h"
 #include "game_ui/GameServices.h"
-#include "engine/Skeleton.h"
 #include "game_ui/Lang.h"
 #include "game_ui/RecordConfetti.h"
 #include "game_ui/Tips.h"
@@ -78,7 +78,8 @@ void MainUI::ApplyLanguage() {
     if (refreshVideoBtn)
         if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!en);
     if (newRecordTip)
-        if (auto* word = newRecordTip->GetComponent<engine::Image>()) word->SetSprite(en ? "word_new_record" : "word_new_record_cn");
+        if (auto* word = newRecordTip->GetComponent<engine::Image>())
+            word->SetSprite(en ? "word_new_record" : "word_new_record_cn");
 }
 
 void MainUI::OnDestroy() {
@@ -104,9 +105,7 @@ void MainUI::ShowRefreshTimes() {
     SetActive(refreshVideoBtn, d->refreshTimes <= 0);
 }
 
-bool MainUI::RefreshLimitReached() const {
-    return Data()->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes;
-}
+bool MainUI::RefreshLimitReached() const { return Data()->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes; }
 
 void MainUI::CreateTutorial() {
     if (tutorialObj) tutorials = tutorialObj(transform());
@@ -251,9 +250,7 @@ void MainUI::AddRefreshTime(int addCount) {
         GameServices::showReward("refresh", "x" + std::to_string(addCount));
 }
 
-void MainUI::OnDiamondClick() {
-    GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup");
-}
+void MainUI::OnDiamondClick() { GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup"); }
 
 void MainUI::OnColorBlockClick() {
     if (colourProgress < ProgressCap()) return;

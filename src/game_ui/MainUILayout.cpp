@@ -37,8 +37,8 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     ui->bestScore = Ui::Label("bestScore", bestPill->transform(), "0", 30, kC, {20, 0}, {130, 50}, Ui::kGold);
 
     ui->score = Ui::Label("score", r, "0", 72, kC, {0, 515}, {400, 90}, Ui::kNavy);
-    auto* tip = Ui::Image("newRecordTip", r, GameLang::IsEnglish() ? "word_new_record" : "word_new_record_cn", kC,
-                          {0, 458}, {170, 46});
+    auto* tip =
+        Ui::Image("newRecordTip", r, GameLang::IsEnglish() ? "word_new_record" : "word_new_record_cn", kC, {0, 458}, {170, 46});
     ui->newRecordTip = tip->gameObject();
 
     auto* diamond = Ui::Button("diamondContent", r, "pill", kC, {95, 590}, {190, 64}, [] {

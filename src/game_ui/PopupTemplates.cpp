@@ -27,8 +27,8 @@ engine::RectTransform* Panel(engine::GameObject* root, const std::string& title,
 }
 
 // A label showing the translation of `term`, also after a change of language.
-engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size,
-                        Vector2 pos, Vector2 box, Color color) {
+engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size, Vector2 pos,
+                        Vector2 box, Color color) {
     auto* label = Ui::Label(name, parent, GameLang::Translate(term), size, kC, pos, box, color);
     label->horizontalOverflow = false;
     label->resizeTextForBestFit = true;
@@ -68,9 +68,10 @@ void BuildRevival(engine::GameObject* root) {
     p->timeCount = slider;
 
     // Chinese editions have no diamonds: the video button alone sits in the middle of the space.
-    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kC, {0, GameLang::IsEnglish() ? -60.0f : -110.0f}, {400, 100}, [self] {
-        if (self) self->OnRestartClick();
-    });
+    auto* video =
+        Ui::Button("btnRestart", panel, "btn_purple", kC, {0, GameLang::IsEnglish() ? -60.0f : -110.0f}, {400, 100}, [self] {
+            if (self) self->OnRestartClick();
+        });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
     Ui::Image("icon", video->transform(), "icon_video", kC, {-150, 2}, {60, 60});
     ButtonLabel(video, zh ? "看视频复活" : "Revive");
@@ -100,13 +101,12 @@ void BuildRevival(engine::GameObject* root) {
     TermLabel("label", noThanks->transform(), "noThanks", 32, {0, 4}, {260, 56}, Ui::kWhite);
 }
 
-engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& caption, float y,
-                      int size, bool twoLevels) {
+engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& caption, float y, int size,
+                      bool twoLevels) {
     auto* row = Ui::Rect(name + "Panel", panel, kC, {0, y}, {520, 70});
     engine::Transform* holder = row;
     if (twoLevels) holder = Ui::Rect(name + "Box", row, kC, {0, 0}, {520, 70});
-    Ui::Label(name + "Caption", holder, caption, 28, kC, {-130, 0}, {260, 60}, Ui::kInk,
-              engine::TextAnchor::MiddleLeft, false);
+    Ui::Label(name + "Caption", holder, caption, 28, kC, {-130, 0}, {260, 60}, Ui::kInk, engine::TextAnchor::MiddleLeft, false);
     return Ui::Label(name, holder, "0", size, kC, {140, 0}, {240, 70}, Ui::kInk, engine::TextAnchor::MiddleRight);
 }
 
@@ -118,7 +118,8 @@ void BuildGameOver(engine::GameObject* root) {
     engine::Ptr<GameOverPopup> self = p;
     p->score = StatRow(panel, "score", zh ? "得分" : "Score", 200, 56, true);
     p->bestScore = StatRow(panel, "bestScore", zh ? "最高分" : "Best", 120, 36, true);
-    p->newRecordTip = Ui::Image("newRecordTip", panel, zh ? "word_new_record_cn" : "word_new_record", kC, {0, 270}, {180, 48})->gameObject();
+    p->newRecordTip =
+        Ui::Image("newRecordTip", panel, zh ? "word_new_record_cn" : "word_new_record", kC, {0, 270}, {180, 48})->gameObject();
     auto* line = Ui::Image("line", panel, "slider_fill", kC, {0, 70}, {500, 6});
     p->line = line->transform();
     p->maxCombo = StatRow(panel, "maxCombo", zh ? "最高连击" : "Best combo", 10, 36, false);

@@ -6,12 +6,12 @@
 
 #include "board/GameLifecycle.h"
 #include "engine/DateTime.h"
-#include "framework/time/TimeManager.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/popup/PopupManager.h"
+#include "framework/time/TimeManager.h"
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
@@ -127,10 +127,9 @@ void RevivalPopup::OnDiamondRestartClick() {
     }
     stopCountdown = true;
     engine::Ptr<RevivalPopup> self = this;
-    const bool opened = GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup",
-                                                [self] {
-                                                    if (self) self->OnShopClose();
-                                                });
+    const bool opened = GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup", [self] {
+        if (self) self->OnShopClose();
+    });
     // Without a shop in this build the countdown must not stay paused.
     if (!opened) stopCountdown = false;
 }

@@ -55,9 +55,12 @@ void Tips::Present(const std::string& tip, float showDuration) {
     if (bgImage) bgImage->color.a = 1;
     transform()->SetAsLastSibling();
     engine::Ptr<Tips> self = this;
-    pendingClose_ = engine::Tweens::DelayedCall(showDuration, [self] {
-        if (self) self->FadeClose();
-    }, true);
+    pendingClose_ = engine::Tweens::DelayedCall(
+        showDuration,
+        [self] {
+            if (self) self->FadeClose();
+        },
+        true);
 }
 
 void Tips::FadeClose() {

@@ -1,6 +1,5 @@
 #include "game_ui/Tutorials.h"
 
-
 #include <algorithm>
 
 #include "board/BoardScene.h"
@@ -11,8 +10,8 @@
 #include "engine/Prefabs.h"
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
-#include "engine/ui/Graphic.h"
 #include "engine/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/CellPicture.h"
@@ -43,9 +42,7 @@ Tutorials* Tutorials::Current() {
     return MainUI::inst->tutorials->GetComponent<Tutorials>();
 }
 
-engine::GameObject* Tutorials::CreateObject(engine::Transform* parent) {
-    return engine::Prefabs::Instantiate(kTemplate, parent);
-}
+engine::GameObject* Tutorials::CreateObject(engine::Transform* parent) { return engine::Prefabs::Instantiate(kTemplate, parent); }
 
 void Tutorials::Awake() {
     evp = GetComponent<EventPermeate>();
@@ -103,8 +100,10 @@ void Tutorials::Listen(bool on) {
     if (!handSpine || on == listening_) return;
     listening_ = on;
     const auto d = TrackDelegate::Bind(this, &Tutorials::OnHandAnimComplete);
-    if (on) handSpine->state().Complete.Add(d);
-    else handSpine->state().Complete.Remove(d);
+    if (on)
+        handSpine->state().Complete.Add(d);
+    else
+        handSpine->state().Complete.Remove(d);
 }
 
 void Tutorials::FadeHand(float alpha, float duration) {
@@ -190,16 +189,15 @@ void Tutorials::GoStep() {
                 if (g) engine::Tweens::Kill(g->transform());
             engine::Object::Destroy(gameObject());
             return;
-        default:
-            return;
+        default: return;
     }
     SlotPieceCrossesUI();
     TrackHelper::Guide(step);
 }
 
 void Tutorials::DoAnim(int step) {
-    if (step < 1 || step > static_cast<int>(groupList.size()) || !groupList[Index(step)] ||
-        Index(step) >= startPos.size() || Index(step) >= groupBlockList.size())
+    if (step < 1 || step > static_cast<int>(groupList.size()) || !groupList[Index(step)] || Index(step) >= startPos.size() ||
+        Index(step) >= groupBlockList.size())
         return;
     animStep_ = step;
     engine::Transform* g = groupList[Index(step)]->transform();
@@ -223,27 +221,25 @@ void Tutorials::OnHandAnimComplete(engine::TrackEntry* entry) {
     engine::Transform* g = groupList[Index(step)]->transform();
     const Vector2 E = endPos[Index(step)];
     engine::Ptr<Tutorials> self = this;
-    engine::Tweens::MoveLocal(hand->transform(), {E.x - 58, E.y, 0}, kGlide)
-        ->SetDelay(kGlideDelay)
-        ->OnComplete([self, step] {
-            if (!self) return;
-            // Hand and ghost cells fade out; when the hand is gone the demonstration restarts.
-            bool first = true;
-            for (auto& gr : self->handGraphics) {
-                if (!gr) continue;
-                auto t = engine::FadeTo(gr.get(), 0, kHandFadeOut);
-                if (first) {
-                    first = false;
-                    t->OnComplete([self, step] {
-                        if (!self) return;
-                        self->Listen(false);
-                        self->DoAnim(step);
-                    });
-                }
+    engine::Tweens::MoveLocal(hand->transform(), {E.x - 58, E.y, 0}, kGlide)->SetDelay(kGlideDelay)->OnComplete([self, step] {
+        if (!self) return;
+        // Hand and ghost cells fade out; when the hand is gone the demonstration restarts.
+        bool first = true;
+        for (auto& gr : self->handGraphics) {
+            if (!gr) continue;
+            auto t = engine::FadeTo(gr.get(), 0, kHandFadeOut);
+            if (first) {
+                first = false;
+                t->OnComplete([self, step] {
+                    if (!self) return;
+                    self->Listen(false);
+                    self->DoAnim(step);
+                });
             }
-            for (auto& cell : self->groupBlockList[Index(step)])
-                if (cell) engine::FadeTo(cell.get(), 0, kCellsFadeOut);
-        });
+        }
+        for (auto& cell : self->groupBlockList[Index(step)])
+            if (cell) engine::FadeTo(cell.get(), 0, kCellsFadeOut);
+    });
     g->SetLocalScale({2.1f, 2.1f, 1});
     engine::Tweens::MoveLocal(g, {E.x - 62, E.y + 10, 0}, kGlide)->SetDelay(kGlideDelay);
 }
@@ -327,10 +323,8 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
         int slot;
         std::vector<const char*> cells;
     };
-    const Ghost ghosts[4] = {{0, {"cell_yellow"}},
-                             {0, {"cell_green"}},
-                             {1, {"cell_yellow", "cell_green", "cell_purple"}},
-                             {2, {"cell_rainbow"}}};
+    const Ghost ghosts[4] = {
+        {0, {"cell_yellow"}}, {0, {"cell_green"}}, {1, {"cell_yellow", "cell_green", "cell_purple"}}, {2, {"cell_rainbow"}}};
     const float cell = 35;
     for (int k = 0; k < 4; ++k) {
         const Vector2 slot{BoardScene::kSlotX[ghosts[k].slot] * 100, BoardScene::kSlotY * 100};
@@ -338,8 +332,8 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
         auto* g = Ui::Rect("group" + std::to_string(k + 1), rt, kC, slot, {cell * n, cell});
         for (size_t i = 0; i < ghosts[k].cells.size(); ++i) {
             const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * cell;
-            auto* img = Ui::Image("block" + std::to_string(t->blocks.size()), g, ghosts[k].cells[i], kC, {x, 0},
-                                  {cell, cell}, kGhostTint);
+            auto* img = Ui::Image("block" + std::to_string(t->blocks.size()), g, ghosts[k].cells[i], kC, {x, 0}, {cell, cell},
+                                  kGhostTint);
             CellPicture::Follow(img, ghosts[k].cells[i]);
             t->blocks.push_back(img);
         }

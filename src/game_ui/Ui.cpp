@@ -6,8 +6,8 @@
 
 namespace Ui {
 
-engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                            engine::Vector2 pos, engine::Vector2 size) {
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pos,
+                            engine::Vector2 size) {
     auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name, parent);
     auto* rt = static_cast<engine::RectTransform*>(go->transform());
     rt->SetAnchors(anchor, anchor);
@@ -23,8 +23,8 @@ engine::RectTransform* Fill(const std::string& name, engine::Transform* parent) 
     return rt;
 }
 
-engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art,
-                     engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size, engine::Color tint) {
+engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art, engine::Vector2 anchor,
+                     engine::Vector2 pos, engine::Vector2 size, engine::Color tint) {
     auto* rt = Rect(name, parent, anchor, pos, size);
     auto* img = rt->gameObject()->AddComponent<engine::Image>();
     if (!art.empty()) img->SetSprite(art);
@@ -54,9 +54,8 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
     return t;
 }
 
-engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
-                       engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
-                       std::function<void()> onClick) {
+engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art, engine::Vector2 anchor,
+                       engine::Vector2 pos, engine::Vector2 size, std::function<void()> onClick) {
     auto* img = Image(name, parent, art, anchor, pos, size);
     img->raycastTarget = true;
     auto* b = img->gameObject()->AddComponent<engine::Button>();

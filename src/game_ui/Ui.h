@@ -16,21 +16,19 @@ namespace Ui {
 
 // A rectangle under `parent` anchored at `anchor` (fractions of the parent), its centre at `pos`
 // from the anchor, of `size` units.
-engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor,
-                            engine::Vector2 pos, engine::Vector2 size);
+engine::RectTransform* Rect(const std::string& name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pos,
+                            engine::Vector2 size);
 // A rectangle stretched over its parent.
 engine::RectTransform* Fill(const std::string& name, engine::Transform* parent);
-engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art,
-                     engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
-                     engine::Color tint = engine::Color::White());
+engine::Image* Image(const std::string& name, engine::Transform* parent, const std::string& art, engine::Vector2 anchor,
+                     engine::Vector2 pos, engine::Vector2 size, engine::Color tint = engine::Color::White());
 engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, int fontSize,
                     engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
-                    engine::Color color = engine::Color::White(),
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter, bool bold = true);
+                    engine::Color color = engine::Color::White(), engine::TextAnchor align = engine::TextAnchor::MiddleCenter,
+                    bool bold = true);
 // A button with a background picture; `onClick` runs when it is clicked.
-engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art,
-                       engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size,
-                       std::function<void()> onClick);
+engine::Button* Button(const std::string& name, engine::Transform* parent, const std::string& art, engine::Vector2 anchor,
+                       engine::Vector2 pos, engine::Vector2 size, std::function<void()> onClick);
 
 // Common colours of the game's screens.
 inline constexpr engine::Color kInk = engine::Color::FromBytes(74, 52, 120);

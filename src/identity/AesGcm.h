@@ -40,11 +40,9 @@ public:
     // Standard alphabet; the "=" padding may be left off. Empty on anything else.
     static std::optional<Bytes> DecodeBase64(std::string_view text);
     // ciphertext || tag of `plain` with an explicit nonce (12 bytes) and associated data.
-    static std::optional<Bytes> Seal(const Bytes& key, const Bytes& nonce, const Bytes& plain,
-                                     const Bytes& aad = {});
+    static std::optional<Bytes> Seal(const Bytes& key, const Bytes& nonce, const Bytes& plain, const Bytes& aad = {});
     // The plain bytes of ciphertext || tag, or empty when the tag does not verify.
-    static std::optional<Bytes> Open(const Bytes& key, const Bytes& nonce, const Bytes& sealed,
-                                     const Bytes& aad = {});
+    static std::optional<Bytes> Open(const Bytes& key, const Bytes& nonce, const Bytes& sealed, const Bytes& aad = {});
     // True when AES accepts a key of this many bytes.
     static bool IsValidKeyLength(std::size_t bytes) { return bytes == 16 || bytes == 24 || bytes == 32; }
 };

@@ -1,14 +1,13 @@
 #include "identity/IdentityHelper.h"
 
-
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
 #include "engine/Digest.h"
-#include "engine/JsonReader.h"
 #include "engine/Http.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "framework/time/TimeManager.h"
 #include "framework/ui/GameTips.h"
@@ -58,8 +57,7 @@ std::string ErrorOf(const engine::HttpExchange& ex) {
     return e;
 }
 
-engine::HttpHandle Send(std::string method, std::string url, std::string body, long long timestamps,
-                        const std::string& sign) {
+engine::HttpHandle Send(std::string method, std::string url, std::string body, long long timestamps, const std::string& sign) {
     engine::HttpRequest r;
     r.method = std::move(method);
     r.url = std::move(url);
@@ -74,8 +72,7 @@ std::optional<std::string> EncryptedBody(const std::string& plain, const std::st
     std::string error;
     auto data = AesGcm::Encrypt(plain, secretKey, &error);
     if (!data) {
-        engine::Log::Error(std::string("identity ") + what + ": cannot encrypt the request (" + error +
-                           "); nothing was sent");
+        engine::Log::Error(std::string("identity ") + what + ": cannot encrypt the request (" + error + "); nothing was sent");
         return std::nullopt;
     }
     ordered_json body;
@@ -161,8 +158,8 @@ std::string IdentityHelper::EncodeQueryValue(std::string_view value) {
     out.reserve(value.size());
     for (char ch : value) {
         const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                                c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out.push_back(ch);
         } else {
@@ -230,8 +227,7 @@ engine::Co IdentityHelper::DoRequestCheckRoutine(std::string ai, std::string nam
     HandleCheckAnswer(ex.response.body, successCallback);
 }
 
-IdentityHelper::CheckOutcome IdentityHelper::HandleCheckAnswer(std::string_view answer,
-                                                               const SuccessCallback& successCallback) {
+IdentityHelper::CheckOutcome IdentityHelper::HandleCheckAnswer(std::string_view answer, const SuccessCallback& successCallback) {
     const ordered_json j = engine::ReadJson(answer, engine::kMaxAnswerBytes).value_or(ordered_json());
     if (!j.is_object()) return Unreadable("is not a JSON object (or is too large or too deep)");
     const auto errcode = IntMember(j, "errcode");
@@ -251,12 +247,8 @@ IdentityHelper::CheckOutcome IdentityHelper::HandleCheckAnswer(std::string_view 
             if (successCallback) successCallback(pi->get<std::string>());
             return CheckOutcome::Verified;
         }
-        case 1:
-            GameTips::PopTips(std::string(kInProgressTip));
-            return CheckOutcome::InProgress;
-        default:
-            GameTips::PopTips(std::string(kFailedTip));
-            return CheckOutcome::Failed;
+        case 1: GameTips::PopTips(std::string(kInProgressTip)); return CheckOutcome::InProgress;
+        default: GameTips::PopTips(std::string(kFailedTip)); return CheckOutcome::Failed;
     }
 }
 
@@ -264,8 +256,8 @@ engine::Co IdentityHelper::DoRequestQueryRoutine(std::string account) {
     const IdentitySetting* s = IdentitySetting::Instance();
     const long long timestamps = NowTimeStamp();
     // The account is the game's own record id; it is encoded so that it stays one query value.
-    CancelOnExit exchange{Send("GET", s->queryUrl + "?ai=" + EncodeQueryValue(account), {}, timestamps,
-                               GetQuerySign(account, timestamps))};
+    CancelOnExit exchange{
+        Send("GET", s->queryUrl + "?ai=" + EncodeQueryValue(account), {}, timestamps, GetQuerySign(account, timestamps))};
     engine::WaitForHttp answered(exchange.handle);  // named: no temporaries in the co_await
     co_await answered;
     const engine::HttpExchange& ex = *exchange.handle;

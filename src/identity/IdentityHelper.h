@@ -37,11 +37,10 @@ public:
     static constexpr const char* kMasked = "***";
 
     // Starts the check on `sender`; it stops when that object goes away. 0 when there is no sender.
-    static engine::CoroutineHandle RequestCheck(engine::Component* sender, std::string ai, std::string name,
-                                                std::string idNum, SuccessCallback successCallback);
+    static engine::CoroutineHandle RequestCheck(engine::Component* sender, std::string ai, std::string name, std::string idNum,
+                                                SuccessCallback successCallback);
     // The check: encrypts {"ai","name","idNum"}, posts it to checkUrl and handles the answer.
-    static engine::Co DoRequestCheckRoutine(std::string ai, std::string name, std::string idNum,
-                                            SuccessCallback successCallback);
+    static engine::Co DoRequestCheckRoutine(std::string ai, std::string name, std::string idNum, SuccessCallback successCallback);
     // GET queryUrl?ai=<account>; the outcome goes to the debug log only.
     static engine::Co DoRequestQueryRoutine(std::string account);
     // Posts one login behaviour item to behaviourUrl; the outcome goes to the debug log only.

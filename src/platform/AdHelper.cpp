@@ -11,9 +11,7 @@ bool AdHelper::IsBannerReady() { return AndroidHelper::CallAndroidStatic<bool>(A
 bool AdHelper::IsVideoReady() { return AndroidHelper::CallAndroidStatic<bool>(AndroidClass(), "isVideoReady"); }
 void AdHelper::ShowColdSplash() { AndroidHelper::CallAndroidStatic(AndroidClass(), "showSplash"); }
 void AdHelper::ShowHotSplash() { AndroidHelper::CallAndroidStatic(AndroidClass(), "showHotSplash"); }
-void AdHelper::ShowBanner(std::int32_t gravity) {
-    AndroidHelper::CallAndroidStatic(AndroidClass(), "showBanner", {gravity});
-}
+void AdHelper::ShowBanner(std::int32_t gravity) { AndroidHelper::CallAndroidStatic(AndroidClass(), "showBanner", {gravity}); }
 void AdHelper::HideBanner() { AndroidHelper::CallAndroidStatic(AndroidClass(), "hideBanner"); }
 void AdHelper::ShowVideo(const std::string& situation) {
     AndroidHelper::CallAndroidStatic(AndroidClass(), "showVideo", {situation});

@@ -144,8 +144,7 @@ void AdManager::OnAdLoadFailed(const std::string& type) {
 
 void AdManager::OnAdShow(const std::string& type) {
     if (!Known("OnAdShow", type)) return;
-    if (type == AdType::Video || type == AdType::Interstitial || type == AdType::VideoInterstitial)
-        isHotSplashValid = false;
+    if (type == AdType::Video || type == AdType::Interstitial || type == AdType::VideoInterstitial) isHotSplashValid = false;
     if (type == AdType::Video) videoStartEvent();
     if (type == AdType::Native) {
         AdMask::Instance()->ShowEmpty();
@@ -189,14 +188,22 @@ void AdManager::OnAdClick(const std::string& type) {
 }
 
 bool AdManager::OnMessage(const std::string& method, const std::string& argument) {
-    if (method == "OnAdLoadStart") OnAdLoadStart(argument);
-    else if (method == "OnAdLoadSuccess") OnAdLoadSuccess(argument);
-    else if (method == "OnAdLoadFailed") OnAdLoadFailed(argument);
-    else if (method == "OnAdShow") OnAdShow(argument);
-    else if (method == "OnAdShowEnd") OnAdShowEnd(argument);
-    else if (method == "OnAdClose") OnAdClose(argument);
-    else if (method == "OnAdClick") OnAdClick(argument);
-    else return false;
+    if (method == "OnAdLoadStart")
+        OnAdLoadStart(argument);
+    else if (method == "OnAdLoadSuccess")
+        OnAdLoadSuccess(argument);
+    else if (method == "OnAdLoadFailed")
+        OnAdLoadFailed(argument);
+    else if (method == "OnAdShow")
+        OnAdShow(argument);
+    else if (method == "OnAdShowEnd")
+        OnAdShowEnd(argument);
+    else if (method == "OnAdClose")
+        OnAdClose(argument);
+    else if (method == "OnAdClick")
+        OnAdClick(argument);
+    else
+        return false;
     return true;
 }
 

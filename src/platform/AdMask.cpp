@@ -25,8 +25,7 @@ std::string AdMask::TipText() {
         case engine::SystemLanguage::ChineseSimplified:
         case engine::SystemLanguage::ChineseTraditional:
             return "\xE5\xB9\xBF\xE5\x91\x8A\xE5\x8A\xA0\xE8\xBD\xBD\xE4\xB8\xAD...";  // 广告加载中...
-        default:
-            return "Ad is loading...";
+        default: return "Ad is loading...";
     }
 }
 

@@ -2,8 +2,7 @@
 
 namespace VektaFramework {
 
-void AndroidHelper::CallAndroidStatic(const std::string& className, const std::string& method,
-                                      const engine::JavaArgs& args) {
+void AndroidHelper::CallAndroidStatic(const std::string& className, const std::string& method, const engine::JavaArgs& args) {
     auto bridge = engine::JavaBridge::CurrentShared();
     if (!bridge) return;
     bridge->CallStatic(className, method, args, engine::JavaReturn::Void);

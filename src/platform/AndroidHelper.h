@@ -11,12 +11,10 @@ namespace VektaFramework {
 
 class AndroidHelper {
 public:
-    static void CallAndroidStatic(const std::string& className, const std::string& method,
-                                  const engine::JavaArgs& args = {});
+    static void CallAndroidStatic(const std::string& className, const std::string& method, const engine::JavaArgs& args = {});
     // T is bool or std::string.
     template <class T>
-    static T CallAndroidStatic(const std::string& className, const std::string& method,
-                               const engine::JavaArgs& args = {});
+    static T CallAndroidStatic(const std::string& className, const std::string& method, const engine::JavaArgs& args = {});
     // An instance method of the app's current activity (its one user is "StartVibrator").
     static void CallActivityMethod(const std::string& method, const engine::JavaArgs& args = {});
     // A java.util.HashMap of the pairs; none without a bridge.

@@ -11,7 +11,7 @@ std::string CurrencyHelper::GetCurrencySymbol(CurrencyCode code) {
         case CurrencyCode::USD: return "$";
         case CurrencyCode::HKD: return "HK$";
         case CurrencyCode::JPY: return "J\xEF\xBF\xA5";  // J + fullwidth yen sign
-        default: return "\xEF\xBF\xA5";                   // fullwidth yen sign
+        default: return "\xEF\xBF\xA5";                  // fullwidth yen sign
     }
 }
 

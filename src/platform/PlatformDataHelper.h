@@ -20,17 +20,17 @@ public:
 
 class PlatformDataHelper {
 public:
-    static std::string GetPid();                    // "000"
-    static std::string GetChannel();                // "default"
-    static std::optional<std::string> GetNickname(); // none
-    static std::string GetAvatarUrl();              // ""
-    static CurrencyCode GetCurrencyCode();          // CNY
-    static bool IsRedVersion();                     // true
-    static bool IsShowPrivacy();                    // true
-    static std::int32_t GetOpenAdLevel();           // 1
-    static bool IsNeedIdentity();                   // true
-    static bool IsDebug();                          // true
-    static bool IsPurchaseValid();                  // false
+    static std::string GetPid();                      // "000"
+    static std::string GetChannel();                  // "default"
+    static std::optional<std::string> GetNickname();  // none
+    static std::string GetAvatarUrl();                // ""
+    static CurrencyCode GetCurrencyCode();            // CNY
+    static bool IsRedVersion();                       // true
+    static bool IsShowPrivacy();                      // true
+    static std::int32_t GetOpenAdLevel();             // 1
+    static bool IsNeedIdentity();                     // true
+    static bool IsDebug();                            // true
+    static bool IsPurchaseValid();                    // false
 };
 
 }  // namespace VektaFramework

@@ -23,9 +23,7 @@ void PlatformHelper::GoComment() { AndroidHelper::CallAndroidStatic(AndroidClass
 void PlatformHelper::ShowUserAgreement() { AndroidHelper::CallAndroidStatic(AndroidClass(), "showUserAgreement"); }
 void PlatformHelper::ShowPrivacyPolicy() { AndroidHelper::CallAndroidStatic(AndroidClass(), "showPrivacyPolicy"); }
 void PlatformHelper::OnBackPressed() { AndroidHelper::CallAndroidStatic(AndroidClass(), "onBackPressed"); }
-void PlatformHelper::ShowToast(const std::string& msg) {
-    AndroidHelper::CallAndroidStatic(AndroidClass(), "showToast", {msg});
-}
+void PlatformHelper::ShowToast(const std::string& msg) { AndroidHelper::CallAndroidStatic(AndroidClass(), "showToast", {msg}); }
 void PlatformHelper::HideLoadingView() { AndroidHelper::CallAndroidStatic(AndroidClass(), "hideLoadingView"); }
 
 }  // namespace VektaFramework

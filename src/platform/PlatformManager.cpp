@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/JsonReader.h"
 #include "engine/Application.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "platform/AdManager.h"
@@ -173,14 +173,22 @@ void PlatformManager::BillingNotMade(const std::string& iapId, bool cancelled) {
 }
 
 bool PlatformManager::OnMessage(const std::string& method, const std::string& argument) {
-    if (method == "OnLogin") OnLogin(argument);
-    else if (method == "OnUpdateData") OnUpdateData(argument);
-    else if (method == "OnLaunchFromGameCenter") OnLaunchFromGameCenter(argument);
-    else if (method == "OnWithdrawSuccess") OnWithdrawSuccess(argument);
-    else if (method == "OnBillingSuccess") OnBillingSuccess(argument);
-    else if (method == "OnBillingFailed") OnBillingFailed(argument);
-    else if (method == "OnBillingCancelled") OnBillingCancelled(argument);
-    else return false;
+    if (method == "OnLogin")
+        OnLogin(argument);
+    else if (method == "OnUpdateData")
+        OnUpdateData(argument);
+    else if (method == "OnLaunchFromGameCenter")
+        OnLaunchFromGameCenter(argument);
+    else if (method == "OnWithdrawSuccess")
+        OnWithdrawSuccess(argument);
+    else if (method == "OnBillingSuccess")
+        OnBillingSuccess(argument);
+    else if (method == "OnBillingFailed")
+        OnBillingFailed(argument);
+    else if (method == "OnBillingCancelled")
+        OnBillingCancelled(argument);
+    else
+        return false;
     return true;
 }
 

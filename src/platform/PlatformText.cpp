@@ -10,10 +10,8 @@ namespace VektaFramework {
 
 namespace {
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
 
@@ -73,8 +71,14 @@ bool PlatformText::ToBool(const nlohmann::ordered_json& v, bool& out) {
     }
     if (v.is_string()) {
         std::string_view s = Trim(v.get_ref<const std::string&>());
-        if (EqualsNoCase(s, "true")) { out = true; return true; }
-        if (EqualsNoCase(s, "false")) { out = false; return true; }
+        if (EqualsNoCase(s, "true")) {
+            out = true;
+            return true;
+        }
+        if (EqualsNoCase(s, "false")) {
+            out = false;
+            return true;
+        }
     }
     return false;
 }

@@ -20,8 +20,8 @@ public:
     static void Guide(std::int32_t guide_step);
     static void GameStart();
     static void GameOver(std::int32_t duration, std::int32_t score, std::int32_t combo, std::int32_t max_crush,
-                         const std::string& grade, std::int32_t use_refresh, std::int32_t use_colour,
-                         std::int32_t step, bool is_revival);
+                         const std::string& grade, std::int32_t use_refresh, std::int32_t use_colour, std::int32_t step,
+                         bool is_revival);
     static void Comment();
     static void CommentReward();
     static void DiamondChange(std::int32_t change_num, const std::string& add_or_consume, const std::string& situation);

@@ -55,8 +55,8 @@ void TrackHelper::Guide(std::int32_t guide_step) {
 void TrackHelper::GameStart() { TrackManager::Instance()->Track("game_start"); }
 
 void TrackHelper::GameOver(std::int32_t duration, std::int32_t score, std::int32_t combo, std::int32_t max_crush,
-                           const std::string& grade, std::int32_t use_refresh, std::int32_t use_colour,
-                           std::int32_t step, bool is_revival) {
+                           const std::string& grade, std::int32_t use_refresh, std::int32_t use_colour, std::int32_t step,
+                           bool is_revival) {
     ordered_json o = ordered_json::object();
     o["duration"] = duration;
     o["score"] = score;
@@ -73,8 +73,7 @@ void TrackHelper::GameOver(std::int32_t duration, std::int32_t score, std::int32
 void TrackHelper::Comment() { TrackManager::Instance()->Track("comment"); }
 void TrackHelper::CommentReward() { TrackManager::Instance()->Track("comment_reward"); }
 
-void TrackHelper::DiamondChange(std::int32_t change_num, const std::string& add_or_consume,
-                                const std::string& situation) {
+void TrackHelper::DiamondChange(std::int32_t change_num, const std::string& add_or_consume, const std::string& situation) {
     ordered_json o = ordered_json::object();
     o["change_num"] = change_num;
     o["add_or_consume"] = add_or_consume;

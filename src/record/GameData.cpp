@@ -83,13 +83,17 @@ void GameData::SetRefreshTimes(int value) {
 
 void GameData::SetDiamond(int value) {
     if (value > diamond) {
-        if (GameDataLinks::diamondTotal) GameDataLinks::diamondTotal(value - diamond);
-        else TrackHelper::DiamondTotal(value - diamond);
+        if (GameDataLinks::diamondTotal)
+            GameDataLinks::diamondTotal(value - diamond);
+        else
+            TrackHelper::DiamondTotal(value - diamond);
     }
     diamond = value;
     DataChanged();
-    if (GameDataLinks::diamond) GameDataLinks::diamond(diamond);
-    else TrackHelper::Diamond(diamond);
+    if (GameDataLinks::diamond)
+        GameDataLinks::diamond(diamond);
+    else
+        TrackHelper::Diamond(diamond);
 }
 
 void GameData::SetIsNoAd(bool value) {
@@ -97,8 +101,10 @@ void GameData::SetIsNoAd(bool value) {
     if (!value) return;
     // Bought: the banner goes now, not at the next start.
     if (VektaFramework::AdManager::HasInstance()) VektaFramework::AdManager::Instance()->OnAdvertsRemoved();
-    if (GameDataLinks::isRemoveAd) GameDataLinks::isRemoveAd(true);
-    else TrackHelper::IsRemoveAd(true);
+    if (GameDataLinks::isRemoveAd)
+        GameDataLinks::isRemoveAd(true);
+    else
+        TrackHelper::IsRemoveAd(true);
 }
 
 bool GameData::PurchasingDiamond(int cost) {
@@ -119,8 +125,7 @@ bool GameData::PurchasingDiamond(int cost) {
 engine::DateTime GameData::ReadDate(const std::string& text, const char* field) {
     engine::DateTime d;
     if (engine::DateTime::TryParse(text, d)) return d;
-    engine::Log::Error(std::string("GameData.") + field + " holds the unreadable date \"" + text +
-                       "\"; treating it as long ago");
+    engine::Log::Error(std::string("GameData.") + field + " holds the unreadable date \"" + text + "\"; treating it as long ago");
     return engine::DateTime::MinValue();
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "record/ColorType.h"
 #include "data/DataBase.h"
 #include "engine/DateTime.h"
+#include "record/ColorType.h"
 
 // Stored colours are checked when a record is read: a number outside the enumeration is a
 // damaged record.

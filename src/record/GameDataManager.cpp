@@ -6,16 +6,15 @@
 
 void GameDataManager::OnAwake() {
     // The adverts follow the record that is live at each call (it may be replaced or reset).
-    VektaFramework::AdManager::advertsRemoved = [] {
-        return HasInstance() && Instance()->data && Instance()->data->isNoAd;
-    };
+    VektaFramework::AdManager::advertsRemoved = [] { return HasInstance() && Instance()->data && Instance()->data->isNoAd; };
     FbIg::FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>(
         this, 1, [this](std::string key, std::string json) { OnGetPlayerData(key, json); });
     FbIg::FbIgManager::onPause += engine::Delegate<void()>(this, 2, [this] { Save(); });
 }
 
 void GameDataManager::OnDestroy() {
-    FbIg::FbIgManager::onGetPlayerData -= engine::Delegate<void(std::string, std::string)>(this, 1, [](std::string, std::string) {});
+    FbIg::FbIgManager::onGetPlayerData -=
+        engine::Delegate<void(std::string, std::string)>(this, 1, [](std::string, std::string) {});
     FbIg::FbIgManager::onPause -= engine::Delegate<void()>(this, 2, [] {});
 }
 

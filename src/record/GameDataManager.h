@@ -17,7 +17,6 @@ protected:
     void OnDestroy() override;
 
 public:
-
     // Player data delivered as text by a host (the Instant Games module): when `key` is the
     // record's store key and the text parses into a record, that record replaces the current one.
     // Returns whether it did.

@@ -47,7 +47,8 @@ void GameSetting::FromJson(const nlohmann::json& j) {
                 }
             }
         }
-        if (!ok) engine::Log::Error(name() + ": \"platform\" is not China, Google or Facebook; keeping " +
-                                    ReleasePlatformName(platform));
+        if (!ok)
+            engine::Log::Error(name() + ": \"platform\" is not China, Google or Facebook; keeping " +
+                               ReleasePlatformName(platform));
     }
 }

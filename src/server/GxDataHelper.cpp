@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
-#include "server/GxJson.h"
-#include "server/GxParamKey.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformEvent.h"
 #include "platform/PlatformManager.h"
 #include "platform/UDataKey.h"
+#include "server/GxJson.h"
+#include "server/GxParamKey.h"
 
 namespace Gxtech {
 
@@ -67,12 +67,16 @@ std::optional<GxRankData> GxDataHelper::MakeRankData(const Json& obj) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
-        if (key == K::kPlayerId) d.playerId = json::ToInt(v).value_or(0);
+        if (key == K::kPlayerId)
+            d.playerId = json::ToInt(v).value_or(0);
         else if (key == K::kNickname)
             d.nickName = v.is_null() ? "游客" + std::to_string(d.playerId) : json::ToText(v).value_or(std::string());
-        else if (key == K::kAvatarUrl) d.avatarUrl = json::ToText(v).value_or(std::string());
-        else if (key == K::kRankIndex) d.index = json::ToInt(v).value_or(0);
-        else if (key == K::kValue) d.value = json::ToInt(v).value_or(0);
+        else if (key == K::kAvatarUrl)
+            d.avatarUrl = json::ToText(v).value_or(std::string());
+        else if (key == K::kRankIndex)
+            d.index = json::ToInt(v).value_or(0);
+        else if (key == K::kValue)
+            d.value = json::ToInt(v).value_or(0);
     }
     return d;
 }

@@ -3,14 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/World.h"
-#include "server/GxApiAction.h"
-#include "server/GxDataHelper.h"
-#include "server/GxHttpRequest.h"
-#include "server/GxHttpResponseEvent.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformEvent.h"
 #include "platform/PlatformManager.h"
 #include "platform/UDataKey.h"
+#include "server/GxApiAction.h"
+#include "server/GxDataHelper.h"
+#include "server/GxHttpRequest.h"
+#include "server/GxHttpResponseEvent.h"
 
 namespace Gxtech {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
 #include "data/DataSingleton.h"
+#include "engine/Event.h"
 #include "server/GxDataTypes.h"
 #include "server/GxUserData.h"
 

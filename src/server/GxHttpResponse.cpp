@@ -7,15 +7,15 @@
 #include "engine/Log.h"
 #include "framework/ui/GameTips.h"
 #include "framework/util/Debugger.h"
+#include "platform/PlatformDataHelper.h"
+#include "platform/PlatformEvent.h"
+#include "platform/PlatformManager.h"
+#include "platform/UDataKey.h"
 #include "server/GxDataManager.h"
 #include "server/GxHttpRequest.h"
 #include "server/GxHttpResponseEvent.h"
 #include "server/GxJson.h"
 #include "server/GxParamKey.h"
-#include "platform/PlatformDataHelper.h"
-#include "platform/PlatformEvent.h"
-#include "platform/PlatformManager.h"
-#include "platform/UDataKey.h"
 
 namespace Gxtech {
 
@@ -105,9 +105,7 @@ void GxHttpResponse::OnSuccess(const Json& data) {
     Debugger::Log(std::string(Name()) + " OnSuccess => data:" + json::Compact(data));
 }
 
-void GxHttpResponse::OnFailed(const std::string& errMsg) {
-    Debugger::Log(std::string(Name()) + " onFailed => errMsg:" + errMsg);
-}
+void GxHttpResponse::OnFailed(const std::string& errMsg) { Debugger::Log(std::string(Name()) + " onFailed => errMsg:" + errMsg); }
 
 void LoginResponse::OnSuccess(const Json& data) {
     GxHttpResponse::OnSuccess(data);
@@ -149,11 +147,13 @@ void GetPlayerDataResponse::OnSuccess(const Json& data) {
         const std::string& key = it.key();
         const Json& v = it.value();
         bool good = true;
-        if (key == K::kNickname || key == K::kAvatarUrl || key == K::kOpenId) good = PlayerText(v).has_value();
+        if (key == K::kNickname || key == K::kAvatarUrl || key == K::kOpenId)
+            good = PlayerText(v).has_value();
         else if (key == K::kMaxLevel || key == K::kLoginDay || key == K::kTotalCash || key == K::kVideoNum ||
                  key == K::kContinuousLoginDay)
             good = json::ToInt(v).has_value();
-        else if (key == K::kWithdrawRecord) good = WithdrawList(v).has_value();
+        else if (key == K::kWithdrawRecord)
+            good = WithdrawList(v).has_value();
         if (!good) {
             Reject(Name(), "member \"" + key + "\" has the wrong form");
             return;
@@ -163,15 +163,24 @@ void GetPlayerDataResponse::OnSuccess(const Json& data) {
     for (auto it = d->begin(); it != d->end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
-        if (key == K::kNickname) SetNickname(*PlayerText(v));
-        else if (key == K::kAvatarUrl) SetAvatarUrl(*PlayerText(v));
-        else if (key == K::kMaxLevel) user.maxLevel = *json::ToInt(v);
-        else if (key == K::kLoginDay) user.loginDay = *json::ToInt(v);
-        else if (key == K::kTotalCash) user.totalCash = *json::ToInt(v);
-        else if (key == K::kVideoNum) user.videoNum = *json::ToInt(v);
-        else if (key == K::kContinuousLoginDay) user.continuousLoginDay = *json::ToInt(v);
-        else if (key == K::kWithdrawRecord) user.withdrawRecord = *WithdrawList(v);
-        else if (key == K::kOpenId) user.openId = *PlayerText(v);
+        if (key == K::kNickname)
+            SetNickname(*PlayerText(v));
+        else if (key == K::kAvatarUrl)
+            SetAvatarUrl(*PlayerText(v));
+        else if (key == K::kMaxLevel)
+            user.maxLevel = *json::ToInt(v);
+        else if (key == K::kLoginDay)
+            user.loginDay = *json::ToInt(v);
+        else if (key == K::kTotalCash)
+            user.totalCash = *json::ToInt(v);
+        else if (key == K::kVideoNum)
+            user.videoNum = *json::ToInt(v);
+        else if (key == K::kContinuousLoginDay)
+            user.continuousLoginDay = *json::ToInt(v);
+        else if (key == K::kWithdrawRecord)
+            user.withdrawRecord = *WithdrawList(v);
+        else if (key == K::kOpenId)
+            user.openId = *PlayerText(v);
     }
     E::onGetPlayerData(*d);
 }
@@ -258,8 +267,8 @@ void RankWithdrawResponse::OnSuccess(const Json& data) {
 
 std::string RankWithdrawResponse::FailureTip(const std::string& errMsg) {
     static const std::pair<const char*, const char*> kTips[] = {
-        {"-1", "缺少参数"},     {"-2", "该玩家不存在"},         {"-3", "微信openid与绑定的openid不符合"},
-        {"-4", "服务器出错"},   {"-5", "该排行榜不存在"},       {"-6", "该周排行榜记录已领取"},
+        {"-1", "缺少参数"},         {"-2", "该玩家不存在"},       {"-3", "微信openid与绑定的openid不符合"},
+        {"-4", "服务器出错"},       {"-5", "该排行榜不存在"},     {"-6", "该周排行榜记录已领取"},
         {"-7", "超过有效领取日期"}, {"-8", "没有该周排行榜记录"},
     };
     for (const auto& [code, tip] : kTips)

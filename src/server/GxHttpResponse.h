@@ -18,11 +18,11 @@ public:
     virtual const char* Name() const { return "GxHttpResponse"; }
 };
 
-#define GX_RESPONSE_CLASS(Type)                                                                    \
-    class Type : public GxHttpResponse {                                                           \
-    public:                                                                                        \
-        void OnSuccess(const nlohmann::ordered_json& data) override;                               \
-        const char* Name() const override { return #Type; }                                        \
+#define GX_RESPONSE_CLASS(Type)                                      \
+    class Type : public GxHttpResponse {                             \
+    public:                                                          \
+        void OnSuccess(const nlohmann::ordered_json& data) override; \
+        const char* Name() const override { return #Type; }          \
     };
 
 GX_RESPONSE_CLASS(LoginResponse)

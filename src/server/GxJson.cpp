@@ -55,7 +55,6 @@ const Json* Member(const Json& obj, const char* key) {
     return it == obj.end() ? nullptr : &*it;
 }
 
-
 std::optional<Json> Parse(const std::string& text) { return engine::ReadJson(text, engine::kMaxAnswerBytes); }
 
 }  // namespace Gxtech::json

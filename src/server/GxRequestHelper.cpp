@@ -5,12 +5,12 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "server/GxDataManager.h"
-#include "server/GxParamKey.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformEvent.h"
 #include "platform/PlatformManager.h"
 #include "platform/UDataKey.h"
+#include "server/GxDataManager.h"
+#include "server/GxParamKey.h"
 
 namespace Gxtech {
 

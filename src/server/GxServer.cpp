@@ -72,8 +72,10 @@ void GxServerSetting::FromJson(const nlohmann::json& j) {
         auto text = [&](const char* key, std::string& out) {
             auto m = e.find(key);
             if (m == e.end() || m->is_null()) return;
-            if (m->is_string()) out = m->get<std::string>();
-            else engine::Log::Error(where + ": \"" + key + "\" is not a text; left empty");
+            if (m->is_string())
+                out = m->get<std::string>();
+            else
+                engine::Log::Error(where + ": \"" + key + "\" is not a text; left empty");
         };
         text("package", s.package);
         text("url", s.url);

@@ -1,6 +1,5 @@
 #include "server/GxServerManager.h"
 
-
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -213,8 +212,7 @@ void GxServerManager::FinishExchange(const Json& request, const engine::HttpExch
         case Verdict::Failure:
             if (response) response->OnFailed(message);
             break;
-        case Verdict::NoEnvelope:
-            break;
+        case Verdict::NoEnvelope: break;
     }
 }
 
@@ -252,7 +250,8 @@ std::string GxServerManager::Decrypt(const std::string& str, bool isDecrypt) {
     std::uint32_t j = 0;
     for (const auto& v : *arr) {
         std::int64_t n = 0;
-        if (v.is_number_integer()) n = v.get<std::int64_t>();
+        if (v.is_number_integer())
+            n = v.get<std::int64_t>();
         else if (v.is_number_float() && std::isfinite(v.get<double>()) && std::abs(v.get<double>()) < 9e18)
             n = static_cast<std::int64_t>(v.get<double>());
         else {
@@ -268,8 +267,7 @@ std::string GxServerManager::Decrypt(const std::string& str, bool isDecrypt) {
 
 std::string GxServerManager::MD5Encrypt(const std::string& strText) { return engine::Digest::Md5Hex(strText); }
 
-std::string GxServerManager::CreateGetData(const std::string& url,
-                                           const std::vector<std::pair<std::string, std::string>>& form) {
+std::string GxServerManager::CreateGetData(const std::string& url, const std::vector<std::pair<std::string, std::string>>& form) {
     std::string out = url;
     out += url.find('?') == std::string::npos ? "?" : "&";
     for (size_t i = 0; i < form.size(); ++i) {

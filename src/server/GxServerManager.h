@@ -53,8 +53,7 @@ public:
     // server entry it fails without sending anything.
     void Request(const nlohmann::ordered_json& requestData, std::shared_ptr<GxHttpResponse> response);
     // Callback form: the answer object goes to responseCallback whatever its "ec" says.
-    void Request(const nlohmann::ordered_json& requestData,
-                 std::function<void(const nlohmann::ordered_json&)> responseCallback,
+    void Request(const nlohmann::ordered_json& requestData, std::function<void(const nlohmann::ordered_json&)> responseCallback,
                  std::function<void(const std::string&)> failCallback);
 
     // The body transforms of the server entry's keys. With the switch off, Encrypt is the UTF-8
@@ -64,8 +63,7 @@ public:
     // MD5 digest of the text in lower-case hexadecimal.
     static std::string MD5Encrypt(const std::string& strText);
     // url + "?" (or "&" when url already has a query) + key=value pairs joined by "&".
-    static std::string CreateGetData(const std::string& url,
-                                     const std::vector<std::pair<std::string, std::string>>& form);
+    static std::string CreateGetData(const std::string& url, const std::vector<std::pair<std::string, std::string>>& form);
 
     // What happens once the exchange of `request` has ended: the report line, the envelope check
     // and the response's OnSuccess / OnFailed (or nothing). The request sequence calls it.

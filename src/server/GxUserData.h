@@ -11,8 +11,8 @@ namespace Gxtech {
 class GxUserData : public VektaFramework::DataBase {
     TS_DATA_RECORD(GxUserData)
 public:
-    std::int32_t playerId = 0;   // server player id, sent with every request
-    std::string openId;          // social-login open id
+    std::int32_t playerId = 0;  // server player id, sent with every request
+    std::string openId;         // social-login open id
     std::string nickname;
     std::string avatarUrl;
     std::int32_t loginDay = 0;

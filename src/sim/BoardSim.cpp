@@ -2,30 +2,30 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <cstdio>
-#include <cstdlib>
 
 #include "board/BoardScene.h"
 #include "board/Catalogue.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
-#include "record/GameSetting.h"
-#include "engine/JsonReader.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Driver.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "game_ui/BlockGroup.h"
 #include "framework/time/TimeManager.h"
+#include "game_ui/BlockGroup.h"
 #include "record/GameData.h"
+#include "record/GameSetting.h"
 
 namespace BoardSim {
 
@@ -52,7 +52,9 @@ bool Idle(GameField* f) {
 }
 
 // Runs frames until the board is idle; false when it never settles.
-bool Settle(engine::Driver& d, GameField* f) { return d.RunUntil([f] { return Idle(f); }, 200000); }
+bool Settle(engine::Driver& d, GameField* f) {
+    return d.RunUntil([f] { return Idle(f); }, 200000);
+}
 
 BlockGroup* PieceInSlot(GameField* f, int slot) {
     for (BlockGroup* g : f->_cubeGroups)
@@ -114,8 +116,10 @@ ojson Output(GameField* f, const Observer& o) {
         if (!engine::Exists(g)) continue;
         ojson e;
         e["slot"] = g->index;
-        if (g->isColour) e["rainbow"] = g->ShapeId();
-        else e["id"] = g->ShapeId();
+        if (g->isColour)
+            e["rainbow"] = g->ShapeId();
+        else
+            e["id"] = g->ShapeId();
         ojson cs = ojson::array();
         for (Block* b : g->cubes) cs.push_back(ColorTypeName(b->blockColor));
         e["colors"] = cs;
@@ -185,8 +189,10 @@ void PrepareField(GameField* f, const Scenario& sc) {
     rec->score = sc.score;
     f->bestScore = sc.bestScore;
     f->score = sc.score;
-    if (sc.colorIndex >= 0) f->SetColorSet(sc.colorIndex);
-    else f->RandomColor();
+    if (sc.colorIndex >= 0)
+        f->SetColorSet(sc.colorIndex);
+    else
+        f->RandomColor();
     f->colourProgressFallback = std::max(0, sc.colourProgress);
     f->startTime = VektaFramework::TimeManager::Now();
 }
@@ -211,14 +217,13 @@ std::string PlaceBoard(const json& b, GameField* f) {
 
 // An inline shape {"row", "column", "data"} with the id `id`.
 std::string ReadInlineShape(const json& s, int id, MainProject::BlockGroupType& t) {
-    if (!s.is_object() || !s.contains("row") || !s.contains("column") || !s.contains("data") ||
-        !s["row"].is_number_integer() || !s["column"].is_number_integer() || !s["data"].is_array())
+    if (!s.is_object() || !s.contains("row") || !s.contains("column") || !s.contains("data") || !s["row"].is_number_integer() ||
+        !s["column"].is_number_integer() || !s["data"].is_array())
         return "an inline shape needs \"row\", \"column\" and \"data\"";
     t.row = s["row"].get<int>();
     t.column = s["column"].get<int>();
     if (t.row < 1 || t.row > 10 || t.column < 1 || t.column > 3) return "an inline shape must be 1..10 rows and 1..3 columns";
-    if (s["data"].size() != static_cast<size_t>(t.row * t.column))
-        return "an inline shape's data must hold row x column entries";
+    if (s["data"].size() != static_cast<size_t>(t.row * t.column)) return "an inline shape's data must hold row x column entries";
     for (auto& v : s["data"]) t.data.push_back(v.is_number_integer() && v.get<int>() == 1 ? 1 : 0);
     if (t.CellCount() == 0) return "an inline shape needs at least one cell";
     t.id = id;
@@ -446,7 +451,8 @@ bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<Boar
     const int left = W == 3 ? column - 1 : column;
     std::array<int, 10> lowest{};
     f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9) lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
+        if (k.column >= 1 && k.column <= 9)
+            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
     });
     for (int i = 0; i < W; ++i) {
         const int j = left + i;
@@ -524,8 +530,10 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
                     }
                     value -= deepest * 3;
                     if (options.randomPlayer) value = 0;
-                    if (best.empty() || value > best.front().value) best.assign(1, Move{g, c, value});
-                    else if (value == best.front().value) best.push_back(Move{g, c, value});
+                    if (best.empty() || value > best.front().value)
+                        best.assign(1, Move{g, c, value});
+                    else if (value == best.front().value)
+                        best.push_back(Move{g, c, value});
                 }
             }
             if (best.empty()) break;

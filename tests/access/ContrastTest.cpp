@@ -41,14 +41,15 @@ Picture Shot(const fs::path& dir, const std::string& name, int score, int bestSc
              const std::string& flags = "--language English") {
     const fs::path data = dir / name;
     fs::create_directories(data);
-    nlohmann::json g = {{"tutorialStep", 7},   {"round", 0},       {"score", score},     {"bestScore", bestScore},
-                        {"diamond", diamond},  {"colorIndex", 1},  {"refreshTimes", 2},  {"lastStartTime", "2026/12/24 20:00:00"}};
+    nlohmann::json g = {{"tutorialStep", 7},  {"round", 0},      {"score", score},    {"bestScore", bestScore},
+                        {"diamond", diamond}, {"colorIndex", 1}, {"refreshTimes", 2}, {"lastStartTime", "2026/12/24 20:00:00"}};
     g["mapBlockList"] = nlohmann::json::array({{{"row", 1}, {"col", 1}, {"blockColor", 0}, {"secondColor", 6}}});
     g["blockGroupList"] = nlohmann::json::array({{{"touchFieldIndex", 0}, {"id", 1}, {"colors", {3}}}});
     std::ofstream(data / "GameData.json") << g.dump();
     const fs::path png = dir / (name + ".png");
-    const std::string cmd = Program().string() + " --headless --no-plugin --frames 140 --fixed-dt 0.05 --seed 5 " + flags + " --data-dir " +
-                            data.string() + " --size 720x1280 --screenshot " + png.string() + " > /dev/null 2>&1";
+    const std::string cmd = Program().string() + " --headless --no-plugin --frames 140 --fixed-dt 0.05 --seed 5 " + flags +
+                            " --data-dir " + data.string() + " --size 720x1280 --screenshot " + png.string() +
+                            " > /dev/null 2>&1";
     Picture p;
     if (Shell(cmd) != 0) return p;
     SDL_Surface* s = IMG_Load(png.string().c_str());
@@ -59,7 +60,8 @@ Picture Shot(const fs::path& dir, const std::string& name, int score, int bestSc
     p.h = c->h;
     p.rgb.resize(static_cast<size_t>(p.w) * p.h * 3);
     for (int y = 0; y < p.h; ++y)
-        std::memcpy(&p.rgb[static_cast<size_t>(y) * p.w * 3], static_cast<Uint8*>(c->pixels) + y * c->pitch, static_cast<size_t>(p.w) * 3);
+        std::memcpy(&p.rgb[static_cast<size_t>(y) * p.w * 3], static_cast<Uint8*>(c->pixels) + y * c->pitch,
+                    static_cast<size_t>(p.w) * 3);
     SDL_FreeSurface(c);
     return p;
 }

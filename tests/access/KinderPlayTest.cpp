@@ -7,10 +7,10 @@
 #include <fstream>
 #include <optional>
 
+#include "app_ui/SettingPopup.h"
 #include "board/Block.h"
 #include "board/GameField.h"
 #include "economy/EconomyFixture.h"
-#include "app_ui/SettingPopup.h"
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/SceneManager.h"
@@ -59,15 +59,16 @@ TEST(KinderPlayRecord, ReducedMotionIsThePlayersChoiceElseTheDevicesPreference) 
         std::optional<bool> device;
         bool reduces;
     } cases[] = {
-        {-1, std::nullopt, false}, {-1, true, true}, {-1, false, false},  // not chosen: the device decides
-        {0, true, false},          {1, false, true}, {1, std::nullopt, true},
+        {-1, std::nullopt, false}, {-1, true, true},         {-1, false, false},  // not chosen: the device decides
+        {0, true, false},          {1, false, true},         {1, std::nullopt, true},
         {7, true, true},           {7, std::nullopt, false},  // a damaged value counts as not chosen
     };
     for (const Case& c : cases) {
         engine::Application::SetPrefersReducedMotion(c.device);
         GameData g;
         g.reduceMotion = c.stored;
-        EXPECT_EQ(g.ReducesMotion(), c.reduces) << "stored " << c.stored << ", device " << (c.device ? (*c.device ? "yes" : "no") : "silent");
+        EXPECT_EQ(g.ReducesMotion(), c.reduces)
+            << "stored " << c.stored << ", device " << (c.device ? (*c.device ? "yes" : "no") : "silent");
     }
     GameData g;
     engine::Application::SetPrefersReducedMotion(true);
@@ -123,7 +124,7 @@ TEST_F(KinderPlayTest, TheSymbolSwitchRedrawsEveryCellAtOnceAndIsKept) {
         const auto v = static_cast<size_t>(ToInt(b->secondColor));
         return b->secondRenderer->sprite == b->symbolSmallColorList[v] ? "symbol"
                : b->secondRenderer->sprite == b->smallColorList[v]     ? "plain"
-                                                                         : "other";
+                                                                       : "other";
     };
     for (Block* b : cells) EXPECT_TRUE(ShowsSymbol(b)) << "symbols are on by default";
     EXPECT_STREQ(marker(), "symbol");
@@ -204,7 +205,9 @@ TEST(KinderPlayDevice, TheDesktopsReduceMotionPreferenceIsRead) {
         std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
         fs::permissions(p, fs::perms::owner_all);
     };
-    auto gtk = [&](const std::string& line) { std::ofstream(dir / "config" / "gtk-3.0" / "settings.ini") << "[Settings]\n" << line << "\n"; };
+    auto gtk = [&](const std::string& line) {
+        std::ofstream(dir / "config" / "gtk-3.0" / "settings.ini") << "[Settings]\n" << line << "\n";
+    };
     struct Case {
         const char* what;
         std::string gsettingsBody;  // empty: no gsettings on the PATH
@@ -228,8 +231,10 @@ TEST(KinderPlayDevice, TheDesktopsReduceMotionPreferenceIsRead) {
         ::setenv("PATH", oldPath.c_str(), 1);
         EXPECT_EQ(engine::Application::prefersReducedMotion(), c.prefers) << c.what;
     }
-    if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-    else ::unsetenv("XDG_CONFIG_HOME");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
     engine::Application::SetPrefersReducedMotion(std::nullopt);
     fs::remove_all(dir);
 }

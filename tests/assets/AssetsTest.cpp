@@ -41,27 +41,29 @@ std::string ReadAll(const fs::path& p) {
 // Sprites the game's screens and board refer to by name.
 const std::vector<std::string>& RequiredSprites() {
     static const std::vector<std::string> k = {
-        "cell_blue", "cell_green", "cell_purple", "cell_red", "cell_yellow", "cell_rainbow", "cell_rainbow_mask",
-        "cell_shape", "cell_ghost", "rainbow_scroll", "marker_blue", "marker_green", "marker_purple", "marker_red",
-        "marker_yellow", "board_frame", "preview_column", "offer_slot", "game_bg", "launch", "launch_bg", "logo_title",
-        "btn_green", "btn_blue", "btn_orange", "btn_grey", "btn_close", "popup_panel", "panel_inset", "card",
-        "progress_bg", "progress_fill", "progress_glow", "tip_bg", "dim_overlay", "toggle_on", "toggle_off",
-        "slider_track", "slider_fill", "slider_handle", "countdown_ring_bg", "countdown_ring",
-        "icon_refresh", "icon_rainbow", "icon_diamond", "icon_settings", "icon_rank", "icon_video", "icon_sound",
-        "icon_music", "icon_vibration", "icon_star", "icon_removeAD", "icon_hand",
-        "particle_circle", "particle_star", "particle_sparkle", "trail", "shard_blue", "shard_rainbow",
-        "word_good", "word_great", "word_perfect", "word_amazing", "word_new_record",
-        "grade_d", "grade_c", "grade_b", "grade_a", "grade_s", "word_new_record_cn", "speech_bubble", "title_ribbon", "medal_1", "medal_2",
-        "medal_3", "click_ripple", "divider", "board_glow",
+        "cell_blue",         "cell_green",    "cell_purple",      "cell_red",       "cell_yellow",        "cell_rainbow",
+        "cell_rainbow_mask", "cell_shape",    "cell_ghost",       "rainbow_scroll", "marker_blue",        "marker_green",
+        "marker_purple",     "marker_red",    "marker_yellow",    "board_frame",    "preview_column",     "offer_slot",
+        "game_bg",           "launch",        "launch_bg",        "logo_title",     "btn_green",          "btn_blue",
+        "btn_orange",        "btn_grey",      "btn_close",        "popup_panel",    "panel_inset",        "card",
+        "progress_bg",       "progress_fill", "progress_glow",    "tip_bg",         "dim_overlay",        "toggle_on",
+        "toggle_off",        "slider_track",  "slider_fill",      "slider_handle",  "countdown_ring_bg",  "countdown_ring",
+        "icon_refresh",      "icon_rainbow",  "icon_diamond",     "icon_settings",  "icon_rank",          "icon_video",
+        "icon_sound",        "icon_music",    "icon_vibration",   "icon_star",      "icon_removeAD",      "icon_hand",
+        "particle_circle",   "particle_star", "particle_sparkle", "trail",          "shard_blue",         "shard_rainbow",
+        "word_good",         "word_great",    "word_perfect",     "word_amazing",   "word_new_record",    "grade_d",
+        "grade_c",           "grade_b",       "grade_a",          "grade_s",        "word_new_record_cn", "speech_bubble",
+        "title_ribbon",      "medal_1",       "medal_2",          "medal_3",        "click_ripple",       "divider",
+        "board_glow",
     };
     return k;
 }
 
 // Every sound key the game plays, and the music.
 std::vector<std::string> RequiredSounds() {
-    std::vector<std::string> k = {"catch_block", "putdown_block", "crush_colour", "time_down", "revive",
-                                  "prop_refresh", "prop_colour_use", "prop_colour_full", "num_appear",
-                                  "num_add_long", "new_record"};
+    std::vector<std::string> k = {"catch_block", "putdown_block", "crush_colour",    "time_down",
+                                  "revive",      "prop_refresh",  "prop_colour_use", "prop_colour_full",
+                                  "num_appear",  "num_add_long",  "new_record"};
     for (int i = 1; i <= 6; ++i) k.push_back("crush0" + std::to_string(i));
     for (int i = 0; i <= 4; ++i) k.push_back("grade_" + std::to_string(i));
     for (const char* g : {"good", "great", "perfect", "amazing"}) k.push_back(std::string("encourage_") + g);
@@ -104,7 +106,8 @@ struct Wav {
 bool ParseWav(const std::string& b, Wav& w) {
     auto u32 = [&](size_t o) {
         return static_cast<uint32_t>(static_cast<uint8_t>(b[o])) | static_cast<uint32_t>(static_cast<uint8_t>(b[o + 1])) << 8 |
-               static_cast<uint32_t>(static_cast<uint8_t>(b[o + 2])) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(b[o + 3])) << 24;
+               static_cast<uint32_t>(static_cast<uint8_t>(b[o + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(b[o + 3])) << 24;
     };
     auto u16 = [&](size_t o) { return static_cast<uint16_t>(static_cast<uint8_t>(b[o]) | static_cast<uint8_t>(b[o + 1]) << 8); };
     if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
@@ -298,8 +301,10 @@ TEST_F(AssetsTest, GeneratorsReproduceTheCommittedFiles) {
     const std::string sprites =
         "cell_red,cell_rainbow_3,cell_ghost,marker_green,rainbow_scroll,btn_green,btn_close,icon_refresh,"
         "icon_diamond,icon_settings,progress_fill,particle_star,word_great,grade_s";
-    const std::string snd = std::string(TS_SOUNDGEN_EXE) + " --out " + (tmp / "sound").string() + " --only " + effects + " > /dev/null";
-    const std::string art = std::string(TS_ARTGEN_EXE) + " --out " + (tmp / "art").string() + " --only " + sprites + " > /dev/null";
+    const std::string snd =
+        std::string(TS_SOUNDGEN_EXE) + " --out " + (tmp / "sound").string() + " --only " + effects + " > /dev/null";
+    const std::string art =
+        std::string(TS_ARTGEN_EXE) + " --out " + (tmp / "art").string() + " --only " + sprites + " > /dev/null";
     ASSERT_EQ(std::system(snd.c_str()), 0) << snd;
     ASSERT_EQ(std::system(art.c_str()), 0) << art;
     for (const auto& k : RequiredSounds()) {

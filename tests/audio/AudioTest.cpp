@@ -23,9 +23,9 @@ std::vector<std::string> Names(const std::vector<std::shared_ptr<AudioClip>>& cl
 
 TEST(AudioTest, EverySoundKeyOfTheGameHasAClipFile) {
     engine::Driver d;
-    std::vector<std::string> keys = {"catch_block", "putdown_block", "crush_colour", "time_down", "revive",
-                                     "prop_refresh", "prop_colour_use", "prop_colour_full", "num_appear",
-                                     "num_add_long", "new_record", "music_main"};
+    std::vector<std::string> keys = {"catch_block", "putdown_block", "crush_colour",    "time_down",
+                                     "revive",      "prop_refresh",  "prop_colour_use", "prop_colour_full",
+                                     "num_appear",  "num_add_long",  "new_record",      "music_main"};
     for (int i = 1; i <= 6; ++i) keys.push_back("crush0" + std::to_string(i));
     for (int i = 0; i <= 4; ++i) keys.push_back("grade_" + std::to_string(i));
     for (const char* g : {"good", "great", "perfect", "amazing"}) keys.push_back(std::string("encourage_") + g);

@@ -211,7 +211,7 @@ TEST_F(BoardRulesTest, ANewLinePushesTheBoardDownAndSlidesIn) {
 TEST_F(BoardRulesTest, TutorialLineIsFixedAndAdvancesTheTutorial) {
     record->tutorialStep = 6;
     field->AddNewLine_Tutorial();
-    const std::pair<C, C> want[] = {{C::Purple, C::None}, {C::Purple, C::Green}, {C::Green, C::None},
+    const std::pair<C, C> want[] = {{C::Purple, C::None}, {C::Purple, C::Green},  {C::Green, C::None},
                                     {C::Yellow, C::None}, {C::Purple, C::Yellow}, {C::Purple, C::None},
                                     {C::Green, C::None},  {C::Yellow, C::Purple}, {C::Yellow, C::None}};
     for (int c = 1; c <= 9; ++c) {
@@ -287,7 +287,8 @@ TEST_F(BoardRulesTest, RainbowBarFillsOnlyWhileBelowItsTarget) {
 }
 
 TEST_F(BoardRulesTest, GradeNames) {
-    const std::pair<int, std::string> grades[] = {{2, ""}, {3, "good"}, {4, "great"}, {5, "perfect"}, {6, "amazing"}, {9, "amazing"}};
+    const std::pair<int, std::string> grades[] = {{2, ""},        {3, "good"},    {4, "great"},
+                                                  {5, "perfect"}, {6, "amazing"}, {9, "amazing"}};
     for (auto& [combo, name] : grades) {
         field->combo = combo;
         EXPECT_EQ(field->ScoreLv(), name) << combo;
@@ -348,7 +349,8 @@ TEST_F(BoardRulesTest, ReloadKeepsOneCellPerPositionWhateverTheRecordLists) {
 }
 
 TEST_F(BoardRulesTest, DamagedSavedEntriesAreSkipped) {
-    record->mapBlockList = {{0, 1, C::Red, C::None}, {4, 12, C::Red, C::None}, {2, 2, C::None, C::None}, {2, 3, C::Red, C::Colour}};
+    record->mapBlockList = {
+        {0, 1, C::Red, C::None}, {4, 12, C::Red, C::None}, {2, 2, C::None, C::None}, {2, 3, C::Red, C::Colour}};
     record->blockGroupList = {{5, 1, {C::Red}}, {0, 999, {C::Red}}, {1, 1, {C::Red}}};
     field->ReloadLastGame();
     EXPECT_EQ(field->mapBlockList.Count(), 1);

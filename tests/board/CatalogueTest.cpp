@@ -47,8 +47,10 @@ TEST_F(CatalogueTest, ShippedShapesMeetWhatTheRulesExpect) {
     const std::pair<int, int> minCells[] = {{1, 1}, {5, 3}, {16, 6}, {10, 4}, {11, 4}, {12, 3}, {15, 5}};
     for (auto [id, cells] : minCells) {
         ASSERT_NE(data->GetGroupData(id), nullptr) << id;
-        if (id == 1 || id == 5 || id == 16) EXPECT_EQ(data->GetGroupData(id)->CellCount(), cells) << id;
-        else EXPECT_GE(data->GetGroupData(id)->CellCount(), cells) << id;
+        if (id == 1 || id == 5 || id == 16)
+            EXPECT_EQ(data->GetGroupData(id)->CellCount(), cells) << id;
+        else
+            EXPECT_GE(data->GetGroupData(id)->CellCount(), cells) << id;
     }
 }
 
@@ -155,7 +157,8 @@ TEST_F(CatalogueTest, ShapeQueries) {
 
 TEST_F(CatalogueTest, MalformedShapesAreRepairedWithAnError) {
     auto obj = engine::ScriptableObject::FromText(
-        "BlockGroupsData", R"({"groups":[{"id":1,"row":2,"column":2,"data":[1,1,1]},{"id":2,"row":1,"column":5,"data":[1,1,1,1,1]}]})",
+        "BlockGroupsData",
+        R"({"groups":[{"id":1,"row":2,"column":2,"data":[1,1,1]},{"id":2,"row":1,"column":5,"data":[1,1,1,1,1]}]})",
         "BlockGroupsData");
     auto* d = dynamic_cast<BlockGroupsData*>(obj.get());
     ASSERT_NE(d, nullptr);

@@ -17,7 +17,7 @@ struct FixedCase {
 
 TEST(ColourCorrectionTest, RulesWithoutADraw) {
     const FixedCase cases[] = {
-        {1, {C::Red}, {C::Red}},                                          // one cell never changes
+        {1, {C::Red}, {C::Red}},  // one cell never changes
         {5, {C::Red, C::Red, C::Yellow}, {C::Red, C::Red, C::Yellow}},
         {20, {C::Red, C::Red, C::Red, C::Green}, {C::Red, C::Red, C::Red, C::Green}},  // only the last run counts
         {10, {C::Red, C::Red, C::Red, C::Red}, {C::Blue, C::Red, C::Red, C::Blue}},
@@ -100,14 +100,17 @@ struct PickCase {
 
 TEST_F(PieceTest, ColumnPickFollowsThePointerBands) {
     const PickCase cases[] = {
-        {1, -2.96f, 1}, {1, 2.96f, 9}, {1, 0.0f, 5}, {1, -3.5f, 1}, {1, 3.5f, 9},
-        {2, -0.37f, 4},  // on the boundary of columns 4 and 5: the point 0.375 to its left decides
-        {2, -3.5f, 1}, {2, 3.5f, 8},
-        {5, 0.0f, 5}, {5, -3.5f, 2}, {5, 3.5f, 8}, {5, -2.5f, 2},
+        {1, -2.96f, 1}, {1, 2.96f, 9}, {1, 0.0f, 5},
+        {1, -3.5f, 1},  {1, 3.5f, 9},  {2, -0.37f, 4},  // on the boundary of columns 4 and 5: the point 0.375 to its left decides
+        {2, -3.5f, 1},  {2, 3.5f, 8},  {5, 0.0f, 5},
+        {5, -3.5f, 2},  {5, 3.5f, 8},  {5, -2.5f, 2},
     };
     int slot = 0;
     for (const auto& c : cases) {
-        BlockGroup* g = Offer(slot, c.id, std::vector<C>(static_cast<size_t>(MainProject::BlockGroupsData::Instance()->GetGroupData(c.id)->CellCount()), C::Red));
+        BlockGroup* g =
+            Offer(slot, c.id,
+                  std::vector<C>(static_cast<size_t>(MainProject::BlockGroupsData::Instance()->GetGroupData(c.id)->CellCount()),
+                                 C::Red));
         Hold(g, c.x);
         EXPECT_EQ(field->putColumn, c.column) << "id " << c.id << " x " << c.x;
         EXPECT_TRUE(g->canPut);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "board/GameField.h"
-#include "sim/BoardSim.h"
 #include "engine/World.h"
+#include "sim/BoardSim.h"
 
 namespace {
 
@@ -75,14 +75,16 @@ struct Checker {
             stack.pop_back();
             const BoardPos next[4] = {{p.row, p.column - 1}, {p.row, p.column + 1}, {p.row - 1, p.column}, {p.row + 1, p.column}};
             for (BoardPos n : next) {
-                if (!Board::InRange(n) || reached[static_cast<size_t>(n.row)][static_cast<size_t>(n.column)] || !f->CellAt(n)) continue;
+                if (!Board::InRange(n) || reached[static_cast<size_t>(n.row)][static_cast<size_t>(n.column)] || !f->CellAt(n))
+                    continue;
                 reached[static_cast<size_t>(n.row)][static_cast<size_t>(n.column)] = true;
                 stack.push_back(n);
             }
         }
         f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
             if (!reached[static_cast<size_t>(k.row)][static_cast<size_t>(k.column)])
-                Fault(game, "a loose cell at " + std::to_string(k.row) + "," + std::to_string(k.column) + " after the step settled");
+                Fault(game,
+                      "a loose cell at " + std::to_string(k.row) + "," + std::to_string(k.column) + " after the step settled");
         });
     }
 };

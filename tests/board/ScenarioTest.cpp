@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sim/BoardSim.h"
 #include "engine/World.h"
+#include "sim/BoardSim.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ std::vector<Case> Cases() {
              "sounds":["catch_block","putdown_block"],"offer":[{"slot":1,"id":1,"colors":["Blue"]}]})"},
         {"OneCellStopsUnderTheLowestCellOfItsColumn",
          R"({"colorIndex":1,"board":[[1,5,"Green","None"],[2,5,"Purple","None"],[3,5,"Green","None"],[4,5,"Purple","None"],
-             [5,5,"Green","None"],[6,5,"Purple","None"],[6,4,"Green","None"]],)" + kTwoSingles +
-             R"(,"actions":[{"drop":{"slot":0,"column":4}}]})",
+             [5,5,"Green","None"],[6,5,"Purple","None"],[6,4,"Green","None"]],)" +
+             kTwoSingles + R"(,"actions":[{"drop":{"slot":0,"column":4}}]})",
          R"({"board":[[1,5,"Green","None"],[2,5,"Purple","None"],[3,5,"Green","None"],[4,5,"Purple","None"],
              [5,5,"Green","None"],[6,4,"Green","None"],[6,5,"Purple","None"],[7,4,"Red","None"]]})"},
         {"LShapedPieceStopsUnderItsFurthestColumn",
@@ -65,7 +65,8 @@ std::vector<Case> Cases() {
          R"({"board":[[1,7,"Green","None"]],"score":10,"destoryBlocks":3,"labels":[[1,2,5,10]]})"},
         {"TwoColourCellTurnsToItsSecondColourAndMatchesAgain",
          R"({"colorIndex":1,"board":[[1,1,"Red","None"],[1,2,"Red","Blue"],[2,2,"Blue","None"],[3,2,"Blue","None"],
-             [1,5,"Green","None"]],)" + kTwoSingles + R"(,"actions":[{"drop":{"slot":0,"column":3}}]})",
+             [1,5,"Green","None"]],)" +
+             kTwoSingles + R"(,"actions":[{"drop":{"slot":0,"column":3}}]})",
          R"({"board":[[1,5,"Green","None"]],"score":25,"combo":2,"maxCombo":2,"destoryBlocks":6,
              "labels":[[1,2,3,10],[1,2,0,15]],"sounds":["catch_block","putdown_block","crush01","crush02"]})"},
         {"TwoColourCellWithoutASecondMatchStays",
@@ -86,13 +87,14 @@ std::vector<Case> Cases() {
          R"({"board":[[1,2,"Purple","None"],[1,9,"Green","None"],[2,9,"Red","None"]]})"},
         {"LoosePairRisesAsFarAsItsTightestColumn",
          R"({"colorIndex":1,"board":[[1,1,"Green","None"],[1,2,"Purple","None"],[2,2,"Green","None"],[3,2,"Purple","None"],
-             [5,1,"Yellow","None"],[5,2,"Blue","None"],[1,9,"Green","None"]],)" + kTwoSingles +
-             R"(,"actions":[{"drop":{"slot":0,"column":9}}]})",
+             [5,1,"Yellow","None"],[5,2,"Blue","None"],[1,9,"Green","None"]],)" +
+             kTwoSingles + R"(,"actions":[{"drop":{"slot":0,"column":9}}]})",
          R"({"board":[[1,1,"Green","None"],[1,2,"Purple","None"],[1,9,"Green","None"],[2,2,"Green","None"],
              [2,9,"Red","None"],[3,2,"Purple","None"],[4,1,"Yellow","None"],[4,2,"Blue","None"]]})"},
         {"CellUnderAMovingGroupRisesByThatGroupsDistanceThenCloses",
          R"({"colorIndex":1,"board":[[1,5,"Red","None"],[4,5,"Blue","None"],[5,5,"Yellow","None"],[7,5,"Red","None"],
-             [1,9,"Green","None"]],)" + kTwoSingles + R"(,"actions":[{"drop":{"slot":0,"column":9}}]})",
+             [1,9,"Green","None"]],)" +
+             kTwoSingles + R"(,"actions":[{"drop":{"slot":0,"column":9}}]})",
          R"({"board":[[1,5,"Red","None"],[1,9,"Green","None"],[2,5,"Blue","None"],[2,9,"Red","None"],[3,5,"Yellow","None"],
              [4,5,"Red","None"]]})"},
         {"PlacedPieceUnderAnAnchoredCellStays",

@@ -34,8 +34,7 @@ GameData RecordFor(std::int32_t n) {
     for (int row = 1; row <= 10; ++row)
         for (int col = 1; col <= 9; ++col)
             g.SaveMapBlockInfo(row, col, static_cast<ColorType>((n + row + col) % 5), ColorType::None);
-    for (int slot = 0; slot < 3; ++slot)
-        g.SaveBlockGroupInfo(slot, n % 50, {ColorType::Red, ColorType::Blue, ColorType::Green});
+    for (int slot = 0; slot < 3; ++slot) g.SaveBlockGroupInfo(slot, n % 50, {ColorType::Red, ColorType::Blue, ColorType::Green});
     return g;
 }
 
@@ -90,8 +89,10 @@ TEST(CrashTest, EveryLoadAfterAKillYieldsTheLastRecordOrTheOneBefore) {
             ASSERT_TRUE(stored == lastFinished || stored == lastFinished + 1)
                 << "round " << round << ": loaded " << stored << ", last finished save " << lastFinished;
             ASSERT_EQ(outcome, engine::Storage::LoadOutcome::Loaded) << "round " << round;
-            if (stored == lastFinished) ++sawLatest;
-            else ++sawInFlight;
+            if (stored == lastFinished)
+                ++sawLatest;
+            else
+                ++sawInFlight;
         }
         lastFinished = std::max(lastFinished, stored);
 

@@ -59,7 +59,9 @@ class OtherRecord : public DataBase {
 public:
     int value = 0;
     template <class V>
-    void VisitFields(V& v) { v("value", value); }
+    void VisitFields(V& v) {
+        v("value", value);
+    }
 };
 TS_DATA_RECORD_IMPL(OtherRecord)
 
@@ -186,8 +188,7 @@ TEST(RecordJson, WrongTypesAreRejectedAndLeaveTheRecordUnchanged) {
 TEST(RecordJson, FieldNamesAndByNameAccessFollowTheDeclaration) {
     SampleRecord r;
     r.count = 9;
-    EXPECT_EQ(r.FieldNames(),
-              (std::vector<std::string>{"count", "big", "flag", "ratio", "label", "mood", "notes", "numbers"}));
+    EXPECT_EQ(r.FieldNames(), (std::vector<std::string>{"count", "big", "flag", "ratio", "label", "mood", "notes", "numbers"}));
     EXPECT_EQ(std::any_cast<int>(r.GetField("count")), 9);
     EXPECT_EQ(std::any_cast<std::string>(r.GetField("label")), "start");
     EXPECT_FALSE(r.GetField("Count").has_value());  // case-sensitive

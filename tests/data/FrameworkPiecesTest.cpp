@@ -19,7 +19,9 @@ class Stamped : public DataBase {
 public:
     std::vector<TimeValue<int>> history;
     template <class V>
-    void VisitFields(V& v) { v("history", history); }
+    void VisitFields(V& v) {
+        v("history", history);
+    }
 };
 TS_DATA_RECORD_IMPL(Stamped)
 
@@ -67,7 +69,8 @@ TEST(FrameworkPieces, ADataDefaultAssetReadsItsRecordOrKeepsTheDefaults) {
     EXPECT_EQ(s->filePath, "x/y");
     EXPECT_TRUE(s->data->isComment);
     EXPECT_TRUE(s->data->isMusicOn);
-    auto b = engine::ScriptableObject::FromText("StartPublic", R"({"data":{"isComment":"yes","isMusicOn":false}})", "StartPublic");
+    auto b =
+        engine::ScriptableObject::FromText("StartPublic", R"({"data":{"isComment":"yes","isMusicOn":false}})", "StartPublic");
     auto* t = dynamic_cast<StartPublic*>(b.get());
     ASSERT_NE(t, nullptr);
     EXPECT_FALSE(t->data->isComment);

@@ -29,7 +29,9 @@ class HostileRecord : public DataBase {
 public:
     int count = 7;
     template <class V>
-    void VisitFields(V& v) { v("count", count); }
+    void VisitFields(V& v) {
+        v("count", count);
+    }
 };
 TS_DATA_RECORD_IMPL(HostileRecord)
 
@@ -43,8 +45,10 @@ struct HostileLog {
     int id;
     HostileLog() {
         id = engine::Log::AddSink([this](engine::LogLevel l, std::string_view m) {
-            if (l >= engine::LogLevel::Error) errors.emplace_back(m);
-            else if (l == engine::LogLevel::Info) infos.emplace_back(m);
+            if (l >= engine::LogLevel::Error)
+                errors.emplace_back(m);
+            else if (l == engine::LogLevel::Info)
+                infos.emplace_back(m);
         });
         engine::Log::SetConsole(false);
     }
@@ -69,9 +73,7 @@ void Put(const fs::path& p, const std::string& text) {
 // A file outside the data folder that a link in it points at; it must never change.
 struct Outside {
     fs::path path;
-    explicit Outside(const engine::Driver& d) : path(d.dataDir() + "-outside.txt") {
-        Put(path, "precious");
-    }
+    explicit Outside(const engine::Driver& d) : path(d.dataDir() + "-outside.txt") { Put(path, "precious"); }
     ~Outside() { fs::remove(path); }
     bool Untouched() const { return Slurp(path) == "precious"; }
 };
@@ -85,10 +87,10 @@ TEST(HostileFilesTest, ARecordNameHoldingSomethingOtherThanAGoodFileStartsFromTh
         {"fifo", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
         {"link out", [](const fs::path& at, const fs::path& out) { fs::create_symlink(out, at); }},
         {"folder", [](const fs::path& at, const fs::path&) { fs::create_directories(at / "x"); }},
-        {"deep", [](const fs::path& at, const fs::path&) {
-             Put(at, "{\"count\":" + std::string(50000, '[') + std::string(50000, ']') + "}");
-         }},
-        {"huge", [](const fs::path& at, const fs::path&) {
+        {"deep", [](const fs::path& at,
+                    const fs::path&) { Put(at, "{\"count\":" + std::string(50000, '[') + std::string(50000, ']') + "}"); }},
+        {"huge",
+         [](const fs::path& at, const fs::path&) {
              Put(at, "{\"count\":1,\"pad\":\"" + std::string(engine::kMaxRecordJsonBytes, 'x') + "\"}");
          }},
     };
@@ -120,13 +122,23 @@ TEST(HostileFilesTest, WritesNeverFollowALinkOutOfTheDataFolder) {
     const Case cases[] = {
         {"HostileRecord.json.tmp", [](const engine::Driver&) { engine::Storage::SaveText("HostileRecord", "{}"); }},
         {"HostileRecord.json", [](const engine::Driver&) { engine::Storage::SaveText("HostileRecord", "{}"); }},
-        {"HostileRecord.prev.json", [](const engine::Driver&) {
+        {"HostileRecord.prev.json",
+         [](const engine::Driver&) {
              engine::Storage::SaveText("HostileRecord", "{}");
              engine::Storage::SaveText("HostileRecord", "{}");
          }},
-        {"prefs.json.tmp", [](const engine::Driver&) { engine::Prefs::SetInt("k", 1); engine::Prefs::Save(); }},
-        {"prefs.json", [](const engine::Driver&) { engine::Prefs::SetInt("k", 1); engine::Prefs::Save(); }},
-        {"analytics.jsonl", [](const engine::Driver& d) {
+        {"prefs.json.tmp",
+         [](const engine::Driver&) {
+             engine::Prefs::SetInt("k", 1);
+             engine::Prefs::Save();
+         }},
+        {"prefs.json",
+         [](const engine::Driver&) {
+             engine::Prefs::SetInt("k", 1);
+             engine::Prefs::Save();
+         }},
+        {"analytics.jsonl",
+         [](const engine::Driver& d) {
              engine::Storage::AppendLine((fs::path(d.dataDir()) / "analytics.jsonl").string(), "{}");
          }},
         {"device-id", [](const engine::Driver&) { engine::Application::deviceUniqueIdentifier(); }},
@@ -194,8 +206,8 @@ TEST(HostileFilesTest, OutsideJsonIsRefusedPastItsSizeOrDepth) {
     const Case cases[] = {
         {"flat", R"({"a":[1,2,{"b":3}]})", true},
         {"at the depth bound", std::string(engine::kMaxJsonDepth, '[') + std::string(engine::kMaxJsonDepth, ']'), true},
-        {"past the depth bound",
-         std::string(engine::kMaxJsonDepth + 1, '[') + std::string(engine::kMaxJsonDepth + 1, ']'), false},
+        {"past the depth bound", std::string(engine::kMaxJsonDepth + 1, '[') + std::string(engine::kMaxJsonDepth + 1, ']'),
+         false},
         {"brackets inside a text do not count", "[\"" + std::string(1000, '[') + "\"]", true},
         {"escaped quote keeps the text open", R"(["\"[[[[[[[[[["])", true},
         {"very deep", std::string(50000, '{'), false},

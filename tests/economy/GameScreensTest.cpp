@@ -18,8 +18,8 @@
 #include "game_ui/RevivalPopup.h"
 #include "record/GameSetting.h"
 
-using VektaFramework::PopupManager;
 using VektaFramework::PluginSimulator;
+using VektaFramework::PopupManager;
 
 namespace {
 

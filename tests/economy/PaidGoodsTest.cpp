@@ -5,14 +5,14 @@
 #include "EconomyFixture.h"
 
 #include "app_ui/PopupRules.h"
-#include "app_ui/ShopData.h"
-#include "engine/JavaBridge.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
+#include "app_ui/ShopData.h"
 #include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
+#include "engine/JavaBridge.h"
 #include "engine/SceneManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameOverPopup.h"
@@ -82,9 +82,21 @@ ShopPopup* OpenShop(PaidGoodsFixture& t) {
 }
 
 const Purchase kRemovingPurchases[] = {
-    {"RemoveAds", [](PaidGoodsFixture& t) { OpenShop(t)->OnRemoveADClick(); t.Buy(); }},
-    {"StarterPack", [](PaidGoodsFixture& t) { OpenShop(t)->OnStarterPackClick(); t.Buy(); }},
-    {"DiamondPack", [](PaidGoodsFixture& t) { OpenShop(t)->OnDiamondItemClick(3); t.Buy(); }},
+    {"RemoveAds",
+     [](PaidGoodsFixture& t) {
+         OpenShop(t)->OnRemoveADClick();
+         t.Buy();
+     }},
+    {"StarterPack",
+     [](PaidGoodsFixture& t) {
+         OpenShop(t)->OnStarterPackClick();
+         t.Buy();
+     }},
+    {"DiamondPack",
+     [](PaidGoodsFixture& t) {
+         OpenShop(t)->OnDiamondItemClick(3);
+         t.Buy();
+     }},
     {"GameOverButton",
      [](PaidGoodsFixture& t) {
          GameField::inst->hooks.showPopup("GameOverPopup");
@@ -244,8 +256,8 @@ TEST_P(RefreshLimitTest, AtTheGamesLimitRefreshesAreNeitherUsedNorSold) {
         int held;
         void (MainUI::*press)();
     };
-    for (const Case c : {Case{0, &MainUI::RefreshBlockGroup}, Case{0, &MainUI::OnRefreshVideoClick},
-                         Case{3, &MainUI::RefreshBlockGroup}}) {
+    for (const Case c :
+         {Case{0, &MainUI::RefreshBlockGroup}, Case{0, &MainUI::OnRefreshVideoClick}, Case{3, &MainUI::RefreshBlockGroup}}) {
         SCOPED_TRACE(c.held);
         data().SetRefreshTimes(c.held);
         const auto offer = data().blockGroupList;

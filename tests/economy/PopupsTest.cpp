@@ -13,9 +13,9 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/ui/UIFps.h"
-#include "platform/PlatformDataHelper.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
+#include "platform/PlatformDataHelper.h"
 #include "record/GameSetting.h"
 
 using VektaFramework::PopupManager;

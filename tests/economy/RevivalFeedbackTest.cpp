@@ -67,8 +67,7 @@ TEST_P(RevivalWordsTest, ThePopupSaysWhatRevivingDoesAndNoThanksEndsTheGame) {
     EXPECT_EQ(explain->GetComponent<engine::Text>()->text, GameLang::Translate("reviveTips"));
     engine::GameObject* noThanks = Child(revival, "panel/btnNoThanks");
     ASSERT_NE(noThanks, nullptr);
-    EXPECT_EQ(Child(revival, "panel/btnNoThanks/label")->GetComponent<engine::Text>()->text,
-              GameLang::Translate("noThanks"));
+    EXPECT_EQ(Child(revival, "panel/btnNoThanks/label")->GetComponent<engine::Text>()->text, GameLang::Translate("noThanks"));
     TapUi(noThanks);
     d.Seconds(0.5f);
     EXPECT_FALSE(revival->gameObject()->activeSelf());

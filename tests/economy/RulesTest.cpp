@@ -83,7 +83,8 @@ TEST_F(RulesTest, TheFreeDiamondPopupPaysEveryWatchedVideoWithoutALimit) {
 
 TEST_F(RulesTest, RatingPaysItsRefreshesOnceAndAnnouncesTheChange) {
     int changes = 0;
-    const decltype(VektaFramework::DataBase::DataChangedEvent)::Handler sub(&changes, 1, [&](VektaFramework::DataBase*) { ++changes; });
+    const decltype(VektaFramework::DataBase::DataChangedEvent)::Handler sub(&changes, 1,
+                                                                            [&](VektaFramework::DataBase*) { ++changes; });
     VektaFramework::DataBase::DataChangedEvent.Add(sub);
     int thanks = 0, closes = 0;
     EconomyLinks::showCommentReward = [&] { ++thanks; };
@@ -231,18 +232,21 @@ TEST_F(RulesTest, DiamondsHeldAlwaysEqualGrantsMinusSpending) {
                 shop->OnDiamondFreeClick();
                 d.Frame();
                 if (sim->screen().sheet == VektaFramework::PluginSimulator::Sheet::Advert) {
-                    if (rng() % 2) granting([&] { Watch(); });
-                    else CloseEarly();
+                    if (rng() % 2)
+                        granting([&] { Watch(); });
+                    else
+                        CloseEarly();
                 }
                 break;
             case 4:  // the free-diamond popup's video
                 FreeDiamondRules::OnReceiveClick({});
-                if (rng() % 2) granting([&] { Watch(); });
-                else CloseEarly();
+                if (rng() % 2)
+                    granting([&] { Watch(); });
+                else
+                    CloseEarly();
                 break;
             case 5: {  // refreshes or a revival paid with diamonds
-                const int cost = rng() % 2 ? GameSetting::Instance()->RefreshDiamond
-                                           : GameSetting::Instance()->RevivalDiamond;
+                const int cost = rng() % 2 ? GameSetting::Instance()->RefreshDiamond : GameSetting::Instance()->RevivalDiamond;
                 const int before = data().Diamond();
                 if (data().PurchasingDiamond(cost)) spent += cost;
                 ASSERT_EQ(before - data().Diamond(), before >= cost ? cost : 0);
@@ -262,12 +266,11 @@ TEST_F(RulesTest, DiamondsHeldAlwaysEqualGrantsMinusSpending) {
             case 8:  // the app restarts: the record is saved and read back
             {
                 ASSERT_TRUE(GameDataManager::Instance()->Save());
-                auto loaded = std::dynamic_pointer_cast<GameData>(VektaFramework::datastore::Load(
-                    "GameData", [] { return std::make_shared<GameData>(); }));
+                auto loaded = std::dynamic_pointer_cast<GameData>(
+                    VektaFramework::datastore::Load("GameData", [] { return std::make_shared<GameData>(); }));
                 ASSERT_TRUE(loaded);
                 GameDataManager::Instance()->SetData(loaded);
-            }
-                break;
+            } break;
         }
         ASSERT_EQ(data().Diamond(), granted - spent);
         ASSERT_GE(data().Diamond(), 0);

@@ -73,8 +73,8 @@ TEST_F(ShopTest, AFailedPurchaseChangesNothing) {
     data().SetDiamond(7);
     const std::string before = data().ToJsonText();
     const std::vector<std::function<void()>> clicks = {
-        [this] { shop->OnStarterPackClick(); }, [this] { shop->OnRemoveADClick(); },
-        [this] { shop->OnDiamondItemClick(0); }, [this] { shop->OnDiamondItemClick(4); }};
+        [this] { shop->OnStarterPackClick(); }, [this] { shop->OnRemoveADClick(); }, [this] { shop->OnDiamondItemClick(0); },
+        [this] { shop->OnDiamondItemClick(4); }};
     for (const auto& click : clicks) {
         click();
         Cancel();
@@ -96,8 +96,8 @@ TEST_F(ShopTest, TheStarterPackGrantsEverythingOnceAndSellsOutBothItems) {
     EXPECT_TRUE(data().isBuyStarterPack && data().IsNoAd());
     EXPECT_TRUE(shop->starterSoldOut && shop->removeAdSoldOut);
     EXPECT_EQ(LastReward(), (std::vector<RewardItem>{{"removeAD", ""},
-                                                      {"diamond", "x" + std::to_string(hot.Diamond)},
-                                                      {"refresh", "x" + std::to_string(hot.Refresh)}}));
+                                                     {"diamond", "x" + std::to_string(hot.Diamond)},
+                                                     {"refresh", "x" + std::to_string(hot.Refresh)}}));
     // Both one-time items now only say so, and no purchase starts.
     shop->OnStarterPackClick();
     shop->OnRemoveADClick();

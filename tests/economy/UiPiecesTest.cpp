@@ -51,14 +51,10 @@ TEST(PageSnapTest, AFlickMovesByItsSpeedAndASlowDragSnapsToTheNearestPage) {
         int page;
     };
     const Case cases[] = {
-        {"slow drag just past page 1", -560, -10, 1},
-        {"slow drag short of half way", -240, 0, 0},
-        {"slow drag past half way", -260, 0, 1},
-        {"quick flick left from page 1", -520, -3000, 2},
-        {"very quick flick left", -520, -6000, 3},
-        {"quick flick right from page 3", -1480, 3000, 2},
-        {"flick beyond the last page", -1900, -9000, 4},
-        {"flick beyond the first page", -100, 9000, 0},
+        {"slow drag just past page 1", -560, -10, 1},    {"slow drag short of half way", -240, 0, 0},
+        {"slow drag past half way", -260, 0, 1},         {"quick flick left from page 1", -520, -3000, 2},
+        {"very quick flick left", -520, -6000, 3},       {"quick flick right from page 3", -1480, 3000, 2},
+        {"flick beyond the last page", -1900, -9000, 4}, {"flick beyond the first page", -100, 9000, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

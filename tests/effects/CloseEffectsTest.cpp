@@ -80,8 +80,10 @@ TEST_F(CloseEffectsTest, ParticleHelpersActOnceTheLastParticleOfTheCycleIsGone) 
         ps->duration = 1;
         ps->bursts = {{0, 6}};
         ps->startLifetime = c.lifetime;
-        if (c.destroy) go->AddComponent<DestroyParticle>();
-        else go->AddComponent<CloseParticle>();
+        if (c.destroy)
+            go->AddComponent<DestroyParticle>();
+        else
+            go->AddComponent<CloseParticle>();
         const float end = std::max(1.0f, c.lifetime);
         driver.Seconds(end - 0.1f);
         EXPECT_TRUE(go->IsAlive());

@@ -11,8 +11,8 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "game_ui/AutoPlayer.h"
 #include "framework/popup/PopupManager.h"
+#include "game_ui/AutoPlayer.h"
 #include "game_ui/Autoplay.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
@@ -57,8 +57,8 @@ TEST(DemoPlayerTest, PlaysPastTheAdvertsBetweenGamesAndKeepsToTheDailyVideos) {
             if (shown != shownBefore && shown == "Video") ++videos;
             shownBefore = shown;
             // Frames an advert stays up after it could have been closed.
-            const bool closable = s.sheet == Sheet::Advert && s.canClose && s.advertType != "Splash" &&
-                                  (s.advertType != "Video" || s.finished);
+            const bool closable =
+                s.sheet == Sheet::Advert && s.canClose && s.advertType != "Splash" && (s.advertType != "Video" || s.finished);
             lingering = closable ? lingering + 1 : 0;
             mostLingering = std::max(mostLingering, lingering);
             mostVideosInADay = std::max(mostVideosInADay, g->todayVideoTimes);

@@ -104,8 +104,8 @@ TEST(GameAnalyticsTest, AGameToItsEndAndARestartLeaveTheirEventsInTheAnalyticsFi
     const json& p = over[1];
     std::vector<std::string> keys;
     for (auto it = p.begin(); it != p.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"duration", "score", "combo", "max_crush", "grade", "use_refresh",
-                                              "use_colour", "step", "is_revival"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"duration", "score", "combo", "max_crush", "grade", "use_refresh", "use_colour",
+                                              "step", "is_revival"}));
     EXPECT_TRUE(p["score"].is_number_integer());
     EXPECT_GT(p["score"].get<int>(), 0);
     EXPECT_TRUE(p["grade"].is_string());

@@ -47,7 +47,9 @@ protected:
         GameServices::playSound = [this](const std::string& key) { sounds.push_back(key); };
         return field;
     }
-    void Settle() { ASSERT_TRUE(driver.RunUntil([this] { return AutoPlayer::BoardIdle(field); }, 20000)); }
+    void Settle() {
+        ASSERT_TRUE(driver.RunUntil([this] { return AutoPlayer::BoardIdle(field); }, 20000));
+    }
     BlockGroup* AnyPiece() {
         for (BlockGroup* g : field->_cubeGroups)
             if (Exists(g)) return g;
@@ -71,7 +73,8 @@ protected:
         return n;
     }
     static std::vector<BoardPos> Sorted(std::vector<BoardPos> v) {
-        std::sort(v.begin(), v.end(), [](BoardPos a, BoardPos b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+        std::sort(v.begin(), v.end(),
+                  [](BoardPos a, BoardPos b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
         return v;
     }
     // Where the dropped cells were put, in board places.

@@ -42,7 +42,7 @@ protected:
         Data()->tutorialStep = 7;
         Data()->round = 1;
         SceneManager::LoadScene(1);
-        AppScreens::Wire();  // the app screens answer the game's popup requests, as in the game
+        AppScreens::Wire();    // the app screens answer the game's popup requests, as in the game
         driver.Seconds(1.5f);  // both start lines are in
         GameField* f = GameField::inst.get();
         EXPECT_NE(f, nullptr);

@@ -14,11 +14,11 @@
 #include "engine/AppLifecycle.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
+#include "engine/Storage.h"
 #include "engine/World.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
 #include "framework/pool/PoolManager.h"
-#include "engine/Storage.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 
@@ -76,8 +76,7 @@ TEST_F(AppLifecycleTest, EachChangeRunsItsNotificationOnceWhenTheEventIsSent) {
         {{SDL_APP_WILLENTERBACKGROUND}, {"pause"}},
         {{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND}, {"pause"}},
         {{SDL_APP_DIDENTERBACKGROUND}, {"pause"}},
-        {{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND,
-          SDL_APP_DIDENTERFOREGROUND},
+        {{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND},
          {"pause", "resume"}},
         {{SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND}, {}},
         {{SDL_APP_TERMINATING}, {"quit"}},

@@ -5,9 +5,9 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Driver.h"
-#include "engine/World.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
 using namespace engine;
 

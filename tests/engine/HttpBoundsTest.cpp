@@ -127,13 +127,11 @@ TEST(HttpBoundsTest, RedirectsAreNotFollowedUnlessAskedAndThenOnlyAFew) {
         res.status = 307;
         res.set_header("Location", elsewhere.base + "/steal");
     });
-    peer.server.Get("/pic", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(elsewhere.base + "/pic", 302);
-    });
+    peer.server.Get("/pic",
+                    [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere.base + "/pic", 302); });
     peer.server.Get("/loop", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop", 302); });
-    peer.server.Get("/file", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect("file:///etc/passwd", 302);
-    });
+    peer.server.Get("/file",
+                    [&](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd", 302); });
     peer.Start();
 
     Driver d;

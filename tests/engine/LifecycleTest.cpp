@@ -30,7 +30,10 @@ struct Recorder : Component {
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log = &log; }
-    void TearDown() override { World::Reset(); g_log = nullptr; }
+    void TearDown() override {
+        World::Reset();
+        g_log = nullptr;
+    }
     std::vector<std::string> log;
     Driver driver;
 };
@@ -45,8 +48,8 @@ TEST_F(LifecycleTest, HooksRunInOrderAndHiddenObjectsGetNoUpdates) {
     driver.Frame();
     go->SetActive(true);
     driver.Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(0)", "r.OnEnable", "r.Start", "r.Update", "r.Update",
-                                             "r.OnDisable", "r.OnEnable", "r.Update"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake(0)", "r.OnEnable", "r.Start", "r.Update", "r.Update", "r.OnDisable",
+                                             "r.OnEnable", "r.Update"}));
 }
 
 TEST_F(LifecycleTest, ComponentOnInactiveObjectWakesWhenFirstShown) {
@@ -97,7 +100,7 @@ TEST_F(LifecycleTest, TemplatesAreBuiltWithFieldsBeforeAwakeAndPrototypesStayHid
     auto* proto = Prefabs::Prototype("Thing");
     ASSERT_NE(proto, nullptr);
     EXPECT_EQ(proto->GetComponent<Recorder>()->value, 7);
-    EXPECT_TRUE(log.empty());                 // prototypes never wake
+    EXPECT_TRUE(log.empty());  // prototypes never wake
     EXPECT_EQ(GameObject::Find("Thing"), nullptr);
     auto* copy = Instantiate(proto);
     ASSERT_NE(copy, nullptr);
@@ -115,8 +118,8 @@ TEST_F(LifecycleTest, SceneLoadKeepsSurvivorsAndReportsProgress) {
     auto* keeper = GameObject::Create("keeper");
     SceneManager::DontDestroyOnLoad(keeper);
     int loaded = 0;
-    SceneManager::sceneLoaded() += Delegate<void(Scene, LoadSceneMode)>::Lambda(
-        [&](Scene s, LoadSceneMode) { loaded = s.buildIndex; });
+    SceneManager::sceneLoaded() +=
+        Delegate<void(Scene, LoadSceneMode)>::Lambda([&](Scene s, LoadSceneMode) { loaded = s.buildIndex; });
     auto op = SceneManager::LoadSceneAsync("B");
     op->allowSceneActivation = false;
     driver.Frames(3);

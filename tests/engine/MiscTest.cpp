@@ -76,7 +76,11 @@ TEST(EventTest, RemovesTheLastEqualHandlerAndIgnoresUnknownOnes) {
     EXPECT_EQ(ev.Count(), 2u);  // the do-nothing handler and b
 }
 
-namespace ns { struct Inner {}; template <class T> struct Tmpl {}; }
+namespace ns {
+struct Inner {};
+template <class T>
+struct Tmpl {};
+}  // namespace ns
 TEST(TypeNameTest, ShortNamesDropNamespacesAndArguments) {
     EXPECT_EQ(ShortTypeName<ns::Inner>(), "Inner");
     EXPECT_EQ(ShortTypeName<ns::Tmpl<int>>(), "Tmpl");
@@ -111,7 +115,7 @@ TEST(PointerTest, PressDragAndReleaseReachTheColliderUnderThePointer) {
     EXPECT_EQ(c->drag, 3);
     EXPECT_EQ(c->up, 1);
     EXPECT_EQ(c->asButton, 0);  // released away from the object
-    d.TapWorld({5, 5, 0});       // a miss
+    d.TapWorld({5, 5, 0});      // a miss
     EXPECT_EQ(c->down, 1);
     d.TapWorld({1, 1, 0});
     EXPECT_EQ(c->asButton, 1);
@@ -144,9 +148,8 @@ TEST(HttpTest, GetPostHeadersErrorsAndTimeout) {
         res.set_header("Date", "Sun, 06 Nov 1994 08:49:37 GMT");
         res.set_content("hi " + req.get_header_value("X-Who"), "text/plain");
     });
-    server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_content(req.body, "application/json");
-    });
+    server.Post("/echo",
+                [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.body, "application/json"); });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
         std::unique_lock<std::mutex> lock(m);

@@ -32,7 +32,10 @@ TEST_F(TweenTest, MoveStartsNextFrameReachesTargetAndCompletesOnce) {
 TEST_F(TweenTest, DelayLoopsAndYoyo) {
     driver.Frame();
     auto tw = Tweens::To([this] { return t->localPosition().y; },
-                         [this](const float& v) { t->SetLocalPosition({0, v, 0}); }, 1.0f, 0.2f)
+                         [this](const float& v) {
+                             t->SetLocalPosition({0, v, 0});
+                         },
+                         1.0f, 0.2f)
                   ->SetEase(Ease::Linear)
                   ->SetDelay(0.2f)
                   ->SetLoops(2, LoopType::Yoyo);

@@ -41,8 +41,7 @@ protected:
         std::ofstream(dir / rel) << text;
     }
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) /
-              ("catalogue_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
+        dir = std::filesystem::path(testing::TempDir()) / ("catalogue_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
         std::filesystem::remove_all(dir);
         Application::SetAssetPath(dir.string());
         Prefabs::Register("MarkA", [](GameObject* r) { r->AddComponent<Marker>()->which = 1; });
@@ -71,8 +70,8 @@ TEST_F(CatalogueTest, ExactNamesFirstEntryWinsAndLaterFilesAppend) {
     EXPECT_EQ(rm->Load<Marker>("marker"), nullptr);  // exact, case-sensitive
     EXPECT_EQ(rm->LoadAll<Marker>().size(), 2u);
     Knobs* k = Knobs::Instance();
-    EXPECT_EQ(k->speed, 7);          // first of two "Knobs" wins
-    EXPECT_EQ(k->label, "none");     // wrong type keeps the default
+    EXPECT_EQ(k->speed, 7);       // first of two "Knobs" wins
+    EXPECT_EQ(k->label, "none");  // wrong type keeps the default
     EXPECT_EQ(rm->LoadAll<Knobs>().size(), 3u);
     EXPECT_NE(rm->Load<Knobs>("Other"), nullptr);
     Marker* copy = rm->CreateEntity<Marker>("Marker");

@@ -27,8 +27,7 @@ protected:
     void SetUp() override {
         dir = std::filesystem::path(testing::TempDir()) / ("pool_assets_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "Resources");
-        std::ofstream(dir / "Resources" / "ResManager.json")
-            << R"({"dic":[{"key":"GameObject","values":["Cell","Spark"]}]})";
+        std::ofstream(dir / "Resources" / "ResManager.json") << R"({"dic":[{"key":"GameObject","values":["Cell","Spark"]}]})";
         Application::SetAssetPath(dir.string());
         Prefabs::Register("Cell", [](GameObject* root) {
             root->AddComponent<PoolObject>()->poolName = "cells";

@@ -31,9 +31,18 @@ private:
 TEST_F(PopupRegistryTest, OpensByNameWhateverLayerRegisteredItAndInWhateverOrder) {
     std::vector<std::string> opened;
     // The app screens may be wired before or after the game screen: each answers its own names.
-    PopupRegistry::Register("ShopPopup", "app screens", [&](auto) { opened.push_back("shop"); return true; });
-    PopupRegistry::Register("RevivalPopup", "game screen", [&](auto) { opened.push_back("revival"); return true; });
-    PopupRegistry::Register("ShopPopup", "app screens", [&](auto) { opened.push_back("shop again"); return true; });
+    PopupRegistry::Register("ShopPopup", "app screens", [&](auto) {
+        opened.push_back("shop");
+        return true;
+    });
+    PopupRegistry::Register("RevivalPopup", "game screen", [&](auto) {
+        opened.push_back("revival");
+        return true;
+    });
+    PopupRegistry::Register("ShopPopup", "app screens", [&](auto) {
+        opened.push_back("shop again");
+        return true;
+    });
 
     EXPECT_TRUE(PopupRegistry::Open("RevivalPopup"));
     EXPECT_TRUE(PopupRegistry::Open("ShopPopup"));
@@ -58,8 +67,14 @@ TEST_F(PopupRegistryTest, TheCloseCallbackReachesTheOpenerAndAFailedShowIsReport
 
 TEST_F(PopupRegistryTest, TwoLayersClaimingOneNameIsWarnedAndTheLaterWins) {
     std::string who;
-    PopupRegistry::Register("Tips", "app screens", [&](auto) { who = "app"; return true; });
-    PopupRegistry::Register("Tips", "game screen", [&](auto) { who = "game"; return true; });
+    PopupRegistry::Register("Tips", "app screens", [&](auto) {
+        who = "app";
+        return true;
+    });
+    PopupRegistry::Register("Tips", "game screen", [&](auto) {
+        who = "game";
+        return true;
+    });
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("\"Tips\""), std::string::npos);
     EXPECT_TRUE(PopupRegistry::Open("Tips"));

@@ -56,11 +56,11 @@ TEST_F(TipTextTest, FadesInRisingHoldsFadesOutAndReturnsHiddenEvenWithTheGamePau
         bool shown;
     };
     const Point points[] = {
-        {0.25f, 0.2f, 0.95f, 10, 45, true},   // fading in while rising
-        {0.60f, 1, 1, 50, 50, true},          // in, risen 50
-        {1.40f, 1, 1, 50, 50, true},          // holding
-        {2.05f, 0.05f, 0.9f, 50, 50, true},   // fading out
-        {2.60f, 0, 0, 0, 0, false},           // back where it started, hidden
+        {0.25f, 0.2f, 0.95f, 10, 45, true},  // fading in while rising
+        {0.60f, 1, 1, 50, 50, true},         // in, risen 50
+        {1.40f, 1, 1, 50, 50, true},         // holding
+        {2.05f, 0.05f, 0.9f, 50, 50, true},  // fading out
+        {2.60f, 0, 0, 0, 0, false},          // back where it started, hidden
     };
     float t = 0;
     for (const Point& p : points) {

@@ -21,10 +21,9 @@ TEST(UtilsTest, ConvertToSymbol) {
         int decimals;
         const char* text;
     } cases[] = {
-        {999, 2, "999"},     {1500, 1, "1.5K"},     {2500000, 0, "2M"},   {1e15, 0, "1AA"},
-        {1250, 1, "1.2K"},   {1350, 1, "1.4K"},     {999.6, 2, "1000"},   {0, 2, "0"},
-        {1000, 0, "1K"},     {999999, 1, "1000K"},  {-1500, 1, "-2K"},    {1e12, 0, "1T"},
-        {2.5, 0, "2"},       {1e18, 0, "1AB"},
+        {999, 2, "999"},   {1500, 1, "1.5K"},  {2500000, 0, "2M"}, {1e15, 0, "1AA"}, {1250, 1, "1.2K"},
+        {1350, 1, "1.4K"}, {999.6, 2, "1000"}, {0, 2, "0"},        {1000, 0, "1K"},  {999999, 1, "1000K"},
+        {-1500, 1, "-2K"}, {1e12, 0, "1T"},    {2.5, 0, "2"},      {1e18, 0, "1AB"},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::ConvertToSymbol(c.data, c.decimals), c.text) << c.data;
     const auto& s = Utils::numberSymbols();
@@ -88,8 +87,10 @@ TEST_F(DelayTest, DelayInvokeWaitsGameOrRealTimeAndDiesWithItsOwner) {
     struct Owner : Component {};
     auto* owner = GameObject::Create("o")->AddComponent<Owner>();
     int game = 0, real = 0, cancelled = 0;
-    Utils::DelayInvoke(owner, 1.0f, [&] { ++game; }, false);
-    Utils::DelayInvoke(owner, 1.0f, [&] { ++real; }, true);
+    Utils::DelayInvoke(
+        owner, 1.0f, [&] { ++game; }, false);
+    Utils::DelayInvoke(
+        owner, 1.0f, [&] { ++real; }, true);
     Time::SetTimeScale(0);
     driver.Seconds(1.5f);
     EXPECT_EQ(real, 1);

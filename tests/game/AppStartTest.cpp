@@ -2,11 +2,11 @@
 
 #include "app_ui/AppInit.h"
 #include "app_ui/Launcher.h"
-#include "game_ui/SceneIndex.h"
 #include "engine/Driver.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "game_ui/Lang.h"
+#include "game_ui/SceneIndex.h"
 
 using namespace engine;
 

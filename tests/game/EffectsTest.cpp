@@ -15,10 +15,9 @@ protected:
 };
 
 TEST_F(EffectsTest, EveryBoardEffectComesFromThePoolAndGoesBack) {
-    const char* names[] = {"PS_BlockCrush_Blue",   "PS_BlockCrush_Green",  "PS_BlockCrush_Purple",
-                           "PS_BlockCrush_Red",    "PS_BlockCrush_Yellow", "PS_BlockCrush_Colour",
-                           "PS_SecondColor_Blue",  "PS_SecondColor_Green", "PS_SecondColor_Purple",
-                           "PS_SecondColor_Red",   "PS_SecondColor_Yellow", "PS_ChangeToColour",
+    const char* names[] = {"PS_BlockCrush_Blue",    "PS_BlockCrush_Green",  "PS_BlockCrush_Purple",  "PS_BlockCrush_Red",
+                           "PS_BlockCrush_Yellow",  "PS_BlockCrush_Colour", "PS_SecondColor_Blue",   "PS_SecondColor_Green",
+                           "PS_SecondColor_Purple", "PS_SecondColor_Red",   "PS_SecondColor_Yellow", "PS_ChangeToColour",
                            "PS_clear3row"};
     for (const char* n : names) {
         GameObject* fx = VektaFramework::PoolManager::Instance()->CreateObject(n, true, nullptr);

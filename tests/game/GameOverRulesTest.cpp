@@ -49,13 +49,10 @@ TEST(RatingPromptTest, SecondGameThenDailyNeverOnFacebook) {
         bool due;
     };
     const Case cases[] = {
-        {1, false, 2, never, true},
-        {0, false, 2, never, true},
-        {2, false, 2, never, false},      // never on Facebook
-        {1, true, 2, never, false},       // rated already
-        {1, false, 1, never, false},
-        {1, false, 3, never, false},      // never offered and not the second game
-        {1, false, 3, yesterday, true},   // once a day afterwards
+        {1, false, 2, never, true},         {0, false, 2, never, true},  {2, false, 2, never, false},  // never on Facebook
+        {1, true, 2, never, false},                                                                    // rated already
+        {1, false, 1, never, false},        {1, false, 3, never, false},  // never offered and not the second game
+        {1, false, 3, yesterday, true},                                   // once a day afterwards
         {1, false, 5, earlierToday, false},
     };
     for (const auto& c : cases)

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
-#include "board/GameAutoSave.h"
 #include "engine/Driver.h"
 #include "engine/SceneManager.h"
 #include "engine/Storage.h"
@@ -25,7 +25,7 @@ namespace {
 // their slots with their colours, the score and the rainbow progress.
 struct Snapshot {
     std::array<ColorType, 3> colors{};
-    std::vector<std::tuple<int, int, int, int>> cells;             // row, col, colour, second
+    std::vector<std::tuple<int, int, int, int>> cells;                 // row, col, colour, second
     std::vector<std::tuple<int, int, bool, std::vector<int>>> pieces;  // slot, id, rainbow, colours
     int score = 0;
     int progress = 0;
@@ -36,9 +36,8 @@ struct Snapshot {
 Snapshot Take(GameField* f) {
     Snapshot s;
     s.colors = f->colors;
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const& b) {
-        s.cells.emplace_back(k.row, k.column, ToInt(b->blockColor), ToInt(b->secondColor));
-    });
+    f->mapBlockList.ForEach(
+        [&](BoardPos k, Block* const& b) { s.cells.emplace_back(k.row, k.column, ToInt(b->blockColor), ToInt(b->secondColor)); });
     std::sort(s.cells.begin(), s.cells.end());
     for (BlockGroup* g : f->_cubeGroups) {
         std::vector<int> cols;

@@ -11,24 +11,24 @@
 #include "board/Catalogue.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
+#include "engine/DateTime.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
-#include "framework/popup/PopupManager.h"
-#include "framework/time/TimeManager.h"
-#include "record/GameSetting.h"
-#include "engine/DateTime.h"
 #include "platform/AdMask.h"
 #include "record/GameDataManager.h"
+#include "record/GameSetting.h"
 
 using namespace engine;
 using C = ColorType;
@@ -44,9 +44,8 @@ struct Seen {
 
 Seen Look(GameField* f) {
     Seen s;
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const& b) {
-        s.cells.emplace_back(k.row, k.column, ToInt(b->blockColor), ToInt(b->secondColor));
-    });
+    f->mapBlockList.ForEach(
+        [&](BoardPos k, Block* const& b) { s.cells.emplace_back(k.row, k.column, ToInt(b->blockColor), ToInt(b->secondColor)); });
     std::sort(s.cells.begin(), s.cells.end());
     for (BlockGroup* g : f->_cubeGroups) {
         std::vector<int> cols;

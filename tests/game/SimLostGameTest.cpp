@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "sim/BoardSim.h"
 #include "engine/World.h"
+#include "sim/BoardSim.h"
 
 namespace {
 

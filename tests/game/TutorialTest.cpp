@@ -53,9 +53,7 @@ std::string GuideEvent(int step) { return "[\"guide\",{\"guide_step\":" + std::t
 
 class TutorialTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        VektaFramework::TrackManager::Instance()->Init(std::make_shared<TrackRecorder>(&tracked));
-    }
+    void SetUp() override { VektaFramework::TrackManager::Instance()->Init(std::make_shared<TrackRecorder>(&tracked)); }
     void TearDown() override {
         World::Reset();
         GameServices::Reset();

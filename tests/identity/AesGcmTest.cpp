@@ -29,14 +29,15 @@ struct GcmVector {
 };
 
 const GcmVector kVectors[] = {
-    {"case1", "00000000000000000000000000000000", "000000000000000000000000", "", "", "",
-     "58e2fccefa7e3061367f1d57a4e7455a"},
+    {"case1", "00000000000000000000000000000000", "000000000000000000000000", "", "", "", "58e2fccefa7e3061367f1d57a4e7455a"},
     {"case2", "00000000000000000000000000000000", "000000000000000000000000", "00000000000000000000000000000000", "",
      "0388dace60b6a392f328c2b971b2fe78", "ab6e47d42cec13bdf53a67b21257bddf"},
     {"case3", "feffe9928665731c6d6a8f9467308308", "cafebabefacedbaddecaf888",
-     "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aafd255",
+     "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aa"
+     "fd255",
      "",
-     "42831ec2217774244b7221b784d0d49ce3aa212f2c02a4e035c17e2329aca12e21d514b25466931c7d8f6a5aac84aa051ba30b396a0aac973d58e091473f5985",
+     "42831ec2217774244b7221b784d0d49ce3aa212f2c02a4e035c17e2329aca12e21d514b25466931c7d8f6a5aac84aa051ba30b396a0aac973d58e091473"
+     "f5985",
      "4d5c2af327cd64a62cf35abd2ba6fab4"},
     {"case4", "feffe9928665731c6d6a8f9467308308", "cafebabefacedbaddecaf888",
      "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a721c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b39",
@@ -75,7 +76,10 @@ TEST(AesGcmTest, PublishedVectorsSealAndOpen) {
 TEST(AesGcmTest, DecryptReadsNonceThenCiphertextThenTag) {
     // Test case 2 laid out as the service sends it: Base64 of nonce || ciphertext || tag. Its plain
     // text is sixteen zero bytes, which is valid UTF-8.
-    const Bytes wire = Hex("000000000000000000000000" "0388dace60b6a392f328c2b971b2fe78" "ab6e47d42cec13bdf53a67b21257bddf");
+    const Bytes wire =
+        Hex("000000000000000000000000"
+            "0388dace60b6a392f328c2b971b2fe78"
+            "ab6e47d42cec13bdf53a67b21257bddf");
     const auto text = AesGcm::Decrypt(AesGcm::EncodeBase64(wire), "00000000000000000000000000000000");
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, std::string(16, '\0'));
@@ -123,14 +127,14 @@ TEST(AesGcmTest, KeysThatAreNotHexOrNotAnAesLengthAreRefused) {
         bool accepted;
     };
     const Case cases[] = {
-        {"00112233445566778899aabbccddeeff", true},                                   // 16 bytes
-        {"00112233445566778899aabbccddeeff0011223344556677", true},                   // 24 bytes
-        {"00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff", true},   // 32 bytes
+        {"00112233445566778899aabbccddeeff", true},                                  // 16 bytes
+        {"00112233445566778899aabbccddeeff0011223344556677", true},                  // 24 bytes
+        {"00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff", true},  // 32 bytes
         {"", false},
-        {"00112233445566778899aabbccddeef", false},                                   // odd length
-        {"00112233445566778899aabbccddee", false},                                    // 15 bytes
-        {"00112233445566778899aabbccddeeff00", false},                                // 17 bytes
-        {"00112233445566778899aabbccddeefg", false},                                  // not a hex digit
+        {"00112233445566778899aabbccddeef", false},     // odd length
+        {"00112233445566778899aabbccddee", false},      // 15 bytes
+        {"00112233445566778899aabbccddeeff00", false},  // 17 bytes
+        {"00112233445566778899aabbccddeefg", false},    // not a hex digit
         {"00112233445566778899aabbccddee f", false},
         {"0x112233445566778899aabbccddeeff", false},
     };
@@ -188,8 +192,13 @@ TEST(AesGcmTest, Base64FollowsTheStandardAlphabet) {
         const char* plain;
         const char* encoded;
     };
-    const Case cases[] = {{"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},      {"foo", "Zm9v"},
-                          {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
+                          {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
         const std::string p = c.plain;
         EXPECT_EQ(AesGcm::EncodeBase64(Bytes(p.begin(), p.end())), c.encoded);
@@ -212,15 +221,15 @@ TEST(AesGcmTest, Utf8CheckRefusesMalformedSequences) {
         {"", true},
         {"plain ascii", true},
         {"张三", true},
-        {"\xf0\x9f\x98\x80", true},       // U+1F600
+        {"\xf0\x9f\x98\x80", true},  // U+1F600
         {std::string("a\0b", 3), true},
-        {"\xc0\xaf", false},              // overlong '/'
-        {"\xe0\x80\xaf", false},          // overlong
-        {"\xed\xa0\x80", false},          // surrogate
-        {"\xf4\x90\x80\x80", false},      // above U+10FFFF
-        {"\xe5\xbc", false},              // cut short
-        {"\x80", false},                  // stray continuation
-        {"\xe5\x41\x41", false},          // continuation missing
+        {"\xc0\xaf", false},          // overlong '/'
+        {"\xe0\x80\xaf", false},      // overlong
+        {"\xed\xa0\x80", false},      // surrogate
+        {"\xf4\x90\x80\x80", false},  // above U+10FFFF
+        {"\xe5\xbc", false},          // cut short
+        {"\x80", false},              // stray continuation
+        {"\xe5\x41\x41", false},      // continuation missing
     };
     for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << AesGcm::EncodeHex(Bytes(c.text.begin(), c.text.end()));
 }

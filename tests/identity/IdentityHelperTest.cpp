@@ -182,8 +182,7 @@ protected:
 
     // The body signature as the service computes it.
     static std::string BodySign(long long ts, const std::string& body) {
-        return IdentityHelper::GetSha256(kKey + "appId" + kAppId + "bizId" + kBizId + "timestamps" +
-                                         std::to_string(ts) + body);
+        return IdentityHelper::GetSha256(kKey + "appId" + kAppId + "bizId" + kBizId + "timestamps" + std::to_string(ts) + body);
     }
 
     static std::vector<std::string> Tips() { return GameTips::History(); }
@@ -237,9 +236,15 @@ TEST(IdentityErrorMsgTest, KnownCodesHaveTheirTextOthersNone) {
         const char* msg;
     };
     const Case cases[] = {
-        {0, "请求成功"},       {1001, "系统错误"},   {1012, "接口请求报文核验失败"},
-        {2006, "PlayerId生成错误"}, {3010, "PI（用户唯一标识）值无效"}, {4003, "测试参数无效"},
-        {2007, ""},           {1000, ""},           {-1, ""},
+        {0, "请求成功"},
+        {1001, "系统错误"},
+        {1012, "接口请求报文核验失败"},
+        {2006, "PlayerId生成错误"},
+        {3010, "PI（用户唯一标识）值无效"},
+        {4003, "测试参数无效"},
+        {2007, ""},
+        {1000, ""},
+        {-1, ""},
         {4294968297LL, ""},  // 1001 plus 2^32: no wrap-around onto a known code
     };
     for (const auto& c : cases) EXPECT_EQ(IdentityErrorMsg::GetMsg(c.code), c.msg) << c.code;
@@ -455,8 +460,7 @@ TEST_F(IdentityHelperTest, BehaviourReportCarriesOneLoginItemTimedInSeconds) {
     EXPECT_EQ(ts, 1781496000987LL);
     EXPECT_EQ(SignOf(s), BodySign(ts, s.body));
     EXPECT_EQ(DecryptBody(s.body), std::string(R"({"collections":[{"no":100,"si":")") + IdentityHelper::kSessionId +
-                                       R"(","bt":1,"ot":1781496000,"ct":0,"pi":")" + IdentityHelper::kPlayerIdentity +
-                                       R"("}]})");
+                                       R"(","bt":1,"ot":1781496000,"ct":0,"pi":")" + IdentityHelper::kPlayerIdentity + R"("}]})");
 }
 
 TEST_F(IdentityHelperTest, SequencesRunningAtOnceEachSignWithTheirOwnTimeStamp) {

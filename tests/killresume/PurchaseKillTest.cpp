@@ -43,8 +43,8 @@ namespace {
 struct PaidFlow {
     const char* name;
     const char* language;
-    void (*setUp)(GameData& d);         // the record before the game starts
-    void (*start)(engine::Driver& d);   // the player's presses, up to the store sheet or the video
+    void (*setUp)(GameData& d);          // the record before the game starts
+    void (*start)(engine::Driver& d);    // the player's presses, up to the store sheet or the video
     bool (*granted)(const GameData& d);  // the goods have arrived (in memory)
 };
 

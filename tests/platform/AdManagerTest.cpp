@@ -41,7 +41,9 @@ struct AdFixture : ::testing::Test {
         engine::PluginMessages::Post("AdManager", method, type);
         d.Frame();
     }
-    std::function<void()> Reward() { return [this] { ++rewards; }; }
+    std::function<void()> Reward() {
+        return [this] { ++rewards; };
+    }
 };
 
 TEST_F(AdFixture, AVideoWatchedToItsEndPaysOnceAndAnEarlyCloseNothing) {
@@ -168,8 +170,7 @@ TEST_F(AdFixture, ReportsAreForwardedToTheHelper) {
     Report("OnAdShow", "Banner");
     Report("OnAdClick", "Banner");
     Report("OnAdLoadFailed", "Splash");
-    EXPECT_EQ(helper->forwarded,
-              (std::vector<std::string>{"OnAdShow:Banner", "OnAdClick:Banner", "OnAdLoadFailed:Splash"}));
+    EXPECT_EQ(helper->forwarded, (std::vector<std::string>{"OnAdShow:Banner", "OnAdClick:Banner", "OnAdLoadFailed:Splash"}));
 }
 
 TEST_F(AdFixture, UnknownAdvertTypesChangeNothing) {
@@ -185,9 +186,12 @@ TEST_F(AdFixture, UnknownAdvertTypesChangeNothing) {
 }
 
 TEST_F(AdFixture, FullScreenShowsAndClicksInvalidateTheHotSplash) {
-    for (const auto& [method, type] : std::vector<std::pair<const char*, const char*>>{
-             {"OnAdShow", "Video"}, {"OnAdShow", "Interstitial"}, {"OnAdShow", "VideoInterstitial"},
-             {"OnAdShowEnd", "Video"}, {"OnAdClick", "Banner"}, {"OnAdClick", "Splash"}}) {
+    for (const auto& [method, type] : std::vector<std::pair<const char*, const char*>>{{"OnAdShow", "Video"},
+                                                                                       {"OnAdShow", "Interstitial"},
+                                                                                       {"OnAdShow", "VideoInterstitial"},
+                                                                                       {"OnAdShowEnd", "Video"},
+                                                                                       {"OnAdClick", "Banner"},
+                                                                                       {"OnAdClick", "Splash"}}) {
         ads->isHotSplashValid = true;
         Report(method, type);
         EXPECT_FALSE(ads->isHotSplashValid) << method << " " << type;
@@ -205,7 +209,10 @@ TEST_F(AdFixture, HotSplashNeedsAValidFlagAndTenSecondsAway) {
     EXPECT_EQ(bridge->Count("showHotSplash"), 0);
     EXPECT_TRUE(ads->isHotSplashValid);
 
-    struct Away { int ms; bool shows; };
+    struct Away {
+        int ms;
+        bool shows;
+    };
     for (const auto& a : std::vector<Away>{{9000, false}, {10000, true}, {45000, true}, {500, false}}) {
         // Pause on a whole second so that the stored second is the pause instant.
         d.SetClock(engine::Clock::time_point(std::chrono::seconds(1781496000)));

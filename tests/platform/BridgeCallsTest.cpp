@@ -43,10 +43,18 @@ TEST(BridgeCalls, EachHelperOperationIsOneStaticCallWithItsJavaTypes) {
         {"logout", [&] { ph.Logout(LoginType::ALIPAY); }, kPm, "logout", "()V", {}},
         {"doBilling", [&] { ph.DoBilling("diamond_3"); }, kPm, "doBilling", "(Ljava/lang/String;)V", {std::string("diamond_3")}},
         {"getData", [&] { ph.GetData(); }, kPm, "getData", "()Ljava/lang/String;", {}},
-        {"setData int", [&] { ph.SetData("kRealName", 2); }, kPm, "setData", "(Ljava/lang/String;I)V",
+        {"setData int",
+         [&] { ph.SetData("kRealName", 2); },
+         kPm,
+         "setData",
+         "(Ljava/lang/String;I)V",
          {std::string("kRealName"), std::int32_t{2}}},
-        {"setData text", [&] { ph.SetData("kAdConfig", std::string("{}")); }, kPm, "setData",
-         "(Ljava/lang/String;Ljava/lang/String;)V", {std::string("kAdConfig"), std::string("{}")}},
+        {"setData text",
+         [&] { ph.SetData("kAdConfig", std::string("{}")); },
+         kPm,
+         "setData",
+         "(Ljava/lang/String;Ljava/lang/String;)V",
+         {std::string("kAdConfig"), std::string("{}")}},
         {"goGameCenter", [&] { ph.GoGameCenter(); }, kPm, "goGameCenter", "()V", {}},
         {"goComment", [&] { ph.GoComment(); }, kPm, "goComment", "()V", {}},
         {"showUserAgreement", [&] { ph.ShowUserAgreement(); }, kPm, "showUserAgreement", "()V", {}},
@@ -65,7 +73,12 @@ TEST(BridgeCalls, EachHelperOperationIsOneStaticCallWithItsJavaTypes) {
         {"showOptimizedInter", [&] { ah.ShowOptimizedInter(s); }, kAd, "showOptimizedInter", "(Ljava/lang/String;)V", {s}},
         {"showVideoInterstitial", [&] { ah.ShowVideoInterstitial(s); }, kAd, "showVideoInterstitial", "()V", {}},
         {"showNative", [&] { ah.ShowNative(s); }, kAd, "showNative", "(Ljava/lang/String;)V", {s}},
-        {"track", [&] { th.Track("[\"game_start\"]"); }, kTm, "track", "(Ljava/lang/String;)V", {std::string("[\"game_start\"]")}},
+        {"track",
+         [&] { th.Track("[\"game_start\"]"); },
+         kTm,
+         "track",
+         "(Ljava/lang/String;)V",
+         {std::string("[\"game_start\"]")}},
         {"userSet", [&] { th.UserSet("{\"a\":1}"); }, kTm, "userSet", "(Ljava/lang/String;)V", {std::string("{\"a\":1}")}},
         {"userAdd", [&] { th.UserAdd("{\"a\":1}"); }, kTm, "userAdd", "(Ljava/lang/String;)V", {std::string("{\"a\":1}")}},
     };
@@ -122,8 +135,8 @@ TEST(BridgeCalls, ResultsAndExceptionsComeBackToTheCaller) {
 TEST(JavaSignatureTest, EveryArgumentKindHasItsTypeCode) {
     using engine::JavaReturn;
     EXPECT_EQ(engine::JavaSignature({}, JavaReturn::Void), "()V");
-    EXPECT_EQ(engine::JavaSignature({true, std::int32_t{1}, std::int64_t{2}, std::string("x"),
-                                     std::vector<std::int64_t>{}, engine::JavaObjectRef{}},
+    EXPECT_EQ(engine::JavaSignature({true, std::int32_t{1}, std::int64_t{2}, std::string("x"), std::vector<std::int64_t>{},
+                                     engine::JavaObjectRef{}},
                                     JavaReturn::Boolean),
               "(ZIJLjava/lang/String;[JLjava/lang/Object;)Z");
     EXPECT_EQ(engine::JavaSignature({}, JavaReturn::String), "()Ljava/lang/String;");

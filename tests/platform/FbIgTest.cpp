@@ -48,8 +48,8 @@ TEST_F(FbIgFixture, DeviceCatalogueEntriesAreReadInOrderAndReadAfresh) {
 
 TEST_F(FbIgFixture, PlayerDataRaisesOneEventPerNonNullMember) {
     std::vector<std::pair<std::string, std::string>> got;
-    FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>::Lambda(
-        [&](std::string k, std::string v) { got.emplace_back(k, v); });
+    FbIgManager::onGetPlayerData +=
+        engine::Delegate<void(std::string, std::string)>::Lambda([&](std::string k, std::string v) { got.emplace_back(k, v); });
     engine::PluginMessages::Post("FbIgManager", "OnGetPlayerData", R"({"GameData":{"bestScore": 12, "a":[1]},"other":null})");
     d.Frame();
     ASSERT_EQ(got.size(), 1u);

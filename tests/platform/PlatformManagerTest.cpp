@@ -68,7 +68,7 @@ TEST_F(PlatformFixture, DeviceDataThatIsNotJsonKeepsTheCache) {
     }
     bridge->SetData("null");  // a JSON null counts as no data
     EXPECT_EQ(pm->GetData("kPid", true), nlohmann::ordered_json("42"));
-    bridge->SetData("[1]");   // JSON, but holds no keys
+    bridge->SetData("[1]");  // JSON, but holds no keys
     EXPECT_EQ(pm->GetData("kPid", true), std::nullopt);
 }
 
@@ -149,8 +149,8 @@ TEST_F(PlatformFixture, LoginReportsBecomeLoginEvents) {
     for (const auto& c : cases) {
         std::vector<std::pair<LoginType, std::string>> got;
         PlatformEvent::loginEvent.Clear();
-        PlatformEvent::loginEvent += engine::Delegate<void(LoginType, std::string)>::Lambda(
-            [&](LoginType t, std::string id) { got.emplace_back(t, id); });
+        PlatformEvent::loginEvent +=
+            engine::Delegate<void(LoginType, std::string)>::Lambda([&](LoginType t, std::string id) { got.emplace_back(t, id); });
         engine::PluginMessages::Post("PlatformManager", "OnLogin", c.msg);
         d.Frame();
         ASSERT_EQ(got.size(), 1u) << c.msg;
@@ -161,8 +161,8 @@ TEST_F(PlatformFixture, LoginReportsBecomeLoginEvents) {
 
 TEST_F(PlatformFixture, LoginOffMobileUsesTheDeviceIdentifierAtOnce) {
     std::vector<std::pair<LoginType, std::string>> got;
-    PlatformEvent::loginEvent += engine::Delegate<void(LoginType, std::string)>::Lambda(
-        [&](LoginType t, std::string id) { got.emplace_back(t, id); });
+    PlatformEvent::loginEvent +=
+        engine::Delegate<void(LoginType, std::string)>::Lambda([&](LoginType t, std::string id) { got.emplace_back(t, id); });
     pm->Login(LoginType::WECHAT);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].first, LoginType::NONE);
@@ -200,8 +200,12 @@ struct Billing {
         PlatformEvent::billingFailEvent +=
             engine::Delegate<void(std::string)>::Lambda([this](std::string id) { failEvents.push_back(id); });
     }
-    PlatformManager::BillingCall S() { return [this](const std::string& id) { success.push_back(id); }; }
-    PlatformManager::BillingCall F() { return [this](const std::string& id) { fail.push_back(id); }; }
+    PlatformManager::BillingCall S() {
+        return [this](const std::string& id) { success.push_back(id); };
+    }
+    PlatformManager::BillingCall F() {
+        return [this](const std::string& id) { fail.push_back(id); };
+    }
 };
 
 TEST_F(PlatformFixture, InTheEditorAPurchaseSucceedsBeforeDoBillingReturns) {

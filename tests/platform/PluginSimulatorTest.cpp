@@ -37,9 +37,7 @@ public:
     void OnAdClick(const std::string& t) override { reports.push_back("OnAdClick:" + t); }
 };
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 std::vector<nlohmann::json> ReadLines(const std::string& path) {
     std::vector<nlohmann::json> out;
@@ -66,8 +64,7 @@ struct SimFixture : ::testing::Test {
     void TearDown() override { engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer); }
     void Buy(const std::string& id) {
         PlatformManager::Instance()->DoBilling(
-            id, [this](const std::string& i) { bought.push_back(i); },
-            [this](const std::string& i) { failed.push_back(i); });
+            id, [this](const std::string& i) { bought.push_back(i); }, [this](const std::string& i) { failed.push_back(i); });
         d.Frame();
     }
 };
@@ -122,7 +119,9 @@ TEST_F(SimFixture, EveryFullScreenAdvertSendsItsReports) {
     const std::vector<AdvertCase> cases = {
         {[am] { am->ShowInterstitial("idle"); }, "Interstitial", false, {"OnAdShow:Interstitial", "OnAdClose:Interstitial"}},
         {[am] { am->ShowOptimizedInter(""); }, "Interstitial", false, {"OnAdShow:Interstitial", "OnAdClose:Interstitial"}},
-        {[am] { am->ShowVideoInterstitial("x"); }, "VideoInterstitial", false,
+        {[am] { am->ShowVideoInterstitial("x"); },
+         "VideoInterstitial",
+         false,
          {"OnAdShow:VideoInterstitial", "OnAdShowEnd:VideoInterstitial", "OnAdClose:VideoInterstitial"}},
         {[am] { am->ShowNative("settings"); }, "Native", false, {"OnAdShow:Native", "OnAdClose:Native"}},
         {[am] { am->ShowSplash(); }, "Splash", true, {"OnAdShow:Splash", "OnAdClose:Splash"}},
@@ -253,7 +252,8 @@ TEST_F(SimFixture, ADamagedOrHostileDeviceDataFileGivesDefaults) {
     const Case cases[] = {
         {"truncated", [](const std::string& p) { WriteFile(p, "{\"kChannel\":"); }},
         {"nested 50,000 deep", [&](const std::string& p) { WriteFile(p, "{\"kChannel\":\"deep\",\"x\":" + deep + "}"); }},
-        {"huge", [](const std::string& p) {
+        {"huge",
+         [](const std::string& p) {
              WriteFile(p, "{\"kChannel\":\"huge\",\"x\":\"" + std::string(engine::kMaxRecordJsonBytes, 'x') + "\"}");
          }},
         {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
@@ -285,8 +285,8 @@ TEST_F(SimFixture, OptionsFileCanTakeTheVideoAway) {
 TEST_F(SimFixture, LoginAnswersWithTheTypeAndThePlayerId) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     std::vector<std::pair<LoginType, std::string>> got;
-    PlatformEvent::loginEvent += engine::Delegate<void(LoginType, std::string)>::Lambda(
-        [&](LoginType t, std::string id) { got.emplace_back(t, id); });
+    PlatformEvent::loginEvent +=
+        engine::Delegate<void(LoginType, std::string)>::Lambda([&](LoginType t, std::string id) { got.emplace_back(t, id); });
     PlatformManager::Instance()->Login(LoginType::WECHAT);
     d.Frame();
     ASSERT_EQ(got.size(), 1u);

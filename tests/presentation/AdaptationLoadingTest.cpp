@@ -27,8 +27,8 @@ TEST(AdaptationTest, CamerasKeepTheDesignViewAndCanvasesMatchTheRightSide) {
         {1080, 2340, 7.2f / (1080.0f / 2340.0f) / 2, 0},  // tall phone: full width, more height (~7.8)
         {1080, 1920, 6.4f, 0},                            // the design's shape
         {1536, 2048, 6.4f, 1},                            // tablet: full height, more width
-        {2340, 1080, 6.4f, -1},                              // wide landscape: the full design height
-        {1280, 1024, 12.8f * (0.8f / 0.5625f) / 2, -1},      // near-square landscape: more height; canvas keeps its match
+        {2340, 1080, 6.4f, -1},                           // wide landscape: the full design height
+        {1280, 1024, 12.8f * (0.8f / 0.5625f) / 2, -1},   // near-square landscape: more height; canvas keeps its match
         {1280, 2560, 7.2f / 0.5f / 2, 0},
     };
     for (const auto& c : cases) {
@@ -50,8 +50,10 @@ TEST(AdaptationTest, CamerasKeepTheDesignViewAndCanvasesMatchTheRightSide) {
         EXPECT_EQ(scaler->referenceResolution, (Vector2{720, 1280}));
         d.Frame();
         EXPECT_NEAR(cam->orthographicSize, c.expectSize, 1e-3);
-        if (c.expectMatch >= 0) EXPECT_EQ(scaler->matchWidthOrHeight, c.expectMatch);
-        else EXPECT_EQ(scaler->matchWidthOrHeight, 0);
+        if (c.expectMatch >= 0)
+            EXPECT_EQ(scaler->matchWidthOrHeight, c.expectMatch);
+        else
+            EXPECT_EQ(scaler->matchWidthOrHeight, 0);
     }
 }
 

@@ -83,8 +83,8 @@ TEST(AppTest, HeadlessGalleryPictureHasTheArtAndIsStable) {
     SDL_FreeSurface(s);
 
     // Another size gives a picture of that size.
-    ASSERT_EQ(Shell(Program().string() + " --headless --gallery --frames 2 --size 1536x2048 --data-dir " + (dir / "data").string() +
-                  " --screenshot " + (dir / "tablet.png").string() + " > /dev/null 2>&1"),
+    ASSERT_EQ(Shell(Program().string() + " --headless --gallery --frames 2 --size 1536x2048 --data-dir " +
+                    (dir / "data").string() + " --screenshot " + (dir / "tablet.png").string() + " > /dev/null 2>&1"),
               0);
     SDL_Surface* t = IMG_Load((dir / "tablet.png").string().c_str());
     ASSERT_NE(t, nullptr);
@@ -98,7 +98,8 @@ TEST(AppTest, BadFlagsAreRefusedWithTheHelp) {
     ASSERT_TRUE(fs::exists(Program()));
     const std::string p = Program().string();
     EXPECT_EQ(Shell(p + " --help > /dev/null 2>&1"), 0);
-    for (const char* bad : {"--frames 0", "--frames x", "--language Klingon", "--platform Moon", "--fixed-dt -1", "--size 10", "--bogus"})
+    for (const char* bad :
+         {"--frames 0", "--frames x", "--language Klingon", "--platform Moon", "--fixed-dt -1", "--size 10", "--bogus"})
         EXPECT_EQ(Shell(p + " --headless " + bad + " > /dev/null 2>&1"), 2) << bad;
 }
 
@@ -109,9 +110,10 @@ TEST(AppTest, GameStartsInARealWindowAndQuitsCleanly) {
     // The test environment asks SDL for its dummy video driver; the window needs the real one. The
     // X and GL drivers a real window loads keep allocations the leak checker cannot attribute, so
     // leak checking is off for this one program (the headless runs keep it).
-    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' " +
-                            Program().string() + " --frames 90 --fixed-dt 0.0166667 --seed 3 --data-dir " + (dir / "data").string() +
-                            " --screenshot " + (dir / "window.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
+    const std::string cmd =
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1080x1920x24' " +
+        Program().string() + " --frames 90 --fixed-dt 0.0166667 --seed 3 --data-dir " + (dir / "data").string() +
+        " --screenshot " + (dir / "window.png").string() + " > " + (dir / "log.txt").string() + " 2>&1";
     const int rc = Shell(cmd);
     const std::string log = Slurp(dir / "log.txt");
     EXPECT_EQ(rc, 0) << log;

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,8 +67,14 @@ TEST_F(WindowDisplayTest, PresentsOnlyFramesWhosePictureChanged) {
         std::function<void()> apply;
     };
     const Change changes[] = {
-        {"moved", [&] { cell->transform()->SetPosition({0.5f, 0, 0}); }},
-        {"tinted", [&] { cell->color = Color{1, 0.5f, 0.5f, 1}; }},
+        {"moved",
+         [&] {
+             cell->transform()->SetPosition({0.5f, 0, 0});
+         }},
+        {"tinted",
+         [&] {
+             cell->color = Color{1, 0.5f, 0.5f, 1};
+         }},
         {"another picture", [&] { cell->sprite = Sprite::Load("cell_red"); }},
         {"hidden", [&] { cell->SetEnabled(false); }},
     };

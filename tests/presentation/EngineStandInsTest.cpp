@@ -68,7 +68,8 @@ TEST(LocalizationTest, BothTablesHoldEveryTermOfTheOther) {
     for (auto& [k, v] : en.items()) a.insert(k);
     for (auto& [k, v] : zh.items()) b.insert(k);
     EXPECT_EQ(a, b);
-    for (const char* term : {"guide_0", "guide_1", "guide_2", "guide_3", "guide_4", "propLimitTips", "cdLimitTips", "dailyTimesLimitTips"})
+    for (const char* term :
+         {"guide_0", "guide_1", "guide_2", "guide_3", "guide_4", "propLimitTips", "cdLimitTips", "dailyTimesLimitTips"})
         EXPECT_TRUE(a.count(term)) << term;
 }
 

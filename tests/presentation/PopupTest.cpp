@@ -8,12 +8,12 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/Prefabs.h"
-#include "engine/World.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Animator.h"
-#include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "framework/popup/PopupManager.h"
@@ -234,8 +234,7 @@ TEST_F(PopupTest, OneBackdropSitsRightBehindTheTopmostDialogThatAsksForIt) {
     Image* dim = M()->backdropImage.get();
     ASSERT_TRUE(dim);
     auto behind = [&](PopupBase* p) {
-        return dim->gameObject()->activeSelf() &&
-               dim->transform()->GetSiblingIndex() + 1 == p->transform()->GetSiblingIndex();
+        return dim->gameObject()->activeSelf() && dim->transform()->GetSiblingIndex() + 1 == p->transform()->GetSiblingIndex();
     };
     // An overlay without a backdrop leaves the game undimmed.
     M()->Show<PlainPopup>();

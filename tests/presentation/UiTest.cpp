@@ -56,7 +56,7 @@ protected:
 struct RectCase {
     const char* what;
     Vector2 anchorMin, anchorMax, pivot, pos, size;
-    Rect expectRect;     // local rect
+    Rect expectRect;  // local rect
     Vector2 expectCentreInParent;
 };
 
@@ -64,7 +64,14 @@ TEST(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle) {
     Driver d;
     const RectCase cases[] = {
         {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {-50, -25, 100, 50}, {0, 0}},
-        {"lower-left corner pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {0, 0, 100, 50}, {-200 + 10 + 50, -100 + 20 + 25}},
+        {"lower-left corner pivot",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {0, 0, 100, 50},
+         {-200 + 10 + 50, -100 + 20 + 25}},
         {"stretched, inset 10", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {-190, -90, 380, 180}, {0, 0}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {0, 40}, {-200, -40, 400, 40}, {0, 100 - 5 - 20}},
         {"right half", {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {-100, -100, 200, 200}, {100, 0}},
@@ -115,10 +122,10 @@ struct ScaleCase {
 TEST(CanvasScalerTest, ScaleFactorFollowsTheMatchMode) {
     using M = CanvasScaler::ScreenMatchMode;
     const ScaleCase cases[] = {
-        {M::MatchWidthOrHeight, 0, {1080, 2340}, 1.5f},            // width 1080 / 720
-        {M::MatchWidthOrHeight, 1, {1080, 2340}, 2340.0f / 1280},  // height
+        {M::MatchWidthOrHeight, 0, {1080, 2340}, 1.5f},                // width 1080 / 720
+        {M::MatchWidthOrHeight, 1, {1080, 2340}, 2340.0f / 1280},      // height
         {M::MatchWidthOrHeight, 0.5f, {1440, 1280}, std::sqrt(2.0f)},  // geometric mean of 2 and 1
-        {M::Expand, 0, {1080, 2340}, 1.5f},                         // the smaller ratio: all fits
+        {M::Expand, 0, {1080, 2340}, 1.5f},                            // the smaller ratio: all fits
         {M::Expand, 0, {1536, 2048}, 1.6f},
         {M::Shrink, 0, {1536, 2048}, 1536.0f / 720},
     };
@@ -269,7 +276,8 @@ TEST_F(UiTest, SliderFollowsThePointerAndTogglesOfAGroupExcludeEachOther) {
 float MeshArea(const UIMesh& m) {
     float a = 0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        const Vector2 p = m.vertices[static_cast<size_t>(m.indices[i])].pos, q = m.vertices[static_cast<size_t>(m.indices[i + 1])].pos,
+        const Vector2 p = m.vertices[static_cast<size_t>(m.indices[i])].pos,
+                      q = m.vertices[static_cast<size_t>(m.indices[i + 1])].pos,
                       r = m.vertices[static_cast<size_t>(m.indices[i + 2])].pos;
         a += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
     }
@@ -285,10 +293,8 @@ TEST_F(UiTest, FilledImagesCoverTheirFillAmount) {
         float amount;
         float area;
     } cases[] = {
-        {Image::FillMethod::Horizontal, 0, 0.25f, 5000},
-        {Image::FillMethod::Horizontal, 1, 0.5f, 10000},
-        {Image::FillMethod::Vertical, 0, 1.0f, 20000},
-        {Image::FillMethod::Radial360, 2, 0.5f, 10000},
+        {Image::FillMethod::Horizontal, 0, 0.25f, 5000}, {Image::FillMethod::Horizontal, 1, 0.5f, 10000},
+        {Image::FillMethod::Vertical, 0, 1.0f, 20000},   {Image::FillMethod::Radial360, 2, 0.5f, 10000},
         {Image::FillMethod::Radial360, 0, 0.125f, 1250},  // inside a 2:1 box the first eighth is a smaller wedge
         {Image::FillMethod::Radial360, 0, 0.0f, 0},
     };

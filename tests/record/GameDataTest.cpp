@@ -7,9 +7,9 @@
 #include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "platform/fbig/FbIgManager.h"
 #include "record/GameDataManager.h"
 #include "record/GameDataReceiver.h"
-#include "platform/fbig/FbIgManager.h"
 #include "record/GameSetting.h"
 
 namespace fs = std::filesystem;
@@ -42,8 +42,8 @@ TEST(GameDataTest, AFreshRecordHasTheInitialValues) {
         EXPECT_EQ(*date, "0001/01/01 00:00:00");
     EXPECT_TRUE(g.mapBlockList.empty() && g.blockGroupList.empty() && g.rewardDiamondList.empty());
     EXPECT_EQ(g.score + g.bestScore + g.refreshTimes + g.nowRefreshTimes + g.round + g.todayVideoTimes + g.diamond +
-                  g.dayFreeTimes + g.colorIndex + g.lastColorProgress + g.maxCombo + g.maxDestoryBlocks +
-                  g.useRefreshTimes + g.useColourTimes + g.totalStep + g.ScoreADindex,
+                  g.dayFreeTimes + g.colorIndex + g.lastColorProgress + g.maxCombo + g.maxDestoryBlocks + g.useRefreshTimes +
+                  g.useColourTimes + g.totalStep + g.ScoreADindex,
               0);
     EXPECT_EQ(g.totalSocre, 0);
     EXPECT_FALSE(g.isEvaluate || g.isNoAd || g.isBuyStarterPack || g.isRevival || g.isShowBestAnim);
@@ -282,10 +282,8 @@ TEST(GameSettingTest, ThePlatformMayBeANumberOrANameAndBadValuesKeepTheDefault) 
         const char* json;
         ReleasePlatform expected;
     } cases[] = {
-        {R"({"platform":0})", ReleasePlatform::China},
-        {R"({"platform":"Facebook"})", ReleasePlatform::Facebook},
-        {R"({"platform":7})", ReleasePlatform::Google},
-        {R"({"platform":"Mars"})", ReleasePlatform::Google},
+        {R"({"platform":0})", ReleasePlatform::China},       {R"({"platform":"Facebook"})", ReleasePlatform::Facebook},
+        {R"({"platform":7})", ReleasePlatform::Google},      {R"({"platform":"Mars"})", ReleasePlatform::Google},
         {R"({"ReviveTimes":"x"})", ReleasePlatform::Google},
     };
     for (const auto& c : cases) {

@@ -10,8 +10,8 @@
 
 #include "ServerFixture.h"
 #include "framework/ui/GameTips.h"
-#include "server/GxHttpResponseEvent.h"
 #include "platform/PlatformEvent.h"
+#include "server/GxHttpResponseEvent.h"
 
 using namespace servertest;
 using namespace Gxtech;
@@ -51,12 +51,15 @@ TEST_F(ApiTest, RequestBodiesAreCompactJsonWithMembersInOrder) {
          R"({"action":"updatePlayerData",)" + kBase + R"(,"info":"{\"nickname\":\"Bob \\\"B\\\"\"}"})"},
         {[] { GxHttpRequest::RequestUploadData("week", 120, true); }, "updatePlayerData",
          R"({"action":"updatePlayerData",)" + kBase + R"(,"rankInfo":"{\"week\":120}"})"},
-        {[] { GxHttpRequest::RequestUploadData(Json{{"maxlevel", 3}, {"avatarurl", "a"}}); }, "updatePlayerData",
-         R"({"action":"updatePlayerData",)" + kBase + R"(,"info":"{\"maxlevel\":3,\"avatarurl\":\"a\"}"})"},
+        {[] {
+             GxHttpRequest::RequestUploadData(Json{{"maxlevel", 3}, {"avatarurl", "a"}});
+         },
+         "updatePlayerData", R"({"action":"updatePlayerData",)" + kBase + R"(,"info":"{\"maxlevel\":3,\"avatarurl\":\"a\"}"})"},
         {[] { GxHttpRequest::RequestUploadVideoEvent(); }, "updatePlayerData",
          R"({"action":"updatePlayerData",)" + kBase + R"(,"event":"videonum"})"},
         {[] { GxHttpRequest::RequestRankData("week", false); }, "rankGet",
-         R"({"action":"rankGet",)" + kBase + R"(,"rankName":"week","info":"[\"nickname\",\"avatarurl\"]","beginIndex":1,"length":50})"},
+         R"({"action":"rankGet",)" + kBase +
+             R"(,"rankName":"week","info":"[\"nickname\",\"avatarurl\"]","beginIndex":1,"length":50})"},
         {[] { GxHttpRequest::RequestRankData("week", true); }, "rankGet",
          R"({"action":"rankGet",)" + kBase + R"(,"rankName":"week","info":"[\"nickname\",\"avatarurl\"]"})"},
         {[] { GxHttpRequest::RequestRankWithdrawConfig(); }, "getWeekRankWithdrawConfig",
@@ -66,7 +69,8 @@ TEST_F(ApiTest, RequestBodiesAreCompactJsonWithMembersInOrder) {
         {[] { GxHttpRequest::RequestRankWithdrawRecord(); }, "weekRankWithdrawRecord",
          R"({"action":"weekRankWithdrawRecord",)" + kBase + "}"},
         {[] { GxHttpRequest::RequestRankWithdraw("week", 3, "2026-06-08"); }, "weekRankWithdraw",
-         R"({"action":"weekRankWithdraw",)" + kBase + R"(,"openid":"wx-1","rankName":"week","rankIndex":3,"recordDate":"2026-06-08"})"},
+         R"({"action":"weekRankWithdraw",)" + kBase +
+             R"(,"openid":"wx-1","rankName":"week","rankIndex":3,"recordDate":"2026-06-08"})"},
         {[] { GxHttpRequest::RequestCustomData("getLate"); }, "getLate", R"({"action":"getLate",)" + kBase + "}"},
         {[] { GxHttpRequest::RequestCustomData("getAdId"); }, "getAdId", R"({"action":"getAdId",)" + kBase + "}"},
         {[] { GxHttpRequest::RequestGameConfig(); }, "getGameConfig", R"({"action":"getGameConfig",)" + kBase + "}"},
@@ -104,7 +108,8 @@ TEST_F(ApiTest, NothingIsSentBeforeInit) {
 
 TEST_F(ApiTest, LoginChainThenFollowUpsCarryTheNewPlayerId) {
     std::vector<int> logins;
-    GxHttpResponseEvent::onLoginSuccess += engine::Event<std::int32_t>::Handler::Lambda([&](std::int32_t id) { logins.push_back(id); });
+    GxHttpResponseEvent::onLoginSuccess +=
+        engine::Event<std::int32_t>::Handler::Lambda([&](std::int32_t id) { logins.push_back(id); });
     const auto before = engine::Http::SentCount();
     GxHttpRequest::Init();
     // The four chain requests go out at once, without waiting for each other.
@@ -119,8 +124,13 @@ TEST_F(ApiTest, LoginChainThenFollowUpsCarryTheNewPlayerId) {
     for (auto& r : server->Requests()) idsByAction[r.action].push_back(Body(r)["playerid"].get<int>());
     // No device nickname: the player-data answer names the player and uploads nothing.
     const std::map<std::string, std::vector<int>> want = {
-        {"login", {0}}, {"getLate", {0}}, {"getAdId", {0}}, {"getGameConfig", {0}},
-        {"getPlayerData", {id}}, {"getWithdrawConfig", {id}}, {"getWeekRankWithdrawConfig", {id}},
+        {"login", {0}},
+        {"getLate", {0}},
+        {"getAdId", {0}},
+        {"getGameConfig", {0}},
+        {"getPlayerData", {id}},
+        {"getWithdrawConfig", {id}},
+        {"getWeekRankWithdrawConfig", {id}},
         {"getWeekRankCanWithdrawData", {id}},
     };
     EXPECT_EQ(idsByAction, want);
@@ -234,18 +244,29 @@ TEST_F(ApiTest, BindAnswerMovesToTheOldPlayerAndAlwaysAnnounces) {
 TEST_F(ApiTest, PlayerDataNicknameAndAvatarRules) {
     struct Case {
         const char* name;
-        const char* deviceNick;   // nullptr: missing
+        const char* deviceNick;  // nullptr: missing
         const char* deviceAvatar;
-        const char* serverData;   // the "data" object
+        const char* serverData;  // the "data" object
         std::string wantNick;
         std::string wantAvatar;
         std::vector<std::string> wantUploads;  // the "info" texts sent
     };
     const Case cases[] = {
         {"no device name", nullptr, nullptr, R"({"nickname":"Srv","avatarurl":"http://s/a.png"})", "游客9", "old-avatar", {}},
-        {"same names", "Ann", "http://p/a.png", R"({"nickname":"Ann","avatarurl":"http://p/a.png"})", "Ann", "http://p/a.png", {}},
-        {"device name wins", "Ann", "http://p/b.png", R"({"nickname":"Old","avatarurl":"http://s/a.png"})", "Ann",
-         "http://p/b.png", {R"({"nickname":"Ann"})", R"({"avatarurl":"http://p/b.png"})"}},
+        {"same names",
+         "Ann",
+         "http://p/a.png",
+         R"({"nickname":"Ann","avatarurl":"http://p/a.png"})",
+         "Ann",
+         "http://p/a.png",
+         {}},
+        {"device name wins",
+         "Ann",
+         "http://p/b.png",
+         R"({"nickname":"Old","avatarurl":"http://s/a.png"})",
+         "Ann",
+         "http://p/b.png",
+         {R"({"nickname":"Ann"})", R"({"avatarurl":"http://p/b.png"})"}},
         {"server has none", "Ann", "", R"({"nickname":null,"avatarurl":""})", "Ann", "old-avatar", {R"({"nickname":"Ann"})"}},
         {"both empty", "", "", R"({"nickname":"","avatarurl":""})", "游客9", "old-avatar", {}},
     };
@@ -276,7 +297,8 @@ TEST_F(ApiTest, PlayerDataCountersAndWithdrawRecord) {
                    {R"({"ec":0,"data":{"maxlevel":4,"loginday":3,"totalcash":250,"videonum":11,"continuousloginday":2,)"
                     R"("withdrawalrecord":{"cash":[1,0,1]},"openid":"wx-9","totalpay":999,"extra":[1]}})"});
     std::vector<Json> events;
-    GxHttpResponseEvent::onGetPlayerData += engine::Event<const Json&>::Handler::Lambda([&](const Json& d) { events.push_back(d); });
+    GxHttpResponseEvent::onGetPlayerData +=
+        engine::Event<const Json&>::Handler::Lambda([&](const Json& d) { events.push_back(d); });
     UseHelper();
     User().withdrawRecord = {0, 0, 0, 0};
     GxHttpRequest::RequestPlayerData();
@@ -295,9 +317,9 @@ TEST_F(ApiTest, PlayerDataCountersAndWithdrawRecord) {
 }
 
 TEST_F(ApiTest, MalformedPlayerDataChangesNothing) {
-    for (const char* data : {R"("text")", R"({"maxlevel":"high"})", R"({"loginday":3,"withdrawalrecord":{"cash":"1"}})",
-                             R"({"totalcash":5,"withdrawalrecord":[1]})", R"({"videonum":2,"nickname":{"a":1}})",
-                             R"({"loginday":99999999999})"}) {
+    for (const char* data :
+         {R"("text")", R"({"maxlevel":"high"})", R"({"loginday":3,"withdrawalrecord":{"cash":"1"}})",
+          R"({"totalcash":5,"withdrawalrecord":[1]})", R"({"videonum":2,"nickname":{"a":1}})", R"({"loginday":99999999999})"}) {
         NewWorld();
         server->Script("getPlayerData", {std::string(R"({"ec":0,"data":)") + data + "}"});
         int events = 0;
@@ -342,8 +364,10 @@ TEST_F(ApiTest, WithdrawalTips) {
         NewWorld();
         server->Script(c.rank ? "weekRankWithdraw" : "withdraw", {c.answer});
         UseHelper();
-        if (c.rank) GxHttpRequest::RequestRankWithdraw("week", 1, "2026-06-08");
-        else GxHttpRequest::RequestWithdraw(1);
+        if (c.rank)
+            GxHttpRequest::RequestRankWithdraw("week", 1, "2026-06-08");
+        else
+            GxHttpRequest::RequestWithdraw(1);
         ASSERT_TRUE(Settle()) << c.answer;
         EXPECT_EQ(GameTips::History(), (std::vector<std::string>{c.tip})) << c.answer;
     }
@@ -352,7 +376,8 @@ TEST_F(ApiTest, WithdrawalTips) {
 TEST_F(ApiTest, WithdrawSuccessUpdatesTheBalanceAndAnnouncesTheTier) {
     server->Script("withdraw", {R"({"ec":0,"totalcash":70,"totalpay":30})"});
     std::vector<int> tiers;
-    GxHttpResponseEvent::onWithdrawSuccess += engine::Event<std::int32_t>::Handler::Lambda([&](std::int32_t t) { tiers.push_back(t); });
+    GxHttpResponseEvent::onWithdrawSuccess +=
+        engine::Event<std::int32_t>::Handler::Lambda([&](std::int32_t t) { tiers.push_back(t); });
     UseHelper();
     GxHttpRequest::RequestWithdraw(2);
     ASSERT_TRUE(Settle());
@@ -417,7 +442,8 @@ TEST_F(ApiTest, PayloadEventsNeedTheirMemberInTheRightForm) {
         {"getWithdrawConfig", [] { GxHttpRequest::RequestWithdrawConfig(); }, R"({"ec":0,"withdrawConfig":[1]})", false},
         {"withdrawRecord", [] { GxHttpRequest::RequestWithdrawRecord(); }, R"({"ec":0,"data":[]})", true},
         {"withdrawRecord", [] { GxHttpRequest::RequestWithdrawRecord(); }, R"({"ec":0,"data":{}})", false},
-        {"getWeekRankWithdrawConfig", [] { GxHttpRequest::RequestRankWithdrawConfig(); }, R"({"ec":0,"withdrawConfig":{}})", true},
+        {"getWeekRankWithdrawConfig", [] { GxHttpRequest::RequestRankWithdrawConfig(); }, R"({"ec":0,"withdrawConfig":{}})",
+         true},
         {"weekRankWithdrawRecord", [] { GxHttpRequest::RequestRankWithdrawRecord(); }, R"({"ec":0,"data":[{}]})", true},
         {"getWeekRankCanWithdrawData", [] { GxHttpRequest::RequestMyRankReward(); }, R"({"ec":0,"data":"x"})", false},
         {"getWeekRankCanWithdrawData", [] { GxHttpRequest::RequestMyRankReward(); }, R"({"ec":0,"data":[]})", true},

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Driver.h"
 #include "FakePlatform.h"
+#include "engine/Driver.h"
 #include "framework/ui/GameTips.h"
 #include "server/GxRequestHelper.h"
 #include "server/GxServerManager.h"
@@ -58,7 +58,11 @@ TEST_F(CodecTest, Md5IsLowerCaseHexOfTheUtf8Bytes) {
 }
 
 TEST_F(CodecTest, CreateGetDataPicksTheSeparatorAndJoinsPairs) {
-    struct Case { const char* url; std::vector<std::pair<std::string, std::string>> form; const char* want; };
+    struct Case {
+        const char* url;
+        std::vector<std::pair<std::string, std::string>> form;
+        const char* want;
+    };
     const Case cases[] = {
         {"http://h/p", {{"a", "1"}, {"b", "x y"}}, "http://h/p?a=1&b=x y"},
         {"http://h/p?z=0", {{"a", "1"}}, "http://h/p?z=0&a=1"},
@@ -69,10 +73,19 @@ TEST_F(CodecTest, CreateGetDataPicksTheSeparatorAndJoinsPairs) {
 }
 
 TEST(GxRequestHelperVersion, DotsRemovedAndReadAsDecimal) {
-    struct Case { const char* version; std::optional<int> want; };
+    struct Case {
+        const char* version;
+        std::optional<int> want;
+    };
     const Case cases[] = {
-        {"1.0.3", 103}, {"1.0.0", 100}, {"2.10.1", 2101}, {"12", 12},
-        {"", std::nullopt}, {"1.0.3-beta", std::nullopt}, {"99.999.999.999", std::nullopt}, {"a.b", std::nullopt},
+        {"1.0.3", 103},
+        {"1.0.0", 100},
+        {"2.10.1", 2101},
+        {"12", 12},
+        {"", std::nullopt},
+        {"1.0.3-beta", std::nullopt},
+        {"99.999.999.999", std::nullopt},
+        {"a.b", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(GxRequestHelper::VersionNumber(c.version), c.want) << c.version;
 }

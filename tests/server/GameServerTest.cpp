@@ -1,9 +1,9 @@
 // The development server itself: players survive a restart, and request texts never reach SQL.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <cstdlib>
 #include <string>
 
 #include "GameServer.h"
@@ -27,7 +27,8 @@ TEST(GameServerStore, PlayersSurviveARestart) {
         ASSERT_EQ(a["ec"], 0);
         id = a["playerid"].get<int>();
         EXPECT_EQ(Json::parse(s.Handle(R"({"action":"updatePlayerData","playerid":)" + std::to_string(id) +
-                                       R"(,"info":"{\"nickname\":\"Ann\"}"})"))["ec"], 0);
+                                       R"(,"info":"{\"nickname\":\"Ann\"}"})"))["ec"],
+                  0);
     }
     gameserver::GameServer again({.dbPath = db, .port = 0});
     auto a = Json::parse(again.Handle(R"({"action":"login","playerid":)" + std::to_string(id) + "}"));
@@ -44,14 +45,18 @@ TEST(GameServerStore, HostileTextsAreDataAndBadRequestsAreRefused) {
     const std::string pid = std::to_string(id);
     const std::string evil = R"(x'); DROP TABLE players; --)";
     EXPECT_EQ(Json::parse(s.Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"info":)" +
-                                   Json(Json{{"nickname", evil}}.dump()).dump() + "}"))["ec"], 0);
+                                   Json(Json{{"nickname", evil}}.dump()).dump() + "}"))["ec"],
+              0);
     auto rank = Json::parse(s.Handle(R"({"action":"rankGet","playerid":)" + pid + R"(,"rankName":)" + Json(evil).dump() +
                                      R"(,"beginIndex":1,"length":50})"));
     EXPECT_EQ(rank["ec"], 0);
     EXPECT_EQ(Json::parse(s.PlayerJson(id).value_or("{}"))["nickname"], evil);
     EXPECT_EQ(s.PlayerCount(), 1);
 
-    struct Case { std::string body; const char* status; };
+    struct Case {
+        std::string body;
+        const char* status;
+    };
     const Case cases[] = {
         {"not json", "-1"},
         {R"({"playerid":1})", "-1"},
@@ -63,8 +68,10 @@ TEST(GameServerStore, HostileTextsAreDataAndBadRequestsAreRefused) {
     };
     for (const auto& c : cases) {
         auto a = Json::parse(s.Handle(c.body));
-        if (c.status) EXPECT_EQ(a["status"], c.status) << c.body;
-        else EXPECT_EQ(a["ec"], 0) << c.body;
+        if (c.status)
+            EXPECT_EQ(a["status"], c.status) << c.body;
+        else
+            EXPECT_EQ(a["ec"], 0) << c.body;
     }
     // The client cannot set its own cash.
     EXPECT_EQ(Json::parse(s.PlayerJson(id).value_or("{}"))["totalcash"], 0);

@@ -3,12 +3,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FakePlatform.h"
 #include "engine/Driver.h"
 #include "server/GxDataHelper.h"
 #include "server/GxDataManager.h"
 #include "server/GxHttpRequest.h"
 #include "server/GxHttpResponseEvent.h"
-#include "FakePlatform.h"
 
 using namespace Gxtech;
 // The same alias as the other server tests' (they may share a translation unit).
@@ -29,7 +29,11 @@ struct ModelTest : ::testing::Test {
 TEST_F(ModelTest, WithdrawnAndVideoLimitLookUpsStayInRange) {
     m->data->withdrawRecord = {1, 0, 2};
     Tiers({{"a", 30, 1, 0, 0}, {"b", 100, 3, 10, 5}, {"c", 500, 7, 30, 20}});
-    struct Case { int index; bool withdrawn; int videoLimit; };
+    struct Case {
+        int index;
+        bool withdrawn;
+        int videoLimit;
+    };
     const Case cases[] = {{-1, false, 0}, {0, true, 0}, {1, false, 10}, {2, false, 30}, {3, false, 0}, {5, false, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(m->IsWithdrawn(c.index), c.withdrawn) << c.index;
@@ -51,7 +55,10 @@ TEST_F(ModelTest, WithdrawStatusLooksAtTheVideoLimitOnly) {
 
 TEST_F(ModelTest, CurrentTierIsTheFirstNotWithdrawn) {
     Tiers({{"a", 1, 0, 0, 0}, {"b", 2, 0, 0, 0}, {"c", 3, 0, 0, 0}});
-    struct Case { std::vector<std::int32_t> record; const char* want; };
+    struct Case {
+        std::vector<std::int32_t> record;
+        const char* want;
+    };
     const Case cases[] = {{{1, 1, 1}, nullptr}, {{1}, "b"}, {{}, "a"}, {{1, 0, 1}, "b"}, {{1, 1, 1, 1}, nullptr}};
     for (const auto& c : cases) {
         m->data->withdrawRecord = c.record;
@@ -69,15 +76,15 @@ TEST_F(ModelTest, CurrentTierIsTheFirstNotWithdrawn) {
 
 TEST_F(ModelTest, AnyValidWithdrawNeedsAnOpenTierWithEveryLimitMet) {
     Tiers({{"a", 30, 2, 5, 3}, {"b", 100, 4, 10, 6}});
-    struct Case { std::vector<std::int32_t> record; int loginDay, videoNum, level; bool want; };
+    struct Case {
+        std::vector<std::int32_t> record;
+        int loginDay, videoNum, level;
+        bool want;
+    };
     const Case cases[] = {
-        {{}, 2, 5, 3, true},
-        {{}, 1, 5, 3, false},
-        {{}, 2, 4, 3, false},
-        {{}, 2, 5, 2, false},
-        {{1}, 2, 5, 3, false},   // the open tier b needs more
-        {{1}, 4, 10, 6, true},
-        {{1, 1}, 9, 99, 99, false},
+        {{}, 2, 5, 3, true},   {{}, 1, 5, 3, false},       {{}, 2, 4, 3, false},
+        {{}, 2, 5, 2, false},  {{1}, 2, 5, 3, false},  // the open tier b needs more
+        {{1}, 4, 10, 6, true}, {{1, 1}, 9, 99, 99, false},
     };
     for (const auto& c : cases) {
         m->data->withdrawRecord = c.record;
@@ -88,18 +95,18 @@ TEST_F(ModelTest, AnyValidWithdrawNeedsAnOpenTierWithEveryLimitMet) {
 }
 
 TEST_F(ModelTest, ParsersReadMembersByNameWithDefaults) {
-    auto configs = GxDataHelper::MakeWithdrawConfigs(Json::parse(
-        R"({"t1":{"cash":30,"logindaylimit":1,"videonumlimit":"5","levellimit":2},"t0":{},"t2":7})"));
+    auto configs = GxDataHelper::MakeWithdrawConfigs(
+        Json::parse(R"({"t1":{"cash":30,"logindaylimit":1,"videonumlimit":"5","levellimit":2},"t0":{},"t2":7})"));
     EXPECT_EQ(configs, (std::vector<GxWithdrawConfig>{{"t1", 30, 1, 5, 2}, {"t0", 0, 0, 0, 0}, {"t2", 0, 0, 0, 0}}));
 
-    auto records = GxDataHelper::MakeWithdrawRecords(Json::parse(
-        R"([{"orderid":5,"status":1,"cash":30,"insertTime":"2026/06/15 04:00:00","type":"cash","degree":2},{},3])"));
+    auto records = GxDataHelper::MakeWithdrawRecords(
+        Json::parse(R"([{"orderid":5,"status":1,"cash":30,"insertTime":"2026/06/15 04:00:00","type":"cash","degree":2},{},3])"));
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0], (GxWithdrawRecord{5, 1, "", 30, 0, "2026/06/15 04:00:00"}));  // type, degree not read
     EXPECT_EQ(records[1], GxWithdrawRecord{});
 
-    auto rankConfigs = GxDataHelper::MakeRankWithdrawConfigs(Json::parse(
-        R"({"week":[{"degree":1,"startIndex":2,"endIndex":3,"cash":500,"title":"第2-3名"}],"day":"x"})"));
+    auto rankConfigs = GxDataHelper::MakeRankWithdrawConfigs(
+        Json::parse(R"({"week":[{"degree":1,"startIndex":2,"endIndex":3,"cash":500,"title":"第2-3名"}],"day":"x"})"));
     EXPECT_EQ(rankConfigs["week"], (std::vector<GxRankWithdrawConfig>{{1, 2, 3, 500, "第2-3名"}}));
     EXPECT_TRUE(rankConfigs["day"].empty());
 
@@ -118,7 +125,11 @@ TEST_F(ModelTest, ParsersReadMembersByNameWithDefaults) {
 }
 
 TEST_F(ModelTest, RankEntriesNameUnnamedPlayersByTheIdReadSoFar) {
-    struct Case { const char* obj; const char* wantNick; int wantId; };
+    struct Case {
+        const char* obj;
+        const char* wantNick;
+        int wantId;
+    };
     const Case cases[] = {
         {R"({"playerid":12,"nickname":null})", "游客12", 12},
         {R"({"nickname":null,"playerid":12})", "游客0", 12},
@@ -154,7 +165,10 @@ TEST_F(ModelTest, RankAnswerReplacesOnlyItsOwnRankName) {
 }
 
 TEST_F(ModelTest, CustomDataGoesIntoTheDeviceData) {
-    struct Case { const char* answer; Json want; };
+    struct Case {
+        const char* answer;
+        Json want;
+    };
     const Case cases[] = {
         {R"({"ec":0,"late":2})", Json::parse(R"({"kNativePress":2})")},
         {R"({"ec":0,"adid":"abc","realname":1})", Json::parse(R"({"kAdConfig":"\"abc\"","kRealName":1})")},

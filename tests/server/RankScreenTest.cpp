@@ -98,8 +98,9 @@ TEST_F(RankScreenTest, TheRankButtonOpensBothRankingsWithThePlayersOwnPlace) {
     RankUI* rank = OpenFromTheButton();
     ASSERT_NE(rank, nullptr) << "the rank button opens the rank screen";
     EXPECT_EQ(Status(rank->weeklyParts), GameLang::Translate("loading"));
-    ASSERT_TRUE(RunUntil([&] { return rank->logic.weekly.state != RankBoard::State::Loading &&
-                                      rank->logic.top.state != RankBoard::State::Loading; }));
+    ASSERT_TRUE(RunUntil([&] {
+        return rank->logic.weekly.state != RankBoard::State::Loading && rank->logic.top.state != RankBoard::State::Loading;
+    }));
     ASSERT_TRUE(Settle());
 
     // The bests that went up: this week's 950, all-time 2000.
@@ -203,7 +204,8 @@ TEST_F(RankScreenTest, ThePlayersOwnRowOverlapsNeitherTheListNorTheRoundButtons)
     // The round buttons of the panel and the list view of the weekly page, found by name.
     auto find = [rank](const std::string& name, const std::string& parent) -> engine::Transform* {
         for (auto* c : rank->gameObject()->GetComponentsInChildren<engine::RectTransform>(true))
-            if (c->gameObject()->name() == name && (parent.empty() || (c->parent() && c->parent()->gameObject()->name() == parent)))
+            if (c->gameObject()->name() == name &&
+                (parent.empty() || (c->parent() && c->parent()->gameObject()->name() == parent)))
                 return c;
         return nullptr;
     };

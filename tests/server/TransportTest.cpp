@@ -24,7 +24,10 @@ TEST_F(TransportTest, ChoosesTheEntryOfThisAppElseTheFirst) {
         const char* wantUrl;  // nullptr: none chosen
     };
     const Case cases[] = {
-        {{{"com.other.a", "http://a/", 0, 0}, {"com.vekta.tumblestack", "http://mine/", 0, 0}, {"com.vekta.tumblestack", "http://second/", 0, 0}}, "http://mine/"},
+        {{{"com.other.a", "http://a/", 0, 0},
+          {"com.vekta.tumblestack", "http://mine/", 0, 0},
+          {"com.vekta.tumblestack", "http://second/", 0, 0}},
+         "http://mine/"},
         {{{"com.other.a", "http://a/", 0, 0}, {"com.other.b", "http://b/", 0, 0}}, "http://a/"},
         {{}, nullptr},
     };
@@ -61,11 +64,12 @@ TEST_F(TransportTest, EmptyServerListFailsWithoutSending) {
     GxServerSetting::Instance()->servers.clear();
     const auto sentBefore = engine::Http::SentCount();
     std::vector<std::string> lines;
-    GxServerManager::requestCallback += engine::Event<const std::string&>::Handler::Lambda(
-        [&](const std::string& l) { lines.push_back(l); });
+    GxServerManager::requestCallback +=
+        engine::Event<const std::string&>::Handler::Lambda([&](const std::string& l) { lines.push_back(l); });
     auto rec = Send(Login());
     bool cbFailed = false;
-    GxServerManager::Instance()->Request(Login(), [](const Json&) {}, [&](const std::string&) { cbFailed = true; });
+    GxServerManager::Instance()->Request(
+        Login(), [](const Json&) {}, [&](const std::string&) { cbFailed = true; });
     driver->Frames(3);
     EXPECT_EQ(rec->failures, (std::vector<std::string>{GxServerManager::kNoServerError}));
     EXPECT_TRUE(cbFailed);
@@ -131,15 +135,17 @@ TEST_F(TransportTest, AnswerEnvelopeDecidesTheCallback) {
         } else {
             EXPECT_TRUE(rec->successes.empty()) << shown;
         }
-        if (c.failure) EXPECT_EQ(rec->failures, (std::vector<std::string>{c.failure})) << shown;
-        else EXPECT_TRUE(rec->failures.empty()) << shown;
+        if (c.failure)
+            EXPECT_EQ(rec->failures, (std::vector<std::string>{c.failure})) << shown;
+        else
+            EXPECT_TRUE(rec->failures.empty()) << shown;
     }
 }
 
 TEST_F(TransportTest, ReportsOneLinePerFinishedRequest) {
     std::vector<std::string> lines;
-    GxServerManager::requestCallback += engine::Event<const std::string&>::Handler::Lambda(
-        [&](const std::string& l) { lines.push_back(l); });
+    GxServerManager::requestCallback +=
+        engine::Event<const std::string&>::Handler::Lambda([&](const std::string& l) { lines.push_back(l); });
     server->Script("login", {R"({"ec":0,"a":[1]})"});
     server->Script("login", {"{}", 503});
     auto a = Send(Login());

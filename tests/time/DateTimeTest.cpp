@@ -13,7 +13,6 @@ using engine::DateTimeKind;
 
 namespace {
 
-
 TEST(DateTimeTest, TheRecordTextFormReadsBackAndTheInitialTextIsTheSmallestDate) {
     DateTime min;
     ASSERT_TRUE(DateTime::TryParse("0001/01/01 00:00:00", min));
@@ -60,8 +59,8 @@ TEST(DateTimeTest, TheGeneralParserAcceptsTheUsualFormsAndRejectsTheRest) {
 
 TEST(DateTimeTest, ExactFormatsOfTheHttpDateHeader) {
     DateTime d;
-    ASSERT_TRUE(DateTime::TryParseExact("Sun, 06 Nov 1994 08:49:37 GMT", "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'", d,
-                                        DateTimeKind::Utc));
+    ASSERT_TRUE(
+        DateTime::TryParseExact("Sun, 06 Nov 1994 08:49:37 GMT", "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'", d, DateTimeKind::Utc));
     EXPECT_EQ(d, DateTime(1994, 11, 6, 8, 49, 37));
     EXPECT_EQ(d.Kind(), DateTimeKind::Utc);
     ASSERT_TRUE(DateTime::TryParseExact("Sun, 06 Nov 1994 16:49:37 +0800", "ddd, dd MMM yyyy HH':'mm':'ss zzz", d));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "time/ZoneScope.h"
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+#include "time/ZoneScope.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // A self-signed certificate for 127.0.0.1, written to a temporary folder.
 struct TestCert {
     fs::path dir, cert, key;
@@ -45,13 +44,13 @@ struct TestCert {
         X509_gmtime_adj(X509_getm_notAfter(x), 24 * 3600);
         X509_set_pubkey(x, pkey);
         X509_NAME* name = X509_get_subject_name(x);
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1,
-                                   -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
         X509_set_issuer_name(x, name);
         X509V3_CTX ctx;
         X509V3_set_ctx_nodb(&ctx);
         X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-        for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+        for (auto [nid, value] :
+             {std::pair{NID_subject_alt_name, "IP:127.0.0.1"}, std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
             X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
             X509_add_ext(x, ext, -1);
             X509_EXTENSION_free(ext);
@@ -151,8 +150,8 @@ TEST(TimeManagerTest, TheDateHeaderOfTheServerSetsNowInLocalTime) {
         {200, "Sun, 06 Nov 1994 08:49:37 GMT+0000", true},  // "GMT" removed, offset form
         {200, "Sun, 06 Nov 1994 08:49:37 UTC", false},      // neither form: the general parser reads it as UTC
         {200, "not a date", false},
-        {200, "", false},                                   // no Date header
-        {500, "Sun, 06 Nov 1994 08:49:37 GMT", false},      // error status
+        {200, "", false},                               // no Date header
+        {500, "Sun, 06 Nov 1994 08:49:37 GMT", false},  // error status
     };
     for (const auto& c : cases) {
         engine::Driver d;
@@ -221,8 +220,8 @@ TEST(TimeManagerTest, DurationTexts) {
         const char* hmsShort;
         const char* hms;
     } cases[] = {
-        {59, "00:59", "00:00:59"},   {3599, "59:59", "00:59:59"}, {3600, "01:00:00", "01:00:00"},
-        {90061, "25:01:01", "25:01:01"}, {0, "00:00", "00:00:00"}, {-5, "00:00", "00:00:00"},
+        {59, "00:59", "00:00:59"},       {3599, "59:59", "00:59:59"}, {3600, "01:00:00", "01:00:00"},
+        {90061, "25:01:01", "25:01:01"}, {0, "00:00", "00:00:00"},    {-5, "00:00", "00:00:00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TimeManager::ConvertSecondsToHmsTimeString(c.s), c.hmsShort) << c.s;

@@ -51,10 +51,7 @@ TEST(WebRequestTest, LoadTextureCallsBackOnlyForADownloadedImage) {
         std::string url;
         bool called;
     } cases[] = {
-        {base + "/avatar.png", true},
-        {base + "/gone.png", false},
-        {base + "/text", false},
-        {"", false},
+        {base + "/avatar.png", true},  {base + "/gone.png", false}, {base + "/text", false}, {"", false},
         {"file:///etc/passwd", false},
     };
     engine::Log::SetConsole(false);

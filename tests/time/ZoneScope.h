@@ -15,8 +15,10 @@ struct ZoneScope {
         tzset();
     }
     ~ZoneScope() {
-        if (had) setenv("TZ", old.c_str(), 1);
-        else unsetenv("TZ");
+        if (had)
+            setenv("TZ", old.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 };

@@ -136,8 +136,11 @@ struct GameServer::Impl {
     }
 
     Json RankEntry(const RankRow& r) {
-        return Json{{"playerid", r.playerid}, {"nickname", NicknameJson(r.nickname)}, {"avatarurl", r.avatarurl},
-                    {"rankIndex", r.rankIndex}, {"value", r.value}};
+        return Json{{"playerid", r.playerid},
+                    {"nickname", NicknameJson(r.nickname)},
+                    {"avatarurl", r.avatarurl},
+                    {"rankIndex", r.rankIndex},
+                    {"value", r.value}};
     }
 
     // The answer to one request object of a known player (or a login).
@@ -147,8 +150,8 @@ struct GameServer::Impl {
         if (action == "login") {
             std::optional<Player> p = *pid > 0 ? store->GetPlayer(*pid) : std::nullopt;
             if (!p) {
-                const int id = store->CreatePlayer(TextOf(req, "packagename").value_or(""),
-                                                   TextOf(req, "channel").value_or(""), IntOf(req, "version").value_or(0));
+                const int id = store->CreatePlayer(TextOf(req, "packagename").value_or(""), TextOf(req, "channel").value_or(""),
+                                                   IntOf(req, "version").value_or(0));
                 if (!id) return Fail("-4");
                 p = store->GetPlayer(id);
                 if (!p) return Fail("-4");
@@ -184,8 +187,10 @@ struct GameServer::Impl {
         if (action == "getWithdrawConfig") {
             Json tiers = Json::object();
             for (const auto& t : kTiers)
-                tiers[t.id] = Json{{"cash", t.cash}, {"logindaylimit", t.loginDayLimit},
-                                   {"videonumlimit", t.videoNumLimit}, {"levellimit", t.levelLimit}};
+                tiers[t.id] = Json{{"cash", t.cash},
+                                   {"logindaylimit", t.loginDayLimit},
+                                   {"videonumlimit", t.videoNumLimit},
+                                   {"levellimit", t.levelLimit}};
             Json a = Ok();
             a["withdrawConfig"] = tiers;
             return a;
@@ -193,8 +198,11 @@ struct GameServer::Impl {
         if (action == "getWeekRankWithdrawConfig") {
             Json list = Json::array();
             for (const auto& t : kWeekTiers)
-                list.push_back(Json{{"degree", t.degree}, {"startIndex", t.startIndex}, {"endIndex", t.endIndex},
-                                    {"cash", t.cash}, {"title", t.title}});
+                list.push_back(Json{{"degree", t.degree},
+                                    {"startIndex", t.startIndex},
+                                    {"endIndex", t.endIndex},
+                                    {"cash", t.cash},
+                                    {"title", t.title}});
             Json a = Ok();
             a["withdrawConfig"] = Json{{kWeekRank, list}};
             return a;
@@ -246,8 +254,10 @@ struct GameServer::Impl {
                 if (!info->is_object()) return Fail("-1");
                 // Only what the player may set; counters and cash are the server's.
                 for (auto it = info->begin(); it != info->end(); ++it) {
-                    if (it.key() == "nickname" && it->is_string()) p->nickname = it->get<std::string>();
-                    else if (it.key() == "avatarurl" && it->is_string()) p->avatarurl = it->get<std::string>();
+                    if (it.key() == "nickname" && it->is_string())
+                        p->nickname = it->get<std::string>();
+                    else if (it.key() == "avatarurl" && it->is_string())
+                        p->avatarurl = it->get<std::string>();
                     else if (it.key() == "maxlevel" && it->is_number_integer()) {
                         const auto v = it->get<std::int64_t>();
                         if (v > p->maxlevel && v <= INT32_MAX) p->maxlevel = static_cast<int>(v);
@@ -293,8 +303,12 @@ struct GameServer::Impl {
         if (action == "withdrawRecord") {
             Json list = Json::array();
             for (const auto& w : store->Withdrawals(p->id))
-                list.push_back(Json{{"orderid", w.orderid}, {"status", w.status}, {"type", w.type}, {"cash", w.cash},
-                                    {"degree", w.degree}, {"insertTime", w.insertTime}});
+                list.push_back(Json{{"orderid", w.orderid},
+                                    {"status", w.status},
+                                    {"type", w.type},
+                                    {"cash", w.cash},
+                                    {"degree", w.degree},
+                                    {"insertTime", w.insertTime}});
             Json a = Ok();
             a["data"] = list;
             return a;
@@ -303,9 +317,14 @@ struct GameServer::Impl {
             auto rankName = TextOf(req, "rankName");
             if (!rankName) return Fail("-1");
             Json a = Ok();
-            if (auto mine = store->RankOf(p->id, *rankName)) a["mine"] = RankEntry(*mine);
-            else a["mine"] = Json{{"playerid", p->id}, {"nickname", NicknameJson(p->nickname)},
-                                  {"avatarurl", p->avatarurl}, {"rankIndex", 0}, {"value", 0}};
+            if (auto mine = store->RankOf(p->id, *rankName))
+                a["mine"] = RankEntry(*mine);
+            else
+                a["mine"] = Json{{"playerid", p->id},
+                                 {"nickname", NicknameJson(p->nickname)},
+                                 {"avatarurl", p->avatarurl},
+                                 {"rankIndex", 0},
+                                 {"value", 0}};
             auto begin = IntOf(req, "beginIndex");
             auto length = IntOf(req, "length");
             if (begin && length) {
@@ -320,8 +339,12 @@ struct GameServer::Impl {
             Json list = Json::array();
             for (const auto& r : store->RankRewards(p->id)) {
                 if (r.claimed) continue;
-                list.push_back(Json{{"rankName", r.rankName}, {"rankIndex", r.rankIndex}, {"rankValue", r.rankValue},
-                                    {"cash", r.cash}, {"recordDate", r.recordDate}, {"validDay", r.validDay},
+                list.push_back(Json{{"rankName", r.rankName},
+                                    {"rankIndex", r.rankIndex},
+                                    {"rankValue", r.rankValue},
+                                    {"cash", r.cash},
+                                    {"recordDate", r.recordDate},
+                                    {"validDay", r.validDay},
                                     {"isValid", today <= r.validDay ? 1 : 0}});
             }
             Json a = Ok();
@@ -331,8 +354,12 @@ struct GameServer::Impl {
         if (action == "weekRankWithdrawRecord") {
             Json list = Json::array();
             for (const auto& w : store->RankWithdrawals(p->id))
-                list.push_back(Json{{"orderid", w.orderid}, {"status", w.status}, {"rankName", w.rankName},
-                                    {"rankIndex", w.rankIndex}, {"cash", w.cash}, {"recordDate", w.recordDate},
+                list.push_back(Json{{"orderid", w.orderid},
+                                    {"status", w.status},
+                                    {"rankName", w.rankName},
+                                    {"rankIndex", w.rankIndex},
+                                    {"cash", w.cash},
+                                    {"recordDate", w.recordDate},
                                     {"insertTime", w.insertTime}});
             Json a = Ok();
             a["data"] = list;

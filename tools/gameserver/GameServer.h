@@ -16,30 +16,30 @@ namespace gameserver {
 struct Options {
     std::string dbPath = "gameserver.sqlite";  // ":memory:" for a throw-away store
     std::string host = "127.0.0.1";
-    int port = 8470;                           // 0: any free port
-    std::string path = "/game";                // the endpoint; POSTs to "/" are answered too
-    bool verbose = false;                      // one log line per request on standard output
+    int port = 8470;             // 0: any free port
+    std::string path = "/game";  // the endpoint; POSTs to "/" are answered too
+    bool verbose = false;        // one log line per request on standard output
     // Game rules of the server (cash in the game's smallest unit).
-    int videoCash = 10;                        // cash earned per watched rewarded video
-    int maxTotalPay = 100000;                  // all withdrawals of a player together
-    int late = 1;                              // "getLate" answer
-    int realname = 0;                          // "getAdId" answer
-    std::string adid = "dev-ad-config";        // "getAdId" answer
+    int videoCash = 10;                  // cash earned per watched rewarded video
+    int maxTotalPay = 100000;            // all withdrawals of a player together
+    int late = 1;                        // "getLate" answer
+    int realname = 0;                    // "getAdId" answer
+    std::string adid = "dev-ad-config";  // "getAdId" answer
     std::string gameConfigJson = R"({"interstitialInterval":60,"showRating":true})";
 };
 
 // A scripted answer: replaces the server's own answer to the next request(s) of an action.
 struct ScriptedAnswer {
-    std::string body;           // sent as it is
+    std::string body;  // sent as it is
     int httpStatus = 200;
-    int delayMs = 0;            // the answer waits this long (ends early when the server stops)
-    int times = 1;              // how many requests it answers; <= 0: every request
+    int delayMs = 0;  // the answer waits this long (ends early when the server stops)
+    int times = 1;    // how many requests it answers; <= 0: every request
 };
 
 // One request as the server received it.
 struct ReceivedRequest {
-    std::string action;         // empty when the body had none
-    std::string body;           // byte for byte
+    std::string action;  // empty when the body had none
+    std::string body;    // byte for byte
     std::string contentType;
     std::vector<std::pair<std::string, std::string>> headers;
 };

@@ -2,8 +2,8 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <sstream>
 #include <utility>
 
@@ -34,8 +34,10 @@ public:
     }
     Stmt& BindOptional(int i, const std::optional<std::string>& v) {
         if (!s_) return *this;
-        if (v) Bind(i, *v);
-        else sqlite3_bind_null(s_, i);
+        if (v)
+            Bind(i, *v);
+        else
+            sqlite3_bind_null(s_, i);
         return *this;
     }
     // True while a row is available.
@@ -49,7 +51,8 @@ public:
     bool IsNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
     std::string Text(int col) const {
         const unsigned char* t = sqlite3_column_text(s_, col);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s_, col))) : std::string();
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s_, col)))
+                 : std::string();
     }
     std::optional<std::string> OptionalText(int col) const {
         if (IsNull(col)) return std::nullopt;

@@ -38,21 +38,33 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto more = [&](int n) { return i + n < argc; };
-        if (a == "--db" && more(1)) options.dbPath = argv[++i];
-        else if (a == "--port" && more(1) && ReadInt(argv[i + 1], options.port)) ++i;
-        else if (a == "--path" && more(1) && argv[i + 1][0] == '/') options.path = argv[++i];
-        else if (a == "--quiet") options.verbose = false;
-        else if (a == "--show-player" && more(1) && ReadInt(argv[i + 1], id)) { task = Task::Show; ++i; }
-        else if (a == "--count-players") task = Task::Count;
-        else if (a == "--bind-openid" && more(2) && ReadInt(argv[i + 1], id)) { task = Task::Bind; openid = argv[i + 2]; i += 2; }
-        else if (a == "--add-rank-reward" && more(5) && ReadInt(argv[i + 1], id) && ReadInt(argv[i + 2], rankIndex) &&
-                 ReadInt(argv[i + 3], cash)) {
+        if (a == "--db" && more(1))
+            options.dbPath = argv[++i];
+        else if (a == "--port" && more(1) && ReadInt(argv[i + 1], options.port))
+            ++i;
+        else if (a == "--path" && more(1) && argv[i + 1][0] == '/')
+            options.path = argv[++i];
+        else if (a == "--quiet")
+            options.verbose = false;
+        else if (a == "--show-player" && more(1) && ReadInt(argv[i + 1], id)) {
+            task = Task::Show;
+            ++i;
+        } else if (a == "--count-players")
+            task = Task::Count;
+        else if (a == "--bind-openid" && more(2) && ReadInt(argv[i + 1], id)) {
+            task = Task::Bind;
+            openid = argv[i + 2];
+            i += 2;
+        } else if (a == "--add-rank-reward" && more(5) && ReadInt(argv[i + 1], id) && ReadInt(argv[i + 2], rankIndex) &&
+                   ReadInt(argv[i + 3], cash)) {
             task = Task::Reward;
             recordDate = argv[i + 4];
             validDay = argv[i + 5];
             i += 5;
-        } else if (a == "--help" || a == "-h") { Usage(); return 0; }
-        else {
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
             std::fprintf(stderr, "tumblestack-gameserver: bad argument \"%s\"\n", a.c_str());
             Usage();
             return 2;
@@ -63,21 +75,17 @@ int main(int argc, char** argv) {
     switch (task) {
         case Task::Show: {
             auto p = server.PlayerJson(id);
-            if (!p) { std::fprintf(stderr, "no player %d\n", id); return 1; }
+            if (!p) {
+                std::fprintf(stderr, "no player %d\n", id);
+                return 1;
+            }
             std::puts(p->c_str());
             return 0;
         }
-        case Task::Count:
-            std::printf("%d\n", server.PlayerCount());
-            return 0;
-        case Task::Bind:
-            server.SetOpenId(id, openid);
-            return 0;
-        case Task::Reward:
-            server.AddRankReward(id, "week", rankIndex, 0, cash, recordDate, validDay);
-            return 0;
-        case Task::Serve:
-            break;
+        case Task::Count: std::printf("%d\n", server.PlayerCount()); return 0;
+        case Task::Bind: server.SetOpenId(id, openid); return 0;
+        case Task::Reward: server.AddRankReward(id, "week", rankIndex, 0, cash, recordDate, validDay); return 0;
+        case Task::Serve: break;
     }
 
     // Ctrl-C and SIGTERM stop the server cleanly; every thread inherits the blocked mask. A shell

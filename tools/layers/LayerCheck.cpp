@@ -117,8 +117,8 @@ Plan ReadPlan(const fs::path& doc) {
 std::optional<Layer> LayerOf(const Plan& plan, const std::string& rel) {
     std::optional<Layer> best;
     for (const auto& l : plan.layers) {
-        if (rel.size() > l.folder.size() && rel.compare(0, l.folder.size(), l.folder) == 0 &&
-            rel[l.folder.size()] == '/' && (!best || l.folder.size() > best->folder.size()))
+        if (rel.size() > l.folder.size() && rel.compare(0, l.folder.size(), l.folder) == 0 && rel[l.folder.size()] == '/' &&
+            (!best || l.folder.size() > best->folder.size()))
             best = l;
     }
     return best;
@@ -172,9 +172,12 @@ int main(int argc, char** argv) {
             // Resolve like the compiler: beside the including file first, then from the source root.
             const fs::path beside = file.parent_path() / m[1].str();
             std::string target;
-            if (fs::exists(beside)) target = Generic(fs::relative(beside, src));
-            else if (fs::exists(src / m[1].str())) target = Generic(m[1].str());
-            else continue;  // not ours (generated or third-party)
+            if (fs::exists(beside))
+                target = Generic(fs::relative(beside, src));
+            else if (fs::exists(src / m[1].str()))
+                target = Generic(m[1].str());
+            else
+                continue;  // not ours (generated or third-party)
             const auto to = LayerOf(plan, target);
             if (!to || to->rank <= from->rank) continue;
             auto allowed = std::find_if(plan.allowed.begin(), plan.allowed.end(),
@@ -183,8 +186,8 @@ int main(int argc, char** argv) {
                 allowed->used = true;
                 continue;
             }
-            std::cout << rel << ":" << lineNo << ": " << rel << " includes " << target << ", but "
-                      << to->folder << " lies above " << from->folder << "\n";
+            std::cout << rel << ":" << lineNo << ": " << rel << " includes " << target << ", but " << to->folder << " lies above "
+                      << from->folder << "\n";
             ++problems;
         }
     }

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "sim/BoardSim.h"
 #include "engine/Log.h"
+#include "sim/BoardSim.h"
 
 namespace {
 int Usage() {

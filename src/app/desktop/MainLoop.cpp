@@ -22,8 +22,10 @@ void RunMainLoop(const LoopOptions& o, std::function<void(long long frames)> fin
         const auto start = clock::now();
         float dt = std::chrono::duration<float>(start - last).count();
         last = start;
-        if (o.fixedDt > 0) dt = o.fixedDt;
-        else if (frame == 0) dt = 1.0f / 60.0f;
+        if (o.fixedDt > 0)
+            dt = o.fixedDt;
+        else if (frame == 0)
+            dt = 1.0f / 60.0f;
         engine::World::Frame(dt);
         ++frame;
         // While minimised, or while nothing changes on screen and no input comes, wait for an

@@ -32,9 +32,11 @@ EM_JS(char*, ts_host_call, (const char* request), {
     return p;
 });
 
-EM_JS(void, ts_host_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
+EM_JS(void, ts_host_vibrate, (int ms), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+});
 
-EM_JS(int, ts_host_present, (), { return (typeof window !== 'undefined' && window.tsHost && window.tsHost.active) ? 1 : 0; });
+EM_JS(int, ts_host_present, (), { return (typeof window != = 'undefined' && window.tsHost && window.tsHost.active) ? 1 : 0; });
 
 ojson Call(const std::string& cls, const std::string& method, ojson args) {
     ojson req;
@@ -79,7 +81,8 @@ public:
         for (const auto& v : args) a.push_back(ToJson(v));
         const ojson answer = Call(className, method, std::move(a));
         if (answer.contains("error"))
-            throw engine::JavaException("java.lang.NoSuchMethodError", className + "." + method + " (not in the Instant Games host)");
+            throw engine::JavaException("java.lang.NoSuchMethodError",
+                                        className + "." + method + " (not in the Instant Games host)");
         engine::JavaResult r;
         if (auto it = answer.find("boolean"); it != answer.end() && it->is_boolean()) r.boolean = it->get<bool>();
         if (auto it = answer.find("text"); it != answer.end() && it->is_string()) r.text = it->get<std::string>();
@@ -103,7 +106,9 @@ class WebFbIgHost : public FbIg::FbIgHost {
 public:
     void UploadScore(const std::string& board, long long score) override { Call("fbig", "uploadScore", {board, score}); }
     void GetLeaderboard(const std::string& board) override { Call("fbig", "getLeaderboard", {board}); }
-    void SetPlayerData(const std::string& key, const std::string& jsonStr) override { Call("fbig", "setPlayerData", {key, jsonStr}); }
+    void SetPlayerData(const std::string& key, const std::string& jsonStr) override {
+        Call("fbig", "setPlayerData", {key, jsonStr});
+    }
     void GetPlayerData(const std::string& key) override { Call("fbig", "getPlayerData", {key}); }
     void Share() override { Call("fbig", "share", ojson::array()); }
 };

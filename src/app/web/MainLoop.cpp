@@ -33,10 +33,13 @@ void Step() {
     const double now = emscripten_get_now();
     float dt = static_cast<float>((now - l.last) / 1000.0);
     l.last = now;
-    if (l.options.fixedDt > 0) dt = l.options.fixedDt;
-    else if (l.frame == 0 || dt <= 0) dt = 1.0f / 60.0f;
+    if (l.options.fixedDt > 0)
+        dt = l.options.fixedDt;
+    else if (l.frame == 0 || dt <= 0)
+        dt = 1.0f / 60.0f;
     // A long gap (the tab was in the background) counts as one slow frame, not a jump in time.
-    else if (dt > 0.25f) dt = 0.25f;
+    else if (dt > 0.25f)
+        dt = 0.25f;
     engine::World::Frame(dt);
     ++l.frame;
     web::AfterFrame(l.frame, emscripten_get_now() - now);

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "record/ColorType.h"
 #include "app_ui/ShopPopup.h"
 #include "board/GameField.h"
 #include "engine/AppLifecycle.h"
@@ -19,6 +18,7 @@
 #include "framework/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "record/ColorType.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 
@@ -65,8 +65,10 @@ extern "C" {
 
 // The page's visibility: hidden pauses the game (the pause save runs at once), shown resumes it.
 EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) {
-    if (paused) engine::AppLifecycle::EnterBackground();
-    else engine::AppLifecycle::EnterForeground();
+    if (paused)
+        engine::AppLifecycle::EnterBackground();
+    else
+        engine::AppLifecycle::EnterForeground();
 }
 
 // Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
@@ -82,9 +84,12 @@ EMSCRIPTEN_KEEPALIVE int ts_web_shop(const char* action, int index) {
         if (p->gameObject()->activeInHierarchy() && p->logic) open = p;
     if (a == "open") return open || VektaFramework::PopupManager::Instance()->Show<ShopPopup>() ? 1 : 0;
     if (!open) return 0;
-    if (a == "buy") open->logic->OnDiamondItemClick(index);
-    else if (a == "free") open->logic->OnDiamondFreeClick();
-    else return 0;
+    if (a == "buy")
+        open->logic->OnDiamondItemClick(index);
+    else if (a == "free")
+        open->logic->OnDiamondFreeClick();
+    else
+        return 0;
     return 1;
 }
 
@@ -152,7 +157,8 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
         out["suggest"] = {{"slot", m.group->index}, {"column", m.column}, {"value", m.value}};
     out["tutorial"] = AutoPlayer::tutorialShowing ? AutoPlayer::tutorialShowing() : false;
     engine::Vector2 button;
-    if (AutoPlayer::tutorialButton && AutoPlayer::tutorialButton(button)) out["tutorialButton"] = ojson::array({button.x, button.y});
+    if (AutoPlayer::tutorialButton && AutoPlayer::tutorialButton(button))
+        out["tutorialButton"] = ojson::array({button.x, button.y});
     out["popupShowing"] = AutoPlayer::popupShowing ? AutoPlayer::popupShowing() : false;
     app::web::Text() = out.dump();
     return app::web::Text().c_str();

@@ -42,7 +42,8 @@ MixerState& M() {
 void Record(AudioEvent e) {
     auto& h = M().history;
     if (!M().recording) return;
-    if (h.size() >= kMaxAudioHistory) h.erase(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(h.size() - kMaxAudioHistory + 1));
+    if (h.size() >= kMaxAudioHistory)
+        h.erase(h.begin(), h.begin() + static_cast<std::ptrdiff_t>(h.size() - kMaxAudioHistory + 1));
     h.push_back(std::move(e));
 }
 
@@ -198,8 +199,8 @@ void Audio::PlayMusic(const std::string& key, bool loop, float volume) {
     auto clip = AudioClip::Load(key);
     m.musicKey = key;
     m.musicLoop = loop;
-    Record({AudioEvent::Kind::Music, key, m.musicMute ? 0.0f : m.musicVolume * m.musicTrackVolume,
-                         m.musicMute, loop, Time::frameCount()});
+    Record({AudioEvent::Kind::Music, key, m.musicMute ? 0.0f : m.musicVolume * m.musicTrackVolume, m.musicMute, loop,
+            Time::frameCount()});
     if (!m.open) return;
     Mix_HaltMusic();
     if (m.music) Mix_FreeMusic(m.music);
@@ -276,14 +277,18 @@ void AudioSource::OnDisable() {
 
 void AudioSource::SetMute(bool m) {
     mute_ = m;
-    if (isMusic) Audio::SetMusicMute(m);
-    else Audio::SetSoundMute(m);
+    if (isMusic)
+        Audio::SetMusicMute(m);
+    else
+        Audio::SetSoundMute(m);
 }
 
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
-    if (isMusic) Audio::SetMusicVolume(volume_);
-    else Audio::SetSoundVolume(volume_);
+    if (isMusic)
+        Audio::SetMusicVolume(volume_);
+    else
+        Audio::SetSoundVolume(volume_);
 }
 
 void AudioSource::Play() {

@@ -46,10 +46,10 @@ struct AudioEvent {
     enum class Kind { Music, StopMusic, OneShot };
     Kind kind;
     std::string key;
-    float volume;      // effective volume (0 when muted)
+    float volume;  // effective volume (0 when muted)
     bool muted;
     bool loop;
-    long long frame;   // engine frame count when it started
+    long long frame;  // engine frame count when it started
 };
 
 class Audio {

@@ -144,8 +144,7 @@ HttpHandle Http::Send(HttpRequest request) {
     // only requests that ask for it follow any, a bounded number, over http(s) only.
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, r.maxRedirects > 0 ? 1L : 0L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, std::max(0L, r.maxRedirects));
-    if (!r.headersOnly)
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
+    if (!r.headersOnly) curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes));
     // Removing a transfer whose name lookup is still running does not wait for the lookup.
     curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

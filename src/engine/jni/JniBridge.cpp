@@ -49,8 +49,7 @@ void ThrowIfPending(JNIEnv* env, const std::string& context) {
         }
         env->ExceptionClear();
         jclass throwable = env->FindClass("java/lang/Throwable");
-        jmethodID getMessage =
-            throwable ? env->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;") : nullptr;
+        jmethodID getMessage = throwable ? env->GetMethodID(throwable, "getMessage", "()Ljava/lang/String;") : nullptr;
         if (getMessage) {
             auto msg = static_cast<jstring>(env->CallObjectMethod(t, getMessage));
             if (!env->ExceptionCheck() && msg) message = JniBridge::FromJavaString(env, msg);
@@ -154,13 +153,22 @@ std::u16string Utf8ToUtf16(const std::string& s) {
         } else {
             size_t need = 0;
             char32_t v = 0;
-            if (b >= 0xC2 && b <= 0xDF) { need = 1; v = b & 0x1F; }
-            else if (b >= 0xE0 && b <= 0xEF) { need = 2; v = b & 0x0F; }
-            else if (b >= 0xF0 && b <= 0xF4) { need = 3; v = b & 0x07; }
+            if (b >= 0xC2 && b <= 0xDF) {
+                need = 1;
+                v = b & 0x1F;
+            } else if (b >= 0xE0 && b <= 0xEF) {
+                need = 2;
+                v = b & 0x0F;
+            } else if (b >= 0xF0 && b <= 0xF4) {
+                need = 3;
+                v = b & 0x07;
+            }
             bool ok = need > 0 && n - i > need;  // the continuation bytes are all there
             for (size_t k = 1; ok && k <= need; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) ok = false;
-                else v = (v << 6) | (p[i + k] & 0x3F);
+                if ((p[i + k] & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    v = (v << 6) | (p[i + k] & 0x3F);
             }
             const char32_t minimum = need == 1 ? 0x80 : need == 2 ? 0x800 : 0x10000;
             if (ok && v >= minimum && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
@@ -247,8 +255,7 @@ std::string JniBridge::FromJavaString(JNIEnv* env, jstring s) {
     return out;
 }
 
-JavaResult JniBridge::CallStatic(const std::string& className, const std::string& method, const JavaArgs& args,
-                                 JavaReturn ret) {
+JavaResult JniBridge::CallStatic(const std::string& className, const std::string& method, const JavaArgs& args, JavaReturn ret) {
     JNIEnv* env = Env();
     LocalFrame frame(env, static_cast<jint>(args.size() + 8));
     const std::string sig = JavaSignature(args, ret);
@@ -348,6 +355,4 @@ bool JniBridge::RegisterReports(JNIEnv* env) {
 }  // namespace engine
 
 // Called by the Java runtime when it loads the game's library (System.loadLibrary).
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    return engine::JniBridge::OnLibraryLoaded(vm);
-}
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) { return engine::JniBridge::OnLibraryLoaded(vm); }

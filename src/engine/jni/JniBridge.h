@@ -43,8 +43,7 @@ public:
     // the library needs, or JNI_ERR.
     static jint OnLibraryLoaded(JavaVM* vm);
 
-    JavaResult CallStatic(const std::string& className, const std::string& method, const JavaArgs& args,
-                          JavaReturn ret) override;
+    JavaResult CallStatic(const std::string& className, const std::string& method, const JavaArgs& args, JavaReturn ret) override;
     bool CallActivity(const std::string& method, const JavaArgs& args) override;
     JavaObjectRef NewHashMap(const std::vector<std::pair<std::string, std::string>>& pairs) override;
 

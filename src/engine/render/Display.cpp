@@ -215,19 +215,12 @@ void Display::PumpEvents() {
             case SDL_MOUSEBUTTONUP:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-            case SDL_WINDOWEVENT:
-                d.inputThisFrame = true;
-                break;
-            default:
-                break;
+            case SDL_WINDOWEVENT: d.inputThisFrame = true; break;
+            default: break;
         }
         switch (e.type) {
-            case SDL_QUIT:
-                World::RequestQuit();
-                break;
-            case SDL_MOUSEMOTION:
-                Input::InjectPointerMove(ToPixels(e.motion.x, e.motion.y));
-                break;
+            case SDL_QUIT: World::RequestQuit(); break;
+            case SDL_MOUSEMOTION: Input::InjectPointerMove(ToPixels(e.motion.x, e.motion.y)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerDown(ToPixels(e.button.x, e.button.y));
                 break;
@@ -264,14 +257,12 @@ void Display::PumpEvents() {
                         d.minimised = false;
                         AppLifecycle::EnterForeground();
                         break;
-                    default:
-                        break;
+                    default: break;
                 }
                 break;
             // The app-life events (background, foreground, terminating, low memory) were
             // handled by AppLifecycle's event watch when they were sent.
-            default:
-                break;
+            default: break;
         }
     }
 }

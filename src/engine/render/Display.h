@@ -15,9 +15,9 @@
 namespace engine {
 
 struct DisplayOptions {
-    bool headless = false;   // no window
-    bool picture = false;    // headless: draw with the software renderer (for screenshots)
-    int width = 0;           // headless picture size / window size in pixels; 0: defaults
+    bool headless = false;  // no window
+    bool picture = false;   // headless: draw with the software renderer (for screenshots)
+    int width = 0;          // headless picture size / window size in pixels; 0: defaults
     int height = 0;
     bool vsync = true;
     std::string title = "Tumblestack";

@@ -58,8 +58,10 @@ void DrawList::Geometry(SDL_Texture* t, const SDL_Vertex* v, int n, const int* i
     d.firstIndex = static_cast<int>(indices_.size());
     d.indexCount = ni;
     vertices_.insert(vertices_.end(), v, v + n);
-    if (idx) indices_.insert(indices_.end(), idx, idx + ni);
-    else d.indexCount = 0;
+    if (idx)
+        indices_.insert(indices_.end(), idx, idx + ni);
+    else
+        d.indexCount = 0;
 }
 
 void DrawList::SetClip(const SDL_Rect* rect) {
@@ -75,8 +77,10 @@ void DrawList::Play(SDL_Renderer* r) const {
                 SDL_RenderSetClipRect(r, nullptr);
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(r, d.color.r, d.color.g, d.color.b, d.color.a);
-                if (d.rect.w == 0 && d.rect.h == 0) SDL_RenderClear(r);
-                else SDL_RenderFillRect(r, &d.rect);
+                if (d.rect.w == 0 && d.rect.h == 0)
+                    SDL_RenderClear(r);
+                else
+                    SDL_RenderFillRect(r, &d.rect);
                 SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
                 break;
             case DrawCommand::Kind::Fill:
@@ -94,12 +98,8 @@ void DrawList::Play(SDL_Renderer* r) const {
                 SDL_RenderGeometry(r, d.texture, vertices_.data() + d.firstVertex, d.vertexCount,
                                    d.indexCount > 0 ? indices_.data() + d.firstIndex : nullptr, d.indexCount);
                 break;
-            case DrawCommand::Kind::Clip:
-                SDL_RenderSetClipRect(r, &d.rect);
-                break;
-            case DrawCommand::Kind::NoClip:
-                SDL_RenderSetClipRect(r, nullptr);
-                break;
+            case DrawCommand::Kind::Clip: SDL_RenderSetClipRect(r, &d.rect); break;
+            case DrawCommand::Kind::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
         }
     }
 }

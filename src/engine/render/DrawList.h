@@ -18,11 +18,11 @@ namespace engine {
 struct DrawCommand {
     enum class Kind : std::uint8_t { Clear, Fill, Copy, Geometry, Clip, NoClip };
     Kind kind = Kind::Clear;
-    std::uint8_t flip = 0;      // SDL_RendererFlip of a copy
+    std::uint8_t flip = 0;        // SDL_RendererFlip of a copy
     SDL_Color color{0, 0, 0, 0};  // clear / fill colour, or the copy's colour and alpha modulation
     SDL_Texture* texture = nullptr;
-    SDL_Rect rect{0, 0, 0, 0};    // clear / clip rectangle, or the copy's source rectangle
-    SDL_FRect dst{0, 0, 0, 0};    // fill / copy destination
+    SDL_Rect rect{0, 0, 0, 0};  // clear / clip rectangle, or the copy's source rectangle
+    SDL_FRect dst{0, 0, 0, 0};  // fill / copy destination
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // geometry
 
     bool operator==(const DrawCommand& o) const;

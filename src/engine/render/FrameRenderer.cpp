@@ -68,13 +68,16 @@ void DrawContext::DrawMesh(const UIMesh& m, const Affine& toWorld, bool snap) {
     ++drawCalls;
 }
 
-void DrawContext::DrawQuad(TextureHandle tex, const Affine& toWorld, Vector2 mn, Vector2 mx, Vector2 uvMin, Vector2 uvMax, Color c) {
+void DrawContext::DrawQuad(TextureHandle tex, const Affine& toWorld, Vector2 mn, Vector2 mx, Vector2 uvMin, Vector2 uvMax,
+                           Color c) {
     const Vector2 a = ToPixel(toWorld.Apply({mn.x, mn.y, 0}));
     const Vector2 b = ToPixel(toWorld.Apply({mn.x, mx.y, 0}));
     const Vector2 d = ToPixel(toWorld.Apply({mx.x, mx.y, 0}));
     const Vector2 e = ToPixel(toWorld.Apply({mx.x, mn.y, 0}));
-    const RenderVertex v[4] = {{a.x, a.y, c, uvMin.x, uvMax.y}, {b.x, b.y, c, uvMin.x, uvMin.y},
-                               {d.x, d.y, c, uvMax.x, uvMin.y}, {e.x, e.y, c, uvMax.x, uvMax.y}};
+    const RenderVertex v[4] = {{a.x, a.y, c, uvMin.x, uvMax.y},
+                               {b.x, b.y, c, uvMin.x, uvMin.y},
+                               {d.x, d.y, c, uvMax.x, uvMin.y},
+                               {e.x, e.y, c, uvMax.x, uvMax.y}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
     backend.DrawTriangles(tex, v, 4, idx, 6);
     ++drawCalls;
@@ -220,8 +223,10 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
     masks.clear();
     for (auto* r : World::FindObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
-        if (auto* m = dynamic_cast<SpriteMask*>(r)) masks.push_back(m);
-        else all.push_back(r);
+        if (auto* m = dynamic_cast<SpriteMask*>(r))
+            masks.push_back(m);
+        else
+            all.push_back(r);
     }
 
     for (Camera* cam : cams) {
@@ -247,7 +252,8 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
             if (!cam->DrawsLayer(m->gameObject()->layer())) continue;
             Rect r;
             ScreenBoundsOfMask(ctx, m, r);
-            if (!haveMask) maskRect = r;
+            if (!haveMask)
+                maskRect = r;
             else {
                 const float x0 = std::min(maskRect.x, r.x), y0 = std::min(maskRect.y, r.y);
                 maskRect = {x0, y0, std::max(maskRect.xMax(), r.xMax()) - x0, std::max(maskRect.yMax(), r.yMax()) - y0};

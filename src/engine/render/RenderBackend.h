@@ -21,9 +21,9 @@ namespace engine {
 class DrawList;
 
 struct RenderVertex {
-    float x, y;       // pixels, origin top left
+    float x, y;  // pixels, origin top left
     Color color;
-    float u, v;       // 0..1, origin top left of the texture
+    float u, v;  // 0..1, origin top left of the texture
 };
 
 // A texture of the backend; null for none (draw with vertex colours only).

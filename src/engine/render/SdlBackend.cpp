@@ -40,7 +40,10 @@ public:
     bool drawsPixels() const override { return false; }
     int width() const override { return w_; }
     int height() const override { return h_; }
-    void Resize(int w, int h) override { w_ = w; h_ = h; }
+    void Resize(int w, int h) override {
+        w_ = w;
+        h_ = h;
+    }
     void Clear(Color, Rect) override {}
     TextureHandle Texture(const std::string&) override { return nullptr; }
     TextureHandle TextTexture(const TextRequest&) override { return nullptr; }
@@ -86,7 +89,8 @@ public:
     }
 
     void Clear(Color c, Rect vp) override {
-        SDL_Rect rr{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width + 0.5f), static_cast<int>(vp.height + 0.5f)};
+        SDL_Rect rr{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width + 0.5f),
+                    static_cast<int>(vp.height + 0.5f)};
         list_.ClearRect({B(c.r), B(c.g), B(c.b), B(c.a)}, rr, rr.x <= 0 && rr.y <= 0 && rr.w >= w_ && rr.h >= h_);
     }
 
@@ -227,7 +231,8 @@ public:
         verts_.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const RenderVertex& s = v[i];
-            verts_[static_cast<size_t>(i)] = SDL_Vertex{{s.x, s.y}, {B(s.color.r), B(s.color.g), B(s.color.b), B(s.color.a)}, {s.u, s.v}};
+            verts_[static_cast<size_t>(i)] =
+                SDL_Vertex{{s.x, s.y}, {B(s.color.r), B(s.color.g), B(s.color.b), B(s.color.a)}, {s.u, s.v}};
         }
         list_.Geometry(static_cast<SDL_Texture*>(tex), verts_.data(), n, idx, ni);
     }

@@ -15,9 +15,9 @@
 namespace engine {
 
 struct AnimatorStateInfo {
-    std::string name;            // empty: no state
-    float normalizedTime = 0;    // 0 at the start, 1 at the end (stays >= 1 once played)
-    float length = 0;            // seconds
+    std::string name;          // empty: no state
+    float normalizedTime = 0;  // 0 at the start, 1 at the end (stays >= 1 once played)
+    float length = 0;          // seconds
     bool IsName(const std::string& n) const { return !name.empty() && name == n; }
 };
 

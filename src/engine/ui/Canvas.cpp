@@ -28,14 +28,16 @@ Canvas* Canvas::rootCanvas() {
 
 float Canvas::scaleFactor() const {
     if (auto* s = GetComponent<CanvasScaler>())
-        if (s->enabled()) return s->ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        if (s->enabled())
+            return s->ComputeScaleFactor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
     return 1;
 }
 
 Camera* Canvas::eventCamera() {
     Canvas* root = rootCanvas();
     if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-    if (root->renderMode == RenderMode::ScreenSpaceCamera) return root->worldCamera && root->worldCamera->enabled() ? root->worldCamera.get() : nullptr;
+    if (root->renderMode == RenderMode::ScreenSpaceCamera)
+        return root->worldCamera && root->worldCamera->enabled() ? root->worldCamera.get() : nullptr;
     if (root->worldCamera) return root->worldCamera.get();
     return Camera::main();
 }
@@ -76,7 +78,8 @@ void Canvas::UpdateLayout() {
     rt->SetPivot({0.5f, 0.5f});
     const Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::One();
     auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
-    Camera* cam = renderMode == RenderMode::ScreenSpaceCamera && worldCamera && worldCamera->enabled() ? worldCamera.get() : nullptr;
+    Camera* cam =
+        renderMode == RenderMode::ScreenSpaceCamera && worldCamera && worldCamera->enabled() ? worldCamera.get() : nullptr;
     if (!cam) {
         rt->SetPosition({w / 2, h / 2, 0});
         rt->SetLocalScale({safeDiv(sf, parentScale.x), safeDiv(sf, parentScale.y), 1});
@@ -116,20 +119,15 @@ void Canvas::UpdateAllLayouts() {
 
 float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
     switch (uiScaleMode) {
-        case ScaleMode::ConstantPixelSize:
-            return scaleFactor;
-        case ScaleMode::ConstantPhysicalSize:
-            return scaleFactor;
-        case ScaleMode::ScaleWithScreenSize:
-            break;
+        case ScaleMode::ConstantPixelSize: return scaleFactor;
+        case ScaleMode::ConstantPhysicalSize: return scaleFactor;
+        case ScaleMode::ScaleWithScreenSize: break;
     }
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
     const float rw = screen.x / referenceResolution.x, rh = screen.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand:
-            return std::min(rw, rh);
-        case ScreenMatchMode::Shrink:
-            return std::max(rw, rh);
+        case ScreenMatchMode::Expand: return std::min(rw, rh);
+        case ScreenMatchMode::Shrink: return std::max(rw, rh);
         case ScreenMatchMode::MatchWidthOrHeight:
         default: {
             const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -73,7 +73,8 @@ void Process() {
             d.eligibleForClick = false;
             Send<IBeginDragHandler>(d.pointerDrag.get(), [&](IBeginDragHandler* h) { h->OnBeginDrag(d); });
         }
-        if (d.dragging && !(d.delta == Vector2{})) Send<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler* h) { h->OnDrag(d); });
+        if (d.dragging && !(d.delta == Vector2{}))
+            Send<IDragHandler>(d.pointerDrag.get(), [&](IDragHandler* h) { h->OnDrag(d); });
     }
     if (up) {
         d.pointerCurrentRaycast = Top(pos);

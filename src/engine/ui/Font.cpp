@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cmath>
-#include <vector>
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/ui/FontFiles.h"
@@ -162,7 +162,8 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
 std::string TextRequest::Key() const {
     std::string k = std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style)) + "|" + std::to_string(wrapWidth) +
                     "|" + std::to_string(align) + "|";
-    if (outline > 0) k += "o" + std::to_string(outline) + "," + std::to_string(fillRgba) + "," + std::to_string(outlineRgba) + "|";
+    if (outline > 0)
+        k += "o" + std::to_string(outline) + "," + std::to_string(fillRgba) + "," + std::to_string(outlineRgba) + "|";
     return k + text;
 }
 
@@ -199,7 +200,9 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
     SDL_Surface* surf = nullptr;
     if (TTF_Font* font = FontFor(NeedsCjk(r.text), r.pixelSize, r.style)) {
 #if SDL_TTF_VERSION_ATLEAST(2, 20, 0)
-        TTF_SetFontWrappedAlign(font, r.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+        TTF_SetFontWrappedAlign(font, r.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                      : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_LEFT);
 #endif  // older SDL_ttf (the browser's port) sets wrapped lines flush left
         auto colour = [](std::uint32_t rgba) {
             return SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),

@@ -3,8 +3,8 @@
 // Chinese characters (SDL_ttf has no fallback between fonts, so each text picks one font by its
 // characters); both are located through fontconfig.
 #include <cstddef>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 struct SDL_Surface;
@@ -12,18 +12,24 @@ struct SDL_Surface;
 namespace engine {
 
 enum class TextAnchor {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 };
 enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
 struct TextRequest {
     std::string text;
-    int pixelSize = 14;     // font size in screen pixels
+    int pixelSize = 14;  // font size in screen pixels
     FontStyle style = FontStyle::Normal;
-    int wrapWidth = 0;      // pixels; 0: only at line breaks
-    int align = 0;          // 0 left, 1 centre, 2 right (for wrapped lines)
+    int wrapWidth = 0;  // pixels; 0: only at line breaks
+    int align = 0;      // 0 left, 1 centre, 2 right (for wrapped lines)
     // A rim of this many pixels around the letters (0: none). With a rim the texture carries its
     // colours, the letters in fillRgba and the rim in outlineRgba (0xRRGGBBAA), and is drawn
     // untinted; without one it is white, tinted when drawn.

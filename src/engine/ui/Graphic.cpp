@@ -162,12 +162,16 @@ void Image::PopulateMesh(UIMesh& m) const {
             if (f <= 0) break;
             if (fillMethod == FillMethod::Horizontal) {
                 const float w = r.width * f;
-                if (fillOrigin == 1) m.AddQuad({r.xMax() - w, r.yMin()}, {r.xMax(), r.yMax()}, {1 - f, 0}, {1, 1}, c);
-                else m.AddQuad({r.xMin(), r.yMin()}, {r.xMin() + w, r.yMax()}, {0, 0}, {f, 1}, c);
+                if (fillOrigin == 1)
+                    m.AddQuad({r.xMax() - w, r.yMin()}, {r.xMax(), r.yMax()}, {1 - f, 0}, {1, 1}, c);
+                else
+                    m.AddQuad({r.xMin(), r.yMin()}, {r.xMin() + w, r.yMax()}, {0, 0}, {f, 1}, c);
             } else if (fillMethod == FillMethod::Vertical) {
                 const float h = r.height * f;
-                if (fillOrigin == 1) m.AddQuad({r.xMin(), r.yMax() - h}, {r.xMax(), r.yMax()}, {0, 0}, {1, f}, c);
-                else m.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMin() + h}, {0, 1 - f}, {1, 1}, c);
+                if (fillOrigin == 1)
+                    m.AddQuad({r.xMin(), r.yMax() - h}, {r.xMax(), r.yMax()}, {0, 0}, {1, f}, c);
+                else
+                    m.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMin() + h}, {0, 1 - f}, {1, 1}, c);
             } else {
                 AddRadial(m, r, uv, f, fillOrigin, fillClockwise, c);
             }
@@ -175,9 +179,7 @@ void Image::PopulateMesh(UIMesh& m) const {
         }
         case Type::Simple:
         case Type::Tiled:
-        default:
-            m.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, c);
-            break;
+        default: m.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, c); break;
     }
 }
 

@@ -17,19 +17,24 @@ class Canvas;
 class RectTransform;
 
 struct UIVertex {
-    Vector2 pos;   // local units
-    Vector2 uv;    // 0..1 of the texture
+    Vector2 pos;  // local units
+    Vector2 uv;   // 0..1 of the texture
     Color color;
 };
 
 // What a graphic draws: triangles of one texture (empty texture: plain colour).
 struct UIMesh {
-    std::string texture;   // asset path ("art/button.png"); empty for none
-    bool isText = false;   // texture is a rendered text (see Text)
-    TextRequest text;      // what to render when isText
+    std::string texture;  // asset path ("art/button.png"); empty for none
+    bool isText = false;  // texture is a rendered text (see Text)
+    TextRequest text;     // what to render when isText
     std::vector<UIVertex> vertices;
     std::vector<int> indices;
-    void Clear() { texture.clear(); isText = false; vertices.clear(); indices.clear(); }
+    void Clear() {
+        texture.clear();
+        isText = false;
+        vertices.clear();
+        indices.clear();
+    }
     void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color c);
 };
 

@@ -78,11 +78,15 @@ void RectTransform::SetPivot(Vector2 v) {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect p = ParentRect();
-    if (axis == Axis::Horizontal) sizeDelta_.x = size - p.width * (anchorMax_.x - anchorMin_.x);
-    else sizeDelta_.y = size - p.height * (anchorMax_.y - anchorMin_.y);
+    if (axis == Axis::Horizontal)
+        sizeDelta_.x = size - p.width * (anchorMax_.x - anchorMin_.x);
+    else
+        sizeDelta_.y = size - p.height * (anchorMax_.y - anchorMin_.y);
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+}
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
 }

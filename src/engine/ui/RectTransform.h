@@ -51,7 +51,10 @@ public:
     void OnParentChanged() override;
 
     // Set by a root canvas: the size this rectangle takes whatever its anchors say.
-    void SetDrivenSize(bool driven, Vector2 size) { driven_ = driven; drivenSize_ = size; }
+    void SetDrivenSize(bool driven, Vector2 size) {
+        driven_ = driven;
+        drivenSize_ = size;
+    }
     bool driven() const { return driven_; }
 
 private:

@@ -90,17 +90,25 @@ void Slider::UpdateVisuals() {
     if (fillRect) {
         Vector2 mn = {0, 0}, mx = {1, 1};
         if (horizontal) {
-            if (reversed) mn.x = 1 - t; else mx.x = t;
+            if (reversed)
+                mn.x = 1 - t;
+            else
+                mx.x = t;
         } else {
-            if (reversed) mn.y = 1 - t; else mx.y = t;
+            if (reversed)
+                mn.y = 1 - t;
+            else
+                mx.y = t;
         }
         fillRect->SetAnchors(mn, mx);
     }
     if (handleRect) {
         Vector2 mn = {0, 0}, mx = {1, 1};
         const float p = reversed ? 1 - t : t;
-        if (horizontal) mn.x = mx.x = p;
-        else mn.y = mx.y = p;
+        if (horizontal)
+            mn.x = mx.x = p;
+        else
+            mn.y = mx.y = p;
         handleRect->SetAnchors(mn, mx);
     }
 }

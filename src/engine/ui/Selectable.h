@@ -47,7 +47,7 @@ public:
     Event<float> onValueChanged;
 
     float value() const { return value_; }
-    void SetValue(float v);                   // raises onValueChanged when it changes
+    void SetValue(float v);  // raises onValueChanged when it changes
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetNormalizedValue(float t);
@@ -70,7 +70,7 @@ public:
     Ptr<Graphic> graphic;  // shown while on
     Event<bool> onValueChanged;
     bool isOn() const { return isOn_; }
-    void SetIsOn(bool on);                 // raises onValueChanged when it changes
+    void SetIsOn(bool on);  // raises onValueChanged when it changes
     void SetIsOnWithoutNotify(bool on);
     void SetGroup(ToggleGroup* g);
     ToggleGroup* group() const { return group_.get(); }

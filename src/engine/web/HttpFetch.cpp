@@ -106,9 +106,7 @@ HttpHandle Http::Send(HttpRequest request) {
     auto& s = S();
     if (!s.resetRegistered) {
         s.resetRegistered = true;
-        World::OnReset([] {
-            Http::CancelAll();
-        });
+        World::OnReset([] { Http::CancelAll(); });
     }
     auto ex = std::make_shared<HttpExchange>();
     ex->request = std::move(request);
@@ -119,7 +117,8 @@ HttpHandle Http::Send(HttpRequest request) {
         ex->response.error = "Unsupported protocol";
         return ex;
     }
-    if (!r.caFile.empty() || !r.verifyPeer) Log::Warning("http: the browser checks certificates itself; the request's certificate settings do not apply");
+    if (!r.caFile.empty() || !r.verifyPeer)
+        Log::Warning("http: the browser checks certificates itself; the request's certificate settings do not apply");
 
     Transfer t;
     t.exchange = ex;

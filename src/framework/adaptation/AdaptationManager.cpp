@@ -27,7 +27,8 @@ void AdaptationManager::OnCreate() {
 
 void AdaptationManager::OnAwake() {
     // A manager placed in a scene (not made by Instance) gets the same values.
-    if (defaultRatio == 0 && defaultHeight != 0) defaultRatio = static_cast<float>(defaultWidth) / static_cast<float>(defaultHeight);
+    if (defaultRatio == 0 && defaultHeight != 0)
+        defaultRatio = static_cast<float>(defaultWidth) / static_cast<float>(defaultHeight);
 }
 
 void AdaptationManager::OnStart() {

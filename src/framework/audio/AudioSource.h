@@ -27,11 +27,11 @@ class AudioSource;
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
-    virtual void Play(AudioSource& source) = 0;                                  // the current clip from its start
+    virtual void Play(AudioSource& source) = 0;  // the current clip from its start
     virtual void Stop(AudioSource& source) = 0;
-    virtual void PlayOneShot(AudioSource& source, const AudioClip& clip) = 0;    // overlapping
-    virtual void Changed(AudioSource& source) = 0;                               // volume or mute changed
-    virtual void Released(AudioSource& source) = 0;                              // the player is gone
+    virtual void PlayOneShot(AudioSource& source, const AudioClip& clip) = 0;  // overlapping
+    virtual void Changed(AudioSource& source) = 0;                             // volume or mute changed
+    virtual void Released(AudioSource& source) = 0;                            // the player is gone
 
     // The output every player uses: the one set, else the engine's mixer.
     static AudioOutput* Current();

@@ -87,8 +87,7 @@ public:
             isInit = true;
             if (!inst) {
                 engine::ImmediateScope immediate;
-                if (T* made = ResManager::Instance()->CreateEntity<T>(engine::ShortTypeName<T>(), nullptr))
-                    inst = made;
+                if (T* made = ResManager::Instance()->CreateEntity<T>(engine::ShortTypeName<T>(), nullptr)) inst = made;
             }
             if (!inst) {
                 engine::ImmediateScope immediate;

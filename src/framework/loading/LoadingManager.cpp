@@ -58,7 +58,8 @@ void LoadingManager::LoadScene(const std::string& sceneName) {
 void LoadingManager::OnStart() {
     if (subscribed_) return;
     subscribed_ = true;
-    engine::SceneManager::sceneLoaded().Add(engine::Delegate<void(engine::Scene, engine::LoadSceneMode)>::Bind(this, &LoadingManager::OnSceneLoaded));
+    engine::SceneManager::sceneLoaded().Add(
+        engine::Delegate<void(engine::Scene, engine::LoadSceneMode)>::Bind(this, &LoadingManager::OnSceneLoaded));
 }
 
 engine::Co LoadingManager::LoadSequence(bool byName, std::string name, int index) {

@@ -34,8 +34,10 @@ void PoolObject::OnEnable() {
 }
 
 engine::Co PoolObject::AutoReturn() {
-    if (unscaleTime) co_await engine::WaitForSecondsRealtime(duration);
-    else co_await engine::WaitForSeconds(duration);
+    if (unscaleTime)
+        co_await engine::WaitForSecondsRealtime(duration);
+    else
+        co_await engine::WaitForSeconds(duration);
     switch (stopAction) {
         case StopAction::Recycle: Recycle(); break;
         case StopAction::Disable: gameObject()->SetActive(false); break;
@@ -61,8 +63,7 @@ Transform* PoolManager::GroupUnder(Transform* root, const std::string& group) {
     return GameObject::Create(group, root)->transform();
 }
 
-GameObject* PoolManager::CreateObject(const std::string& objName, bool active, Transform* parent,
-                                      const std::string& poolName) {
+GameObject* PoolManager::CreateObject(const std::string& objName, bool active, Transform* parent, const std::string& poolName) {
     // Looked up once per name; looked up again when the stored template went away with its scene
     // (an empty stand-in template lives in the scene that was current when it was made).
     auto found = _originals.find(objName);
@@ -74,8 +75,7 @@ GameObject* PoolManager::CreateObject(const std::string& objName, bool active, T
     return CreateObject(_originals[objName].get(), active, parent, poolName);
 }
 
-GameObject* PoolManager::CreateObject(PoolObject* original, bool active, Transform* parent,
-                                      const std::string& poolName) {
+GameObject* PoolManager::CreateObject(PoolObject* original, bool active, Transform* parent, const std::string& poolName) {
     if (!engine::Exists(original)) return nullptr;
     GameObject* tmplGo = original->gameObject();
     const std::string name = tmplGo->name();
@@ -157,9 +157,8 @@ bool PoolManager::Contains(const PoolObject* poolObject) const {
 int PoolManager::IdleCount(const std::string& name) const {
     auto it = _pools.find(name);
     if (it == _pools.end()) return 0;
-    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), [](const Ptr<PoolObject>& p) {
-        return p && !p->gameObject()->activeInHierarchy();
-    }));
+    return static_cast<int>(std::count_if(it->second.begin(), it->second.end(),
+                                          [](const Ptr<PoolObject>& p) { return p && !p->gameObject()->activeInHierarchy(); }));
 }
 
 void PoolManager::Update() {

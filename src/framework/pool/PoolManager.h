@@ -17,8 +17,8 @@ public:
     static constexpr float kSweepInterval = 10.0f;
     static constexpr float kIdleLimit = 120.0f;
 
-    engine::GameObject* CreateObject(const std::string& objName, bool active = true,
-                                     engine::Transform* parent = nullptr, const std::string& poolName = "");
+    engine::GameObject* CreateObject(const std::string& objName, bool active = true, engine::Transform* parent = nullptr,
+                                     const std::string& poolName = "");
     engine::GameObject* CreateObject(PoolObject* original, bool active = true, engine::Transform* parent = nullptr,
                                      const std::string& poolName = "");
     template <class T>

@@ -11,14 +11,14 @@ enum class StopAction { Recycle = 0, Disable = 1, Destroy = 2, Callback = 3 };
 
 class PoolObject : public engine::Component {
 public:
-    std::string poolName;          // group under which the copy is parked; empty: none
-    bool autoRecycle = false;      // start the automatic return each time the object is shown
-    bool unscaleTime = false;      // the automatic return counts real time
-    float duration = 0;            // delay of the automatic return, seconds
+    std::string poolName;      // group under which the copy is parked; empty: none
+    bool autoRecycle = false;  // start the automatic return each time the object is shown
+    bool unscaleTime = false;  // the automatic return counts real time
+    float duration = 0;        // delay of the automatic return, seconds
     StopAction stopAction = StopAction::Recycle;
-    bool autoDestroy = false;      // an idle copy may be destroyed before the general limit
-    float destroyInterval = 0;     // idle seconds after which an autoDestroy copy is destroyed
-    float destroyStartTime = 0;    // game time of the last return to the pool
+    bool autoDestroy = false;    // an idle copy may be destroyed before the general limit
+    float destroyInterval = 0;   // idle seconds after which an autoDestroy copy is destroyed
+    float destroyStartTime = 0;  // game time of the last return to the pool
 
     void Recycle();
     bool IsInPool() const;

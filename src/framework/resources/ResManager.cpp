@@ -73,8 +73,10 @@ void Merge(AssetDictionary& dict, const nlohmann::json& j, const std::string& so
         if (!kv.contains("values") || !kv["values"].is_array()) continue;
         if (!existing->values) existing->values.emplace();
         for (auto& v : kv["values"]) {
-            if (auto e = EntryFrom(v)) existing->values->push_back(e);
-            else engine::Log::Error("catalogue " + source + ": unreadable asset in group " + key);
+            if (auto e = EntryFrom(v))
+                existing->values->push_back(e);
+            else
+                engine::Log::Error("catalogue " + source + ": unreadable asset in group " + key);
         }
     }
 }
@@ -121,8 +123,10 @@ void AssetDictionary::Add(const std::string& key, std::vector<AssetRef> objects)
 
 void ResManager::FromJson(const nlohmann::json& j) {
     TS_READ(j, resFolders);
-    if (j.contains("resDic")) Merge(resDic, j["resDic"], "ResManager");
-    else if (j.contains("dic")) Merge(resDic, j, "ResManager");
+    if (j.contains("resDic"))
+        Merge(resDic, j["resDic"], "ResManager");
+    else if (j.contains("dic"))
+        Merge(resDic, j, "ResManager");
 }
 
 void ResManager::AppendFile(const std::string& path) {
@@ -159,9 +163,7 @@ ResManager* ResManager::Instance() {
     return inst.get();
 }
 
-void ResManager::RegisterGroupLoader(const std::string& key, GroupLoader loader) {
-    Loaders()[key] = std::move(loader);
-}
+void ResManager::RegisterGroupLoader(const std::string& key, GroupLoader loader) { Loaders()[key] = std::move(loader); }
 
 std::vector<std::pair<engine::GameObject*, AssetRef>> ResManager::TemplateEntries() {
     std::vector<std::pair<engine::GameObject*, AssetRef>> out;

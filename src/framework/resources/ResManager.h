@@ -91,7 +91,9 @@ public:
     template <class T>
     T* Load(const std::string& n);
     template <class T>
-    T* Load() { return Load<T>(engine::ShortTypeName<T>()); }
+    T* Load() {
+        return Load<T>(engine::ShortTypeName<T>());
+    }
     // Settings assets with shared ownership (for singletons that keep them).
     template <class T>
     std::shared_ptr<T> LoadShared(const std::string& n);

@@ -145,8 +145,7 @@ bool TimeManager::ParseDateHeader(const std::string& text, engine::DateTime& out
     std::string upper = text;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     if (upper.find("GMT") != std::string::npos) {
-        if (!engine::DateTime::TryParseExact(text, "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'", parsed,
-                                             engine::DateTimeKind::Utc))
+        if (!engine::DateTime::TryParseExact(text, "ddd, dd MMM yyyy HH':'mm':'ss 'GMT'", parsed, engine::DateTimeKind::Utc))
             return false;
         out = parsed.ToLocalTime();
         return true;

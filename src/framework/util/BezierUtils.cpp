@@ -32,8 +32,7 @@ engine::TweenPtr BezierUtils::DoBezier(engine::Component* target, Vector3 c, Vec
     return move->DoBezier(c, e, dt, n);
 }
 
-engine::TweenPtr BezierUtils::DoBezier(engine::Component* target, Vector3 c1, Vector3 c2, Vector3 e, float dt,
-                                       float n) {
+engine::TweenPtr BezierUtils::DoBezier(engine::Component* target, Vector3 c1, Vector3 c2, Vector3 e, float dt, float n) {
     if (!engine::Exists(target)) return nullptr;
     auto* move = target->GetComponent<BezierMove>();
     if (!move) move = target->AddComponent<BezierMove>();
@@ -63,8 +62,7 @@ engine::TweenPtr BezierMove::DoBezier(Vector3 c1, Vector3 c2, Vector3 e, float d
     const Vector3 start = transform()->position();
     const int n = SampleCount(pointCount);
     _points.clear();
-    for (int k = 1; k <= n; ++k)
-        _points.push_back(k == n ? e : BezierUtils::Bezier3(start, c1, c2, e, float(k) / n));
+    for (int k = 1; k <= n; ++k) _points.push_back(k == n ? e : BezierUtils::Bezier3(start, c1, c2, e, float(k) / n));
     return MoveThrough(dt);
 }
 
@@ -98,24 +96,23 @@ engine::TweenPtr BezierMove::MoveThrough(float dt) {
 
     auto progress = std::make_shared<float>(0.0f);
     engine::Ptr<engine::Transform> ref(tr);
-    auto tween = engine::Tweens::To(
-        [progress] { return *progress; },
-        [progress, path, lengths, ref](const float& p) {
-            *progress = p;
-            if (!ref) return;
-            const float total = lengths->back();
-            Vector3 at = path->back();
-            if (total > 0 && p < 1) {
-                const float want = std::max(0.0f, p) * total;
-                size_t k = 1;
-                while (k + 1 < lengths->size() && (*lengths)[k] < want) ++k;
-                const float seg = (*lengths)[k] - (*lengths)[k - 1];
-                const float f = seg > 0 ? (want - (*lengths)[k - 1]) / seg : 1.0f;
-                at = (*path)[k - 1] + ((*path)[k] - (*path)[k - 1]) * f;
-            }
-            ref->SetPosition(at);
-        },
-        1.0f, dt, tr);
+    auto tween = engine::Tweens::To([progress] { return *progress; },
+                                    [progress, path, lengths, ref](const float& p) {
+                                        *progress = p;
+                                        if (!ref) return;
+                                        const float total = lengths->back();
+                                        Vector3 at = path->back();
+                                        if (total > 0 && p < 1) {
+                                            const float want = std::max(0.0f, p) * total;
+                                            size_t k = 1;
+                                            while (k + 1 < lengths->size() && (*lengths)[k] < want) ++k;
+                                            const float seg = (*lengths)[k] - (*lengths)[k - 1];
+                                            const float f = seg > 0 ? (want - (*lengths)[k - 1]) / seg : 1.0f;
+                                            at = (*path)[k - 1] + ((*path)[k] - (*path)[k - 1]) * f;
+                                        }
+                                        ref->SetPosition(at);
+                                    },
+                                    1.0f, dt, tr);
     tween->SetAutoKill(true);
     return tween;
 }

@@ -15,8 +15,8 @@ public:
     // pointCount), stops any running tween of the transform and moves through the samples in
     // `dt` seconds along a Catmull-Rom path (10 subdivisions per segment).
     engine::TweenPtr DoBezier(engine::Vector3 controlPos, engine::Vector3 endPos, float dt, float pointCount);
-    engine::TweenPtr DoBezier(engine::Vector3 controlPos1, engine::Vector3 controlPos2, engine::Vector3 endPos,
-                              float dt, float pointCount);
+    engine::TweenPtr DoBezier(engine::Vector3 controlPos1, engine::Vector3 controlPos2, engine::Vector3 endPos, float dt,
+                              float pointCount);
 
     float pointCount() const { return _pointCount; }
     // The sampled points of the last path (start point excluded).
@@ -30,19 +30,16 @@ private:
 
 class BezierUtils {
 public:
-    static engine::Vector3 Bezier2(engine::Vector3 startPos, engine::Vector3 controlPos, engine::Vector3 endPos,
-                                   float t);
-    static engine::Vector3 Bezier3(engine::Vector3 startPos, engine::Vector3 controlPos1,
-                                   engine::Vector3 controlPos2, engine::Vector3 endPos, float t);
+    static engine::Vector3 Bezier2(engine::Vector3 startPos, engine::Vector3 controlPos, engine::Vector3 endPos, float t);
+    static engine::Vector3 Bezier3(engine::Vector3 startPos, engine::Vector3 controlPos1, engine::Vector3 controlPos2,
+                                   engine::Vector3 endPos, float t);
     // Through the target's BezierMove, added when it has none.
-    static engine::TweenPtr DoBezier(engine::Component* target, engine::Vector3 controlPos, engine::Vector3 endPos,
-                                     float dt, float pointCount);
-    static engine::TweenPtr DoBezier(engine::Component* target, engine::Vector3 controlPos1,
-                                     engine::Vector3 controlPos2, engine::Vector3 endPos, float dt,
+    static engine::TweenPtr DoBezier(engine::Component* target, engine::Vector3 controlPos, engine::Vector3 endPos, float dt,
                                      float pointCount);
+    static engine::TweenPtr DoBezier(engine::Component* target, engine::Vector3 controlPos1, engine::Vector3 controlPos2,
+                                     engine::Vector3 endPos, float dt, float pointCount);
     // A point on the uniform Catmull-Rom segment from p1 to p2 (p0 and p3 the neighbours).
-    static engine::Vector3 CatmullRom(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 p3,
-                                      float t);
+    static engine::Vector3 CatmullRom(engine::Vector3 p0, engine::Vector3 p1, engine::Vector3 p2, engine::Vector3 p3, float t);
 };
 
 }  // namespace VektaFramework

@@ -4,7 +4,9 @@
 // must not print their lines. Game code that needs a visible log line uses engine::Log.
 #include <string_view>
 
-namespace engine { class Object; }
+namespace engine {
+class Object;
+}
 
 namespace VektaFramework {
 

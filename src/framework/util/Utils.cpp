@@ -87,8 +87,7 @@ engine::Co DelayInvokeRun(float time, std::function<void()> call, bool unscale) 
 }
 }  // namespace
 
-engine::CoroutineHandle Utils::DelayInvoke(engine::Component* behaviour, float time, std::function<void()> call,
-                                           bool unscale) {
+engine::CoroutineHandle Utils::DelayInvoke(engine::Component* behaviour, float time, std::function<void()> call, bool unscale) {
     if (!engine::Exists(behaviour)) return 0;
     return behaviour->StartCoroutine(DelayInvokeRun(time, std::move(call), unscale));
 }

@@ -94,8 +94,7 @@ public:
     // The value of T named exactly `str` in `names`; an unknown name is an error (logged) and
     // gives none.
     template <class T>
-    static std::optional<T> StringToEnum(std::string_view str,
-                                         std::initializer_list<std::pair<std::string_view, T>> names) {
+    static std::optional<T> StringToEnum(std::string_view str, std::initializer_list<std::pair<std::string_view, T>> names) {
         for (const auto& [name, value] : names)
             if (name == str) return value;
         engine::Log::Error("Utils: no enumeration value is named '" + std::string(str) + "'");

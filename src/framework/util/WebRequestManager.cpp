@@ -38,8 +38,10 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, std::stri
     t->pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
-        std::copy(row, row + static_cast<size_t>(rgba->w) * 4, t->pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4));
+        const auto* row =
+            static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        std::copy(row, row + static_cast<size_t>(rgba->w) * 4,
+                  t->pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4));
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

@@ -88,8 +88,7 @@ std::string AesGcm::EncodeHex(const Bytes& bytes) {
 
 std::string AesGcm::EncodeBase64(const Bytes& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                  static_cast<int>(bytes.size()));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -105,22 +104,21 @@ std::optional<AesGcm::Bytes> AesGcm::DecodeBase64(std::string_view text) {
     }
     for (std::size_t i = 0; i < body; ++i)
         if (!IsBase64Char(text[i])) return std::nullopt;
-    if (body % 4 == 1) return std::nullopt;                  // no whole byte in the last group
+    if (body % 4 == 1) return std::nullopt;                       // no whole byte in the last group
     if (pads > 0 && (body + pads) % 4 != 0) return std::nullopt;  // padding must complete the group
     std::string padded(text.substr(0, body));
     const std::size_t missing = (4 - body % 4) % 4;
     padded.append(missing, '=');
     Bytes out(padded.size() / 4 * 3);
     if (padded.empty()) return out;
-    const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(padded.data()),
-                                  static_cast<int>(padded.size()));
+    const int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(padded.data()), static_cast<int>(padded.size()));
     if (n < 0) return std::nullopt;
     out.resize(static_cast<std::size_t>(n) - missing);
     return out;
 }
 
-std::optional<AesGcm::Bytes> AesGcm::Seal(const Bytes& key, const Bytes& nonce, const Bytes& plain,
-                                          const Bytes& aad) {
+std::optional<AesGcm::Bytes> AesGcm::Seal(const Bytes& key, const Bytes& nonce, const Bytes& plain, const Bytes& aad) {
     const EVP_CIPHER* cipher = CipherFor(key.size());
     if (!cipher || nonce.size() != static_cast<std::size_t>(NONCE_LEN)) return std::nullopt;
     CtxPtr ctx(EVP_CIPHER_CTX_new());
@@ -130,8 +128,7 @@ std::optional<AesGcm::Bytes> AesGcm::Seal(const Bytes& key, const Bytes& nonce, 
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data()) != 1)
         return std::nullopt;
     int len = 0;
-    if (!aad.empty() &&
-        EVP_EncryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
+    if (!aad.empty() && EVP_EncryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
         return std::nullopt;
     Bytes out(plain.size() + TAG_LEN);
     int written = 0;
@@ -142,17 +139,14 @@ std::optional<AesGcm::Bytes> AesGcm::Seal(const Bytes& key, const Bytes& nonce, 
     }
     if (EVP_EncryptFinal_ex(ctx.get(), out.data() + written, &len) != 1) return std::nullopt;
     written += len;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_LEN, out.data() + written) != 1)
-        return std::nullopt;
+    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, TAG_LEN, out.data() + written) != 1) return std::nullopt;
     out.resize(static_cast<std::size_t>(written) + TAG_LEN);
     return out;
 }
 
-std::optional<AesGcm::Bytes> AesGcm::Open(const Bytes& key, const Bytes& nonce, const Bytes& sealed,
-                                          const Bytes& aad) {
+std::optional<AesGcm::Bytes> AesGcm::Open(const Bytes& key, const Bytes& nonce, const Bytes& sealed, const Bytes& aad) {
     const EVP_CIPHER* cipher = CipherFor(key.size());
-    if (!cipher || nonce.size() != static_cast<std::size_t>(NONCE_LEN) ||
-        sealed.size() < static_cast<std::size_t>(TAG_LEN))
+    if (!cipher || nonce.size() != static_cast<std::size_t>(NONCE_LEN) || sealed.size() < static_cast<std::size_t>(TAG_LEN))
         return std::nullopt;
     const std::size_t cipherLen = sealed.size() - TAG_LEN;
     CtxPtr ctx(EVP_CIPHER_CTX_new());
@@ -162,14 +156,12 @@ std::optional<AesGcm::Bytes> AesGcm::Open(const Bytes& key, const Bytes& nonce, 
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce.data()) != 1)
         return std::nullopt;
     int len = 0;
-    if (!aad.empty() &&
-        EVP_DecryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
+    if (!aad.empty() && EVP_DecryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
         return std::nullopt;
     Bytes out(cipherLen + TAG_LEN);  // room for the final block, which GCM leaves empty
     int written = 0;
     if (cipherLen > 0) {
-        if (EVP_DecryptUpdate(ctx.get(), out.data(), &len, sealed.data(), static_cast<int>(cipherLen)) != 1)
-            return std::nullopt;
+        if (EVP_DecryptUpdate(ctx.get(), out.data(), &len, sealed.data(), static_cast<int>(cipherLen)) != 1) return std::nullopt;
         written = len;
     }
     // The expected tag goes in before the final call, which is where GCM verifies it.
@@ -181,8 +173,7 @@ std::optional<AesGcm::Bytes> AesGcm::Open(const Bytes& key, const Bytes& nonce, 
     return out;
 }
 
-std::optional<std::string> AesGcm::Encrypt(std::string_view plainText, std::string_view secretKey,
-                                           std::string* error) {
+std::optional<std::string> AesGcm::Encrypt(std::string_view plainText, std::string_view secretKey, std::string* error) {
     auto key = KeyBytes(secretKey, error);
     if (!key) return std::nullopt;
     Wiped keyWiped{*key};
@@ -205,8 +196,7 @@ std::optional<std::string> AesGcm::Encrypt(std::string_view plainText, std::stri
     return EncodeBase64(wire);
 }
 
-std::optional<std::string> AesGcm::Decrypt(std::string_view cipherText, std::string_view secretKey,
-                                           std::string* error) {
+std::optional<std::string> AesGcm::Decrypt(std::string_view cipherText, std::string_view secretKey, std::string* error) {
     auto key = KeyBytes(secretKey, error);
     if (!key) return std::nullopt;
     Wiped keyWiped{*key};
@@ -246,18 +236,24 @@ bool IsValidUtf8(std::string_view text) {
         }
         int extra = 0;
         std::uint32_t cp = 0;
-        if (c >= 0xc2 && c <= 0xdf) { extra = 1; cp = c & 0x1f; }
-        else if (c >= 0xe0 && c <= 0xef) { extra = 2; cp = c & 0x0f; }
-        else if (c >= 0xf0 && c <= 0xf4) { extra = 3; cp = c & 0x07; }
-        else return false;
+        if (c >= 0xc2 && c <= 0xdf) {
+            extra = 1;
+            cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            extra = 2;
+            cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            extra = 3;
+            cp = c & 0x07;
+        } else
+            return false;
         if (i + static_cast<std::size_t>(extra) >= n) return false;  // sequence cut short
         for (int k = 1; k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
             if ((cc & 0xc0) != 0x80) return false;
             cp = (cp << 6) | (cc & 0x3f);
         }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10ffff ||
-            (cp >= 0xd800 && cp <= 0xdfff))
+        if ((extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000) || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))
             return false;
         i += static_cast<std::size_t>(extra) + 1;
     }

@@ -88,7 +88,9 @@ void PluginOverlay::Build() {
     // in the upper right corner.
     advert_ = Filling("Advert", root);
     Fill(advert_.get(), Color(0.13f, 0.16f, 0.32f, 1), true);
-    Press(advert_.get(), [sim] { if (auto s = sim()) s->PressAdvert(); });
+    Press(advert_.get(), [sim] {
+        if (auto s = sim()) s->PressAdvert();
+    });
     auto* poster = At("Poster", advert_->transform(), {fw * 0.1f, fh * 0.35f, fw * 0.8f, fh * 0.3f});
     Fill(poster, Color(0.95f, 0.55f, 0.2f, 1), false);
     advertTitle_ = Label(At("Title", advert_->transform(), {0, fh * 0.72f, fw, fh * 0.08f}), big, Color::White());
@@ -97,7 +99,9 @@ void PluginOverlay::Build() {
     const Rect cr = PluginSimulator::CloseButtonRect(w, h);
     auto* close = At("Close", advert_->transform(), cr);
     closeImage_ = Fill(close, Color(0.85f, 0.85f, 0.85f, 1), true);
-    Press(close, [sim] { if (auto s = sim()) s->PressClose(); });
+    Press(close, [sim] {
+        if (auto s = sim()) s->PressClose();
+    });
     closeLabel_ = Label(At("X", close->transform(), {0, 0, cr.width, cr.height}), mid, Color(0.1f, 0.1f, 0.1f, 1));
     closeLabel_->text = "X";
 
@@ -119,11 +123,15 @@ void PluginOverlay::Build() {
     const Rect buy = PluginSimulator::BuyButtonRect(w, h), cancel = PluginSimulator::CancelButtonRect(w, h);
     auto* buyGo = At("Buy", store_->transform(), buy);
     Fill(buyGo, Color(0.2f, 0.65f, 0.3f, 1), true);
-    Press(buyGo, [sim] { if (auto s = sim()) s->PressBuy(); });
+    Press(buyGo, [sim] {
+        if (auto s = sim()) s->PressBuy();
+    });
     Label(At("Text", buyGo->transform(), {0, 0, buy.width, buy.height}), mid, Color::White())->text = "Buy";
     auto* cancelGo = At("Cancel", store_->transform(), cancel);
     Fill(cancelGo, Color(0.7f, 0.7f, 0.72f, 1), true);
-    Press(cancelGo, [sim] { if (auto s = sim()) s->PressCancel(); });
+    Press(cancelGo, [sim] {
+        if (auto s = sim()) s->PressCancel();
+    });
     Label(At("Text", cancelGo->transform(), {0, 0, cancel.width, cancel.height}), mid, Color(0.15f, 0.15f, 0.15f, 1))->text =
         "Cancel";
 

@@ -155,8 +155,10 @@ void PluginSimulator::AppendAnalytics(const std::string& call, const std::string
     ordered_json line = ordered_json::object();
     line["call"] = call;
     line["time"] = engine::Clock::NowMillis();
-    if (auto parsed = engine::ReadJson(text, engine::kMaxRecordJsonBytes)) line["data"] = std::move(*parsed);
-    else line["text"] = text;
+    if (auto parsed = engine::ReadJson(text, engine::kMaxRecordJsonBytes))
+        line["data"] = std::move(*parsed);
+    else
+        line["text"] = text;
     std::error_code ec;
     fs::create_directories(fs::path(AnalyticsPath()).parent_path(), ec);
     // One whole line or nothing; a failure is reported by the store, once while it lasts.
@@ -183,8 +185,7 @@ engine::JavaResult PluginSimulator::CallStatic(const std::string& className, con
     throw engine::JavaException("java.lang.NoClassDefFoundError", cls);
 }
 
-void PluginSimulator::OpenAdvert(const std::string& type, const std::string& situation, float seconds,
-                                 bool closeAtOnce) {
+void PluginSimulator::OpenAdvert(const std::string& type, const std::string& situation, float seconds, bool closeAtOnce) {
     screen_.sheet = Sheet::Advert;
     screen_.advertType = type;
     screen_.situation = situation;
@@ -206,8 +207,7 @@ void PluginSimulator::CloseAdvert() {
     Report("AdManager", "OnAdClose", type);
 }
 
-engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engine::JavaArgs& args,
-                                           const std::string& sig) {
+engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engine::JavaArgs& args, const std::string& sig) {
     engine::JavaResult r;
     const bool busy = screen_.sheet != Sheet::None;
     auto fullScreen = [&](const char* type, const std::string& situation, float seconds, bool closeAtOnce) {
@@ -218,10 +218,14 @@ engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engi
         }
         OpenAdvert(type, situation, seconds, closeAtOnce);
     };
-    if (method == "isBannerReady" && sig == "()Z") r.boolean = options_.bannerReady;
-    else if (method == "isVideoReady" && sig == "()Z") r.boolean = options_.videoReady;
-    else if (method == "showSplash" && sig == "()V") fullScreen("Splash", "cold", options_.splashSeconds, true);
-    else if (method == "showHotSplash" && sig == "()V") fullScreen("Splash", "hot", options_.splashSeconds, true);
+    if (method == "isBannerReady" && sig == "()Z")
+        r.boolean = options_.bannerReady;
+    else if (method == "isVideoReady" && sig == "()Z")
+        r.boolean = options_.videoReady;
+    else if (method == "showSplash" && sig == "()V")
+        fullScreen("Splash", "cold", options_.splashSeconds, true);
+    else if (method == "showHotSplash" && sig == "()V")
+        fullScreen("Splash", "hot", options_.splashSeconds, true);
     else if (method == "showBanner" && sig == "(I)V") {
         if (!options_.bannerReady) {
             Report("AdManager", "OnAdLoadFailed", "Banner");
@@ -232,8 +236,10 @@ engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engi
     } else if (method == "hideBanner" && sig == "()V") {
         screen_.bannerShown = false;
     } else if (method == "showVideo" && sig == "(Ljava/lang/String;)V") {
-        if (!options_.videoReady) Report("AdManager", "OnAdLoadFailed", "Video");
-        else fullScreen("Video", Text(args, 0), options_.videoSeconds, true);  // closable early, unpaid
+        if (!options_.videoReady)
+            Report("AdManager", "OnAdLoadFailed", "Video");
+        else
+            fullScreen("Video", Text(args, 0), options_.videoSeconds, true);  // closable early, unpaid
     } else if ((method == "showInterstitial" || method == "showOptimizedInter") && sig == "(Ljava/lang/String;)V") {
         fullScreen("Interstitial", Text(args, 0), options_.advertSeconds, false);
     } else if (method == "showVideoInterstitial" && sig == "()V") {
@@ -273,7 +279,8 @@ engine::JavaResult PluginSimulator::PlatformCall(const std::string& method, cons
     } else if (method == "showToast" && sig == "(Ljava/lang/String;)V") {
         Toast(Text(args, 0));
     } else if ((method == "goGameCenter" || method == "goComment" || method == "showUserAgreement" ||
-                method == "showPrivacyPolicy") && sig == "()V") {
+                method == "showPrivacyPolicy") &&
+               sig == "()V") {
         pages_.push_back(method);
         engine::Log::Info("plugin simulator: " + method + " (a page of the store or the maker would open here)");
     } else if (method == "onBackPressed" && sig == "()V") {
@@ -285,8 +292,7 @@ engine::JavaResult PluginSimulator::PlatformCall(const std::string& method, cons
     return r;
 }
 
-engine::JavaResult PluginSimulator::TrackCall(const std::string& method, const engine::JavaArgs& args,
-                                              const std::string& sig) {
+engine::JavaResult PluginSimulator::TrackCall(const std::string& method, const engine::JavaArgs& args, const std::string& sig) {
     if ((method == "track" || method == "userSet" || method == "userAdd") && sig == "(Ljava/lang/String;)V")
         AppendAnalytics(method, Text(args, 0));
     else
@@ -369,13 +375,20 @@ void PluginSimulator::PressCancel() {
 
 void PluginSimulator::ShowForLooking(const std::string& what) {
     const std::string ad = kAdClass, pm = kPlatformClass;
-    if (what == "video") CallStatic(ad, "showVideo", {std::string("FreeDiamond")}, engine::JavaReturn::Void);
-    else if (what == "interstitial") CallStatic(ad, "showInterstitial", {std::string("idle")}, engine::JavaReturn::Void);
-    else if (what == "native") CallStatic(ad, "showNative", {std::string("settings")}, engine::JavaReturn::Void);
-    else if (what == "splash") CallStatic(ad, "showSplash", {}, engine::JavaReturn::Void);
-    else if (what == "store") CallStatic(pm, "doBilling", {std::string("diamond_2")}, engine::JavaReturn::Void);
-    else if (what == "banner") CallStatic(ad, "showBanner", {std::int32_t{0}}, engine::JavaReturn::Void);
-    else if (what == "toast") CallStatic(pm, "showToast", {std::string("Saved \xE5\xB7\xB2\xE4\xBF\x9D\xE5\xAD\x98")}, engine::JavaReturn::Void);
+    if (what == "video")
+        CallStatic(ad, "showVideo", {std::string("FreeDiamond")}, engine::JavaReturn::Void);
+    else if (what == "interstitial")
+        CallStatic(ad, "showInterstitial", {std::string("idle")}, engine::JavaReturn::Void);
+    else if (what == "native")
+        CallStatic(ad, "showNative", {std::string("settings")}, engine::JavaReturn::Void);
+    else if (what == "splash")
+        CallStatic(ad, "showSplash", {}, engine::JavaReturn::Void);
+    else if (what == "store")
+        CallStatic(pm, "doBilling", {std::string("diamond_2")}, engine::JavaReturn::Void);
+    else if (what == "banner")
+        CallStatic(ad, "showBanner", {std::int32_t{0}}, engine::JavaReturn::Void);
+    else if (what == "toast")
+        CallStatic(pm, "showToast", {std::string("Saved \xE5\xB7\xB2\xE4\xBF\x9D\xE5\xAD\x98")}, engine::JavaReturn::Void);
 }
 
 engine::Rect PluginSimulator::CloseButtonRect(int w, int h) {
@@ -400,13 +413,17 @@ engine::Rect PluginSimulator::BannerRect(int w, int h) {
 bool PluginSimulator::PressAt(engine::Vector2 p) {
     const int w = engine::Screen::width(), h = engine::Screen::height();
     if (screen_.sheet == Sheet::Advert) {
-        if (CloseButtonRect(w, h).Contains(p)) PressClose();
-        else PressAdvert();
+        if (CloseButtonRect(w, h).Contains(p))
+            PressClose();
+        else
+            PressAdvert();
         return true;
     }
     if (screen_.sheet == Sheet::Store) {
-        if (BuyButtonRect(w, h).Contains(p)) PressBuy();
-        else if (CancelButtonRect(w, h).Contains(p)) PressCancel();
+        if (BuyButtonRect(w, h).Contains(p))
+            PressBuy();
+        else if (CancelButtonRect(w, h).Contains(p))
+            PressCancel();
         return true;
     }
     return false;

@@ -31,9 +31,9 @@ namespace VektaFramework {
 struct PluginSimOptions {
     bool videoReady = true;
     bool bannerReady = true;
-    float videoSeconds = 5.0f;    // countdown of a rewarded video
-    float advertSeconds = 3.0f;   // countdown before an interstitial can be closed
-    float splashSeconds = 2.0f;   // a splash closes by itself after this
+    float videoSeconds = 5.0f;   // countdown of a rewarded video
+    float advertSeconds = 3.0f;  // countdown before an interstitial can be closed
+    float splashSeconds = 2.0f;  // a splash closes by itself after this
     float toastSeconds = 2.0f;
     float pulseSeconds = 0.25f;   // shortest visible vibration pulse
     bool readOptionsFile = true;  // read <data dir>/plugin_sim.json
@@ -46,12 +46,12 @@ public:
     // What the simulated plugin shows now (the overlay draws it; tests read it).
     struct Screen {
         Sheet sheet = Sheet::None;
-        std::string advertType;     // "Video", "Interstitial", ... while an advert is up
-        std::string situation;      // its placement
-        float remaining = 0;        // seconds of countdown left
-        bool finished = false;      // the countdown ran out (a video counts as watched)
-        bool canClose = false;      // the close button is active
-        std::string productId;      // while the store sheet is up
+        std::string advertType;  // "Video", "Interstitial", ... while an advert is up
+        std::string situation;   // its placement
+        float remaining = 0;     // seconds of countdown left
+        bool finished = false;   // the countdown ran out (a video counts as watched)
+        bool canClose = false;   // the close button is active
+        std::string productId;   // while the store sheet is up
         bool bannerShown = false;
         std::vector<std::string> toasts;  // toasts on screen, oldest first
         bool pulsing = false;             // a vibration pulse is on screen
@@ -72,8 +72,8 @@ public:
     void Tick(float realSeconds);
 
     // The player's presses on the simulated sheets; each is ignored when it does not apply.
-    void PressClose();    // the advert's close button (once it is active)
-    void PressAdvert();   // the advert itself: OnAdClick
+    void PressClose();   // the advert's close button (once it is active)
+    void PressAdvert();  // the advert itself: OnAdClick
     void PressBuy();
     void PressCancel();
     // Opens one of the simulated screens by name ("video", "interstitial", "native", "splash",

@@ -56,10 +56,12 @@ FbIgHost* FbIgManager::host() { return Host().get(); }
 
 // Without a host nothing is sent.
 void FbIgManager::UploadScore(long long score, int idx) {
-    if (CheckBoard("UploadScore", idx) && Host()) Host()->UploadScore(FbIgSetting::Instance()->leaderboardNames[static_cast<size_t>(idx)], score);
+    if (CheckBoard("UploadScore", idx) && Host())
+        Host()->UploadScore(FbIgSetting::Instance()->leaderboardNames[static_cast<size_t>(idx)], score);
 }
 void FbIgManager::GetLeaderboard(int idx) {
-    if (CheckBoard("GetLeaderboard", idx) && Host()) Host()->GetLeaderboard(FbIgSetting::Instance()->leaderboardNames[static_cast<size_t>(idx)]);
+    if (CheckBoard("GetLeaderboard", idx) && Host())
+        Host()->GetLeaderboard(FbIgSetting::Instance()->leaderboardNames[static_cast<size_t>(idx)]);
 }
 void FbIgManager::SetPlayerData(const std::string& key, const std::string& jsonStr) {
     if (Host()) Host()->SetPlayerData(key, jsonStr);
@@ -92,10 +94,14 @@ void FbIgManager::OnGetPlayerData(const std::string& jsonStr) {
 void FbIgManager::OnPause() { onPause(); }
 
 bool FbIgManager::OnMessage(const std::string& method, const std::string& argument) {
-    if (method == "OnGetLeaderboard") OnGetLeaderboard(argument);
-    else if (method == "OnGetPlayerData") OnGetPlayerData(argument);
-    else if (method == "OnPause") OnPause();
-    else return false;
+    if (method == "OnGetLeaderboard")
+        OnGetLeaderboard(argument);
+    else if (method == "OnGetPlayerData")
+        OnGetPlayerData(argument);
+    else if (method == "OnPause")
+        OnPause();
+    else
+        return false;
     return true;
 }
 

@@ -25,9 +25,12 @@ template <class J>
 void ReadText(const J& j, const char* key, std::string& out, const std::string& context) {
     auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
-    if (it->is_string()) out = it->template get<std::string>();
-    else if (it->is_number()) out = it->dump();
-    else engine::Log::Error(context + ": member \"" + key + "\" is not a text; left empty");
+    if (it->is_string())
+        out = it->template get<std::string>();
+    else if (it->is_number())
+        out = it->dump();
+    else
+        engine::Log::Error(context + ": member \"" + key + "\" is not a text; left empty");
 }
 }  // namespace
 
@@ -44,8 +47,10 @@ PurchaseCatalog ReadPurchaseCatalog(const J& j, const std::string& context) {
     ReadText(j, "price", c.price, context);
     ReadText(j, "priceCurrencyCode", c.priceCurrencyCode, context);
     if (auto it = j.find("priceAmount"); it != j.end() && !it->is_null()) {
-        if (it->is_number()) c.priceAmount = it->template get<float>();
-        else engine::Log::Error(context + ": \"priceAmount\" is not a number; 0 used");
+        if (it->is_number())
+            c.priceAmount = it->template get<float>();
+        else
+            engine::Log::Error(context + ": \"priceAmount\" is not a number; 0 used");
     }
     return c;
 }

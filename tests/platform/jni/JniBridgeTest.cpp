@@ -150,17 +150,19 @@ TEST_F(JniFixture, AVideoWatchedInJavaPaysOnTheMainThread) {
 TEST_F(JniFixture, PurchaseAndLoginAnswersReachThePlatformManager) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     std::vector<std::string> got;
-    PlatformManager::Instance()->DoBilling("diamond_1", [&](const std::string& id) { got.push_back("ok " + id); },
-                                           [&](const std::string& id) { got.push_back("fail " + id); });
+    PlatformManager::Instance()->DoBilling(
+        "diamond_1", [&](const std::string& id) { got.push_back("ok " + id); },
+        [&](const std::string& id) { got.push_back("fail " + id); });
     d.Frame();
-    PlatformManager::Instance()->DoBilling("fail_pack", [&](const std::string& id) { got.push_back("ok " + id); },
-                                           [&](const std::string& id) { got.push_back("fail " + id); });
+    PlatformManager::Instance()->DoBilling(
+        "fail_pack", [&](const std::string& id) { got.push_back("ok " + id); },
+        [&](const std::string& id) { got.push_back("fail " + id); });
     d.Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"ok diamond_1", "fail fail_pack"}));
 
     std::vector<std::pair<LoginType, std::string>> logins;
-    PlatformEvent::loginEvent += engine::Delegate<void(LoginType, std::string)>::Lambda(
-        [&](LoginType t, std::string id) { logins.emplace_back(t, id); });
+    PlatformEvent::loginEvent +=
+        engine::Delegate<void(LoginType, std::string)>::Lambda([&](LoginType t, std::string id) { logins.emplace_back(t, id); });
     PlatformManager::Instance()->Login(LoginType::WECHAT);
     d.Frame();
     ASSERT_EQ(logins.size(), 1u);
@@ -178,12 +180,14 @@ TEST_F(JniFixture, DeviceDataCrossesWithEveryCharacter) {
 
 TEST_F(JniFixture, TextsRoundTripAsUtf16) {
     for (const std::string& s : {std::string("plain"), std::string("广告加载中..."), std::string("😀 mixed é"),
-                                std::string("nul\0inside", 10), std::string()}) {
+                                 std::string("nul\0inside", 10), std::string()}) {
         EXPECT_EQ(Java("echo", {s}), s);
     }
     EXPECT_EQ(Java("units", {std::string("😀")}), "d83d de00");  // a surrogate pair, not modified UTF-8
-    EXPECT_EQ(Java("units", {std::string("a\xff" "b")}), "61 fffd 62");  // invalid input becomes U+FFFD
-    EXPECT_EQ(Java("units", {std::string("\xe4\xb8")}), "fffd fffd");   // a cut-off sequence too
+    EXPECT_EQ(Java("units", {std::string("a\xff"
+                                         "b")}),
+              "61 fffd 62");                                                       // invalid input becomes U+FFFD
+    EXPECT_EQ(Java("units", {std::string("\xe4\xb8")}), "fffd fffd");              // a cut-off sequence too
     EXPECT_EQ(Java("echo", {std::string("\xed\xa0\x80")}), "\uFFFD\uFFFD\uFFFD");  // encoded surrogate
 }
 

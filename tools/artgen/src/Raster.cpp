@@ -13,14 +13,12 @@ float SmoothStep(float e0, float e1, float x) {
 }
 
 Rgba Hex(uint32_t rgb, float alpha) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
-            alpha};
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
 }
 
 Rgba Mix(Rgba a, Rgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Rgba Lighten(Rgba c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
@@ -91,7 +89,7 @@ Sdf Polygon(std::vector<V2> v) {
             const float t = ee > 0 ? std::clamp(Dot(w, e) / ee, 0.0f, 1.0f) : 0.0f;
             const V2 b = w - e * t;
             d = std::min(d, Dot(b, b));
-            const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+            const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -203,9 +201,7 @@ Paint Radial(V2 c, float r, std::vector<Stop> stops) {
     return [=](V2 p) { return SampleStops(stops, Len(p - c) / r); };
 }
 
-Paint Vertical(float y0, float y1, Rgba top, Rgba bottom) {
-    return Linear({0, y0}, {0, y1}, {{0, top}, {1, bottom}});
-}
+Paint Vertical(float y0, float y1, Rgba top, Rgba bottom) { return Linear({0, y0}, {0, y1}, {{0, top}, {1, bottom}}); }
 
 // ---- canvas ---------------------------------------------------------------------------------
 Canvas::Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h * 4, 0.0f) {}
@@ -288,8 +284,7 @@ void Canvas::Shadow(const Sdf& shape, V2 offset, float sigma, Rgba c) {
     Fill(Translate(shape, offset), c, o);
 }
 
-void Canvas::FillMask(const Canvas& mask, int dx, int dy, const Paint& paint, Blend blend,
-                      float opacity) {
+void Canvas::FillMask(const Canvas& mask, int dx, int dy, const Paint& paint, Blend blend, float opacity) {
     for (int y = 0; y < mask.H(); ++y) {
         const int ty = y + dy;
         if (ty < 0 || ty >= h_) continue;
@@ -314,8 +309,7 @@ void Canvas::Draw(const Canvas& src, int dx, int dy, float opacity, Blend blend)
             if (tx < 0 || tx >= w_) continue;
             const float* s = src.At(x, y);
             if (s[3] <= 0 && blend != Blend::Add) continue;
-            BlendPixel(At(tx, ty), s[0] * opacity, s[1] * opacity, s[2] * opacity, s[3] * opacity,
-                       blend);
+            BlendPixel(At(tx, ty), s[0] * opacity, s[1] * opacity, s[2] * opacity, s[3] * opacity, blend);
         }
     }
 }

@@ -54,11 +54,11 @@ float SmoothStep(float e0, float e1, float x);
 using Sdf = std::function<float(V2)>;
 
 Sdf Circle(V2 c, float r);
-Sdf Ellipse(V2 c, V2 radii);                     // approximate distance, fine for filling
-Sdf Box(V2 c, V2 half, float radius = 0);        // rounded rectangle
+Sdf Ellipse(V2 c, V2 radii);               // approximate distance, fine for filling
+Sdf Box(V2 c, V2 half, float radius = 0);  // rounded rectangle
 Sdf BoxRect(float x0, float y0, float x1, float y1, float radius = 0);
-Sdf Capsule(V2 a, V2 b, float r);                // segment with round ends
-Sdf Polygon(std::vector<V2> pts);                // exact, any simple polygon
+Sdf Capsule(V2 a, V2 b, float r);  // segment with round ends
+Sdf Polygon(std::vector<V2> pts);  // exact, any simple polygon
 Sdf Star(V2 c, float rOuter, float rInner, int points, float rotDeg);
 Sdf Ring(V2 c, float r, float halfThickness);
 // Arc of a ring from a0 to a1 degrees (clockwise on screen), with round caps.
@@ -69,8 +69,8 @@ Sdf Union(Sdf a, Sdf b);
 Sdf Union(std::vector<Sdf> parts);
 Sdf SmoothUnion(Sdf a, Sdf b, float k);
 Sdf Intersect(Sdf a, Sdf b);
-Sdf Subtract(Sdf a, Sdf b);          // a without b
-Sdf Offset(Sdf a, float r);          // grow by r (negative shrinks)
+Sdf Subtract(Sdf a, Sdf b);  // a without b
+Sdf Offset(Sdf a, float r);  // grow by r (negative shrinks)
 Sdf Shell(Sdf a, float halfThickness);
 Sdf Translate(Sdf a, V2 d);
 Sdf Rotate(Sdf a, V2 centre, float deg);
@@ -97,8 +97,8 @@ enum class Blend {
 };
 
 struct FillOpts {
-    int ss = 4;            // supersamples per axis
-    float soft = 0;        // > 0: Gaussian-like soft edge of this sigma (px), for shadows and glows
+    int ss = 4;      // supersamples per axis
+    float soft = 0;  // > 0: Gaussian-like soft edge of this sigma (px), for shadows and glows
     Blend blend = Blend::Over;
     float opacity = 1.0f;
 };
@@ -118,8 +118,7 @@ public:
     // Soft drop shadow of a shape: offset, blur sigma, colour.
     void Shadow(const Sdf& shape, V2 offset, float sigma, Rgba c);
     // Paints through the alpha of a mask canvas placed at (dx, dy).
-    void FillMask(const Canvas& mask, int dx, int dy, const Paint& paint, Blend blend = Blend::Over,
-                  float opacity = 1.0f);
+    void FillMask(const Canvas& mask, int dx, int dy, const Paint& paint, Blend blend = Blend::Over, float opacity = 1.0f);
     // Composites another canvas at an integer offset.
     void Draw(const Canvas& src, int dx, int dy, float opacity = 1.0f, Blend blend = Blend::Over);
     // Composites another canvas scaled to the rectangle (x, y, w, h) with area filtering.

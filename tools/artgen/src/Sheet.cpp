@@ -24,8 +24,7 @@ void Label(Canvas& c, float x, float y, const std::string& text, int size, Rgba 
 }
 
 // Draws a sprite at half its texture size (texture px are 2 per design px) centred on (x, y).
-void Put(Canvas& dst, const Drawn& drawn, const std::string& name, float x, float y, float scale = 1.0f,
-         float opacity = 1.0f) {
+void Put(Canvas& dst, const Drawn& drawn, const std::string& name, float x, float y, float scale = 1.0f, float opacity = 1.0f) {
     const Canvas* c = Find(drawn, name);
     if (!c) return;
     const float w = static_cast<float>(c->W()) * 0.5f * scale, h = static_cast<float>(c->H()) * 0.5f * scale;
@@ -48,8 +47,10 @@ void PutSliced(Canvas& dst, const Drawn& drawn, const std::string& name, float x
     const int L = def->border[0], T = def->border[1], R = def->border[2], B = def->border[3];
     const int sx[4] = {0, L, c->W() - R, c->W()};
     const int sy[4] = {0, T, c->H() - B, c->H()};
-    const float dxs[4] = {x - w * 0.5f, x - w * 0.5f + static_cast<float>(L) * 0.5f, x + w * 0.5f - static_cast<float>(R) * 0.5f, x + w * 0.5f};
-    const float dys[4] = {y - h * 0.5f, y - h * 0.5f + static_cast<float>(T) * 0.5f, y + h * 0.5f - static_cast<float>(B) * 0.5f, y + h * 0.5f};
+    const float dxs[4] = {x - w * 0.5f, x - w * 0.5f + static_cast<float>(L) * 0.5f, x + w * 0.5f - static_cast<float>(R) * 0.5f,
+                          x + w * 0.5f};
+    const float dys[4] = {y - h * 0.5f, y - h * 0.5f + static_cast<float>(T) * 0.5f, y + h * 0.5f - static_cast<float>(B) * 0.5f,
+                          y + h * 0.5f};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             const int sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
@@ -73,10 +74,16 @@ Canvas MockScreen(const Drawn& drawn) {
     static const char* kMark[5] = {"marker_blue", "marker_green", "marker_purple", "marker_red", "marker_yellow"};
     // A board in play: rows hanging from the top, a few two-colour cells and one rainbow cell.
     const int rows[9] = {5, 4, 6, 3, 4, 5, 3, 4, 2};
-    const int pattern[10][9] = {
-        {0, 0, 3, 1, 1, 4, 2, 2, 0}, {3, 1, 3, 4, 1, 4, 4, 2, 0}, {3, 1, 2, 4, 0, 0, 3, 3, 1},
-        {2, 2, 0, 1, 5, 3, 1, 4, 4}, {4, 0, 0, 1, 1, 3, 1, 1, 4}, {0, 1, 4, 2, 2, 0, 3, 3, 0},
-        {0}, {0}, {0}, {0}};
+    const int pattern[10][9] = {{0, 0, 3, 1, 1, 4, 2, 2, 0},
+                                {3, 1, 3, 4, 1, 4, 4, 2, 0},
+                                {3, 1, 2, 4, 0, 0, 3, 3, 1},
+                                {2, 2, 0, 1, 5, 3, 1, 4, 4},
+                                {4, 0, 0, 1, 1, 3, 1, 1, 4},
+                                {0, 1, 4, 2, 2, 0, 3, 3, 0},
+                                {0},
+                                {0},
+                                {0},
+                                {0}};
     for (int col = 0; col < 9; ++col) {
         for (int r = 0; r < rows[col]; ++r) {
             const float x = 360 - 296 + 74.0f * static_cast<float>(col);
@@ -158,17 +165,20 @@ Canvas ContactSheet(const Drawn& drawn, const std::vector<SpriteDef>& defs) {
         const float x = static_cast<float>(left + col * (tile + gap));
         const float y = static_cast<float>(60 + row * (tile + label + gap));
         // Checkerboard so that transparency shows.
-        sheet.Fill(BoxRect(x, y, x + tile, y + tile), [x, y](V2 p) {
-            const int cx = static_cast<int>((p.x - x) / 20), cy = static_cast<int>((p.y - y) / 20);
-            return ((cx + cy) & 1) ? Hex(0x4A5278) : Hex(0x3D4466);
-        }, FillOpts{1});
+        sheet.Fill(
+            BoxRect(x, y, x + tile, y + tile),
+            [x, y](V2 p) {
+                const int cx = static_cast<int>((p.x - x) / 20), cy = static_cast<int>((p.y - y) / 20);
+                return ((cx + cy) & 1) ? Hex(0x4A5278) : Hex(0x3D4466);
+            },
+            FillOpts{1});
         const float k = std::min({1.0f, static_cast<float>(tile - 12) / static_cast<float>(c.W()),
                                   static_cast<float>(tile - 12) / static_cast<float>(c.H())});
         const float w = static_cast<float>(c.W()) * k, h = static_cast<float>(c.H()) * k;
         sheet.DrawScaled(c, x + (tile - w) * 0.5f, y + (tile - h) * 0.5f, w, h);
         Label(sheet, x + tile * 0.5f, y + tile + 3, def->name, 14, Hex(0xE8ECFF), true);
-        Label(sheet, x + tile * 0.5f, y + tile + 17, std::to_string(def->w) + "x" + std::to_string(def->h), 11,
-              Hex(0x9AA3CC), true);
+        Label(sheet, x + tile * 0.5f, y + tile + 17, std::to_string(def->w) + "x" + std::to_string(def->h), 11, Hex(0x9AA3CC),
+              true);
     }
     return sheet;
 }
@@ -178,7 +188,8 @@ Canvas Inspect(const Drawn& drawn, float scale, uint32_t background) {
     int x = 10, y = 10, rowH = 0, w = 0;
     std::vector<std::pair<int, int>> pos;
     for (const auto& [d, c] : drawn) {
-        const int cw = static_cast<int>(static_cast<float>(c.W()) * scale), ch = static_cast<int>(static_cast<float>(c.H()) * scale);
+        const int cw = static_cast<int>(static_cast<float>(c.W()) * scale),
+                  ch = static_cast<int>(static_cast<float>(c.H()) * scale);
         if (x + cw > maxW && x > 10) {
             x = 10;
             y += rowH + 10;
@@ -193,8 +204,8 @@ Canvas Inspect(const Drawn& drawn, float scale, uint32_t background) {
     out.Clear(Hex(background));
     for (size_t i = 0; i < drawn.size(); ++i) {
         const Canvas& c = drawn[i].second;
-        out.DrawScaled(c, static_cast<float>(pos[i].first), static_cast<float>(pos[i].second),
-                       static_cast<float>(c.W()) * scale, static_cast<float>(c.H()) * scale);
+        out.DrawScaled(c, static_cast<float>(pos[i].first), static_cast<float>(pos[i].second), static_cast<float>(c.W()) * scale,
+                       static_cast<float>(c.H()) * scale);
     }
     return out;
 }

@@ -10,8 +10,7 @@
 
 namespace art {
 
-Canvas ContactSheet(const std::vector<std::pair<const SpriteDef*, Canvas>>& drawn,
-                    const std::vector<SpriteDef>& defs);
+Canvas ContactSheet(const std::vector<std::pair<const SpriteDef*, Canvas>>& drawn, const std::vector<SpriteDef>& defs);
 
 // The game screen mock-up alone (720 x 1280).
 Canvas MockScreen(const std::vector<std::pair<const SpriteDef*, Canvas>>& drawn);

@@ -49,7 +49,7 @@ Sdf SymbolShape(int colour, V2 c, float r) {
     switch (colour) {
         case 0:  // Blue: circle
             return Circle(c, r * 0.80f);
-        case 1: {  // Green: triangle, point up
+        case 1: {                       // Green: triangle, point up
             const float k = r * 0.10f;  // corner rounding
             const Sdf t = Triangle({c.x, c.y - r * 1.02f + k}, {c.x + r * 1.00f - k, c.y + r * 0.74f - k * 0.5f},
                                    {c.x - r * 1.00f + k, c.y + r * 0.74f - k * 0.5f});
@@ -57,8 +57,10 @@ Sdf SymbolShape(int colour, V2 c, float r) {
         }
         case 2: {  // Purple: diamond, taller than wide
             const float k = r * 0.08f;
-            return Offset(Polygon({{c.x, c.y - r * 1.02f + k}, {c.x + r * 0.84f - k, c.y},
-                                   {c.x, c.y + r * 1.02f - k}, {c.x - r * 0.84f + k, c.y}}),
+            return Offset(Polygon({{c.x, c.y - r * 1.02f + k},
+                                   {c.x + r * 0.84f - k, c.y},
+                                   {c.x, c.y + r * 1.02f - k},
+                                   {c.x - r * 0.84f + k, c.y}}),
                           k);
         }
         case 3: {  // Red: heart
@@ -66,8 +68,8 @@ Sdf SymbolShape(int colour, V2 c, float r) {
             const V2 a{c.x - r * 0.44f, c.y - r * 0.30f}, b{c.x + r * 0.44f, c.y - r * 0.30f};
             const Sdf lobes = Union(Circle(a, lr), Circle(b, lr));
             // The point: tangent lines from the lobes down to the tip.
-            const Sdf tip = Polygon({{c.x - r * 0.86f, c.y - r * 0.12f}, {c.x + r * 0.86f, c.y - r * 0.12f},
-                                     {c.x, c.y + r * 0.92f}});
+            const Sdf tip =
+                Polygon({{c.x - r * 0.86f, c.y - r * 0.12f}, {c.x + r * 0.86f, c.y - r * 0.12f}, {c.x, c.y + r * 0.92f}});
             return SmoothUnion(lobes, Offset(tip, -r * 0.02f), r * 0.12f);
         }
         default:  // Yellow: five-point star, point up
@@ -189,8 +191,7 @@ void DrawSymbolMarker(Canvas& c, int colour) {
 // Horizontally tileable diagonal rainbow bands.
 void DrawRainbowScroll(Canvas& c) {
     const float w = static_cast<float>(c.W());
-    c.Fill([](V2) { return -1e3f; },
-           [w](V2 p) { return RainbowAt((p.x + p.y * 0.5f) / w); }, FillOpts{1});
+    c.Fill([](V2) { return -1e3f; }, [w](V2 p) { return RainbowAt((p.x + p.y * 0.5f) / w); }, FillOpts{1});
 }
 
 // ---- board ----------------------------------------------------------------------------------
@@ -210,7 +211,8 @@ void DrawBoard(Canvas& c) {
     FillOpts inShadow;
     inShadow.soft = 7;
     inShadow.blend = Blend::Atop;
-    well.Fill(Subtract(BoxRect(-200, -200, W + 200, H + 200), Translate(inner, {0, 9})), WithAlpha(Hex(0x0B1140), 0.75f), inShadow);
+    well.Fill(Subtract(BoxRect(-200, -200, W + 200, H + 200), Translate(inner, {0, 9})), WithAlpha(Hex(0x0B1140), 0.75f),
+              inShadow);
     // Subtle slots, one per cell.
     const Sdf slots = [=](V2 p) {
         const float lx = p.x - m, ly = p.y - m;
@@ -226,7 +228,8 @@ void DrawBoard(Canvas& c) {
     c.Draw(well, 0, 0);
     c.Fill(Shell(inner, 1.5f), WithAlpha(Hex(0x18205E), 0.8f));
     // Light catching the top of the frame.
-    c.Fill(Intersect(Shell(Offset(outer, -3.0f), 1.6f), [](V2 p) { return p.y - 40.0f; }), WithAlpha(kWhite, 0.9f), FillOpts{4, 0.6f});
+    c.Fill(Intersect(Shell(Offset(outer, -3.0f), 1.6f), [](V2 p) { return p.y - 40.0f; }), WithAlpha(kWhite, 0.9f),
+           FillOpts{4, 0.6f});
 }
 
 // A soft glow the size of the board frame, for the board's flash when a game restarts and for the
@@ -282,20 +285,21 @@ void DrawOfferTray(Canvas& c) {
 void DrawGameBackground(Canvas& c, uint64_t seed, bool rays, bool dither = false) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     c.Fill([](V2) { return -1e3f; },
-           Linear({0, 0}, {W * 0.25f, H}, {{0.0f, Hex(0x5CC8FF)}, {0.45f, Hex(0x7A9DFF)}, {1.0f, Hex(0xB48BFF)}}),
-           FillOpts{1});
+           Linear({0, 0}, {W * 0.25f, H}, {{0.0f, Hex(0x5CC8FF)}, {0.45f, Hex(0x7A9DFF)}, {1.0f, Hex(0xB48BFF)}}), FillOpts{1});
     if (rays) {
         const V2 o{W * 0.5f, -H * 0.08f};
-        c.Fill([](V2) { return -1e3f; }, [=](V2 p) {
-            const V2 d = p - o;
-            const float ang = std::atan2(d.y, d.x);
-            const float band = 0.5f + 0.5f * std::cos(ang * 18.0f);
-            const float fall = std::exp(-Len(d) / (H * 0.55f));
-            return WithAlpha(kWhite, 0.07f * SmoothStep(0.55f, 0.9f, band) * fall);
-        }, FillOpts{1});
+        c.Fill([](V2) { return -1e3f; },
+               [=](V2 p) {
+                   const V2 d = p - o;
+                   const float ang = std::atan2(d.y, d.x);
+                   const float band = 0.5f + 0.5f * std::cos(ang * 18.0f);
+                   const float fall = std::exp(-Len(d) / (H * 0.55f));
+                   return WithAlpha(kWhite, 0.07f * SmoothStep(0.55f, 0.9f, band) * fall);
+               },
+               FillOpts{1});
     }
-    c.Fill(Circle({W * 0.5f, -H * 0.05f}, W * 0.9f), Radial({W * 0.5f, -H * 0.05f}, W * 0.9f,
-           {{0, WithAlpha(kWhite, 0.30f)}, {1, WithAlpha(kWhite, 0.0f)}}), FillOpts{1});
+    c.Fill(Circle({W * 0.5f, -H * 0.05f}, W * 0.9f),
+           Radial({W * 0.5f, -H * 0.05f}, W * 0.9f, {{0, WithAlpha(kWhite, 0.30f)}, {1, WithAlpha(kWhite, 0.0f)}}), FillOpts{1});
     Rng rng(seed);
     for (int i = 0; i < 34; ++i) {
         const V2 p{rng.Uniform(0, W), rng.Uniform(0, H)};
@@ -312,10 +316,12 @@ void DrawGameBackground(Canvas& c, uint64_t seed, bool rays, bool dither = false
         c.Fill(Shell(blk, W * 0.002f), WithAlpha(kWhite, 0.10f), FillOpts{3});
     }
     // Slight vignette towards the bottom corners.
-    c.Fill([](V2) { return -1e3f; }, [=](V2 p) {
-        const float dx = (p.x - W * 0.5f) / W, dy = (p.y - H * 0.45f) / H;
-        return WithAlpha(Hex(0x2A1C6E), 0.22f * SmoothStep(0.18f, 0.5f, dx * dx * 1.4f + dy * dy * 1.8f));
-    }, FillOpts{1});
+    c.Fill([](V2) { return -1e3f; },
+           [=](V2 p) {
+               const float dx = (p.x - W * 0.5f) / W, dy = (p.y - H * 0.45f) / H;
+               return WithAlpha(Hex(0x2A1C6E), 0.22f * SmoothStep(0.18f, 0.5f, dx * dx * 1.4f + dy * dy * 1.8f));
+           },
+           FillOpts{1});
     if (dither) c.Dither();
 }
 
@@ -325,63 +331,192 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
     const auto& sw = CellSwatches();
     const auto& names = CellColourNames();
     for (size_t i = 0; i < 5; ++i) {
-        out.push_back({std::string("cell_") + names[i], kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
-                       "board cell, colour index " + std::to_string(i) + "; the image is one cell pitch (0.74 units), the gap between cells is built in",
+        out.push_back({std::string("cell_") + names[i],
+                       kCell,
+                       kCell,
+                       true,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "cells",
+                       "board cell, colour index " + std::to_string(i) +
+                           "; the image is one cell pitch (0.74 units), the gap between cells is built in",
                        [s = sw[i]](Canvas& c) { DrawCell(c, s); }});
     }
-    out.push_back({"cell_rainbow", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
+    out.push_back({"cell_rainbow",
+                   kCell,
+                   kCell,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "cells",
                    "rainbow cell, colour index 5 (still picture; see cell_rainbow_0..7 for the animated look)",
                    [](Canvas& c) { DrawRainbowCell(c, 0.0f); }});
     for (int f = 0; f < 8; ++f) {
-        out.push_back({"cell_rainbow_" + std::to_string(f), kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
-                       "rainbow cell animation frame " + std::to_string(f) + " of 8: the colours scroll by 1/8 of a cycle per frame; loop 0..7",
+        out.push_back({"cell_rainbow_" + std::to_string(f),
+                       kCell,
+                       kCell,
+                       true,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "cells",
+                       "rainbow cell animation frame " + std::to_string(f) +
+                           " of 8: the colours scroll by 1/8 of a cycle per frame; loop 0..7",
                        [f](Canvas& c) { DrawRainbowCell(c, static_cast<float>(f) / 8.0f); }});
     }
-    out.push_back({"cell_rainbow_mask", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
+    out.push_back({"cell_rainbow_mask",
+                   kCell,
+                   kCell,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "cells",
                    "overlay of rainbow cells: gloss and twinkles only, drawn over the scrolling colours",
                    DrawRainbowMask});
-    out.push_back({"cell_shape", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
+    out.push_back({"cell_shape",
+                   kCell,
+                   kCell,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "cells",
                    "white silhouette of a cell face, to clip the rainbow scroll strip",
                    DrawCellShape});
-    out.push_back({"rainbow_scroll", 512, 128, true, 0.5f, 0.5f, {}, "cells",
+    out.push_back({"rainbow_scroll",
+                   512,
+                   128,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "cells",
                    "horizontally tileable rainbow strip (one hue cycle across its width) for the scrolling rainbow material",
                    DrawRainbowScroll});
     for (size_t i = 0; i < 5; ++i) {
-        out.push_back({std::string("marker_") + names[i], 60, 60, true, 0.5f, 0.5f, {}, "cells",
-                       "second-colour marker, colour index " + std::to_string(i) + ", drawn centred on a cell (about 40% of the cell)",
-                       [s = sw[i]](Canvas& c) { DrawMarker(c, s); }});
+        out.push_back(
+            {std::string("marker_") + names[i],
+             60,
+             60,
+             true,
+             0.5f,
+             0.5f,
+             {},
+             "cells",
+             "second-colour marker, colour index " + std::to_string(i) + ", drawn centred on a cell (about 40% of the cell)",
+             [s = sw[i]](Canvas& c) { DrawMarker(c, s); }});
     }
     for (size_t i = 0; i < 5; ++i) {
-        out.push_back({std::string("cell_") + names[i] + "_symbol", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
-                       "board cell, colour index " + std::to_string(i) + ", with its colour's symbol (circle, triangle, diamond, heart, star for blue, green, purple, red, yellow); used while symbols are switched on",
+        out.push_back({std::string("cell_") + names[i] + "_symbol",
+                       kCell,
+                       kCell,
+                       true,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "cells",
+                       "board cell, colour index " + std::to_string(i) +
+                           ", with its colour's symbol (circle, triangle, diamond, heart, star for blue, green, purple, red, "
+                           "yellow); used while symbols are switched on",
                        [i](Canvas& c) { DrawSymbolCell(c, static_cast<int>(i)); }});
     }
     for (size_t i = 0; i < 5; ++i) {
-        out.push_back({std::string("marker_") + names[i] + "_symbol", 60, 60, true, 0.5f, 0.5f, {}, "cells",
-                       "second-colour marker, colour index " + std::to_string(i) + ", with its colour's symbol on the gem; used while symbols are switched on",
+        out.push_back({std::string("marker_") + names[i] + "_symbol",
+                       60,
+                       60,
+                       true,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "cells",
+                       "second-colour marker, colour index " + std::to_string(i) +
+                           ", with its colour's symbol on the gem; used while symbols are switched on",
                        [i](Canvas& c) { DrawSymbolMarker(c, static_cast<int>(i)); }});
     }
-    out.push_back({"cell_ghost", kCell, kCell, true, 0.5f, 0.5f, {}, "cells",
+    out.push_back({"cell_ghost",
+                   kCell,
+                   kCell,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "cells",
                    "landing ghost cell: white, translucent with a bright rim; tint it with the piece colour",
                    DrawGhost});
-    out.push_back({"board_frame", kBoardW, kBoardH, true, 0.5f, 0.5f, {}, "board",
+    out.push_back({"board_frame",
+                   kBoardW,
+                   kBoardH,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "board",
                    "board background: 9 x 10 cell slots of 148 px with a 24 px frame; the pivot is the centre of the grid",
                    DrawBoard});
-    out.push_back({"board_glow", kBoardW, kBoardH, true, 0.5f, 0.5f, {}, "board",
+    out.push_back({"board_glow",
+                   kBoardW,
+                   kBoardH,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "board",
                    "white glow over the board frame (same size and pivot as board_frame), for its flash on restart and revival",
                    DrawBoardGlow});
-    out.push_back({"preview_column", kCell, 10 * kCell, true, 0.5f, 0.5f, {34, 40, 34, 40}, "board",
-                   "landing preview: translucent column highlight, one pitch wide and ten rows high; 9-slice to stretch its width",
-                   DrawPreview});
-    out.push_back({"offer_slot", 400, 340, false, 0.5f, 0.5f, {60, 60, 60, 60}, "board",
-                   "background of one offer slot (use three)", [](Canvas& c) { DrawOfferSlot(c, false); }});
-    out.push_back({"offer_slot_glow", 400, 340, false, 0.5f, 0.5f, {60, 60, 60, 60}, "board",
+    out.push_back(
+        {"preview_column",
+         kCell,
+         10 * kCell,
+         true,
+         0.5f,
+         0.5f,
+         {34, 40, 34, 40},
+         "board",
+         "landing preview: translucent column highlight, one pitch wide and ten rows high; 9-slice to stretch its width",
+         DrawPreview});
+    out.push_back({"offer_slot",
+                   400,
+                   340,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {60, 60, 60, 60},
+                   "board",
+                   "background of one offer slot (use three)",
+                   [](Canvas& c) { DrawOfferSlot(c, false); }});
+    out.push_back({"offer_slot_glow",
+                   400,
+                   340,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {60, 60, 60, 60},
+                   "board",
                    "highlighted offer slot (the piece that turns into a rainbow piece, tutorial)",
                    [](Canvas& c) { DrawOfferSlot(c, true); }});
-    out.push_back({"offer_tray", 1440, 420, false, 0.5f, 0.5f, {80, 80, 80, 80}, "board",
-                   "translucent band behind the three offer slots", DrawOfferTray});
-    out.push_back({"game_bg", 720, 1280, false, 0.5f, 0.5f, {}, "board",
-                   "game screen background, a soft picture at 1 px per design px (720 x 1280 design px): draw it at twice its size; scale to cover taller screens",
+    out.push_back({"offer_tray",
+                   1440,
+                   420,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {80, 80, 80, 80},
+                   "board",
+                   "translucent band behind the three offer slots",
+                   DrawOfferTray});
+    out.push_back({"game_bg",
+                   720,
+                   1280,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "board",
+                   "game screen background, a soft picture at 1 px per design px (720 x 1280 design px): draw it at twice its "
+                   "size; scale to cover taller screens",
                    [](Canvas& c) { DrawGameBackground(c, 7, false); }});
     out.back().density = 1.0f;
 }
@@ -389,8 +524,10 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
 // Shared with the launch pictures.
 void DrawLaunchBackground(Canvas& c) { DrawGameBackground(c, 21, true); }
 void DrawCellScaled(Canvas& c, int colour, float s) {
-    if (colour >= 0 && colour < 5) DrawCell(c, CellSwatches()[static_cast<size_t>(colour)], s);
-    else DrawRainbowCell(c, 0.0f, s);
+    if (colour >= 0 && colour < 5)
+        DrawCell(c, CellSwatches()[static_cast<size_t>(colour)], s);
+    else
+        DrawRainbowCell(c, 0.0f, s);
 }
 void DrawMarkerAt(Canvas& c, int colour) { DrawMarker(c, CellSwatches()[static_cast<size_t>(colour)]); }
 

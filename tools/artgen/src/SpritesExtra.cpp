@@ -31,7 +31,11 @@ void Ribbon(Canvas& c) {
     for (int side = 0; side < 2; ++side) {
         const float s = side == 0 ? 1.0f : -1.0f;
         const float ox = side == 0 ? 8.0f : W - 8.0f;
-        const Sdf tail = Polygon({{ox, y0 + 26}, {ox + s * 110, y0 + 26}, {ox + s * 110, y1 + 20}, {ox, y1 + 20}, {ox + s * 34, (y0 + y1) * 0.5f + 23}});
+        const Sdf tail = Polygon({{ox, y0 + 26},
+                                  {ox + s * 110, y0 + 26},
+                                  {ox + s * 110, y1 + 20},
+                                  {ox, y1 + 20},
+                                  {ox + s * 34, (y0 + y1) * 0.5f + 23}});
         c.Shadow(tail, {0, 4}, 3, WithAlpha(kInk, 0.3f));
         c.Fill(tail, Vertical(y0 + 26, y1 + 20, Mix(band.base, band.dark, 0.6f), Mix(band.dark, band.deep, 0.45f)));
         c.Fill(Shell(tail, 1.2f), WithAlpha(band.deep, 0.9f));
@@ -71,11 +75,17 @@ void Medal(Canvas& c, int place) {
     StickerOpts so;
     so.stroke = 3.2f * k;
     so.outline = s.deep;
-    Sticker(c, {{strapL, SwatchPaint(s, 4 * k, 52 * k)}, {strapR, SwatchPaint(Swatch{s.dark, s.base, s.dark, s.deep}, 4 * k, 52 * k)}}, so);
+    Sticker(
+        c,
+        {{strapL, SwatchPaint(s, 4 * k, 52 * k)}, {strapR, SwatchPaint(Swatch{s.dark, s.base, s.dark, s.deep}, 4 * k, 52 * k)}},
+        so);
     const V2 centre = P(50, 63);
     const Sdf disc = Circle(centre, 31 * k);
     so.outline = m.deep;
-    Sticker(c, {{disc, SwatchPaint(m, 32 * k, 94 * k)}, {Circle(centre, 23 * k), Linear(P(0, 40), P(0, 86), {{0, m.dark}, {1, m.light}})}}, so);
+    Sticker(c,
+            {{disc, SwatchPaint(m, 32 * k, 94 * k)},
+             {Circle(centre, 23 * k), Linear(P(0, 40), P(0, 86), {{0, m.dark}, {1, m.light}})}},
+            so);
     const std::string digit = std::to_string(place);
     const int pt = static_cast<int>(34 * k), rim = std::max(2, static_cast<int>(2.4f * k));
     const Canvas t = TextMask(BoldFont(), pt, digit, 0, rim);
@@ -127,29 +137,72 @@ void Divider(Canvas& c) {
         const float u = std::fabs(p.x / W - 0.5f) * 2.0f;
         return WithAlpha(kWhite, 1.0f - SmoothStep(0.55f, 1.0f, u));
     });
-    c.Fill(Capsule({12, H * 0.5f}, {W - 12, H * 0.5f}, H * 0.3f), [=](V2 p) {
-        const float u = std::fabs(p.x / W - 0.5f) * 2.0f;
-        return WithAlpha(kWhite, 0.35f * (1.0f - SmoothStep(0.3f, 1.0f, u)));
-    }, FillOpts{4, H * 0.12f});
+    c.Fill(
+        Capsule({12, H * 0.5f}, {W - 12, H * 0.5f}, H * 0.3f),
+        [=](V2 p) {
+            const float u = std::fabs(p.x / W - 0.5f) * 2.0f;
+            return WithAlpha(kWhite, 0.35f * (1.0f - SmoothStep(0.3f, 1.0f, u)));
+        },
+        FillOpts{4, H * 0.12f});
 }
 
 }  // namespace
 
 void AddExtraSprites(std::vector<SpriteDef>& out) {
-    out.push_back({"speech_bubble", 360, 200, false, 0.5f, 1.0f, {60, 56, 60, 80}, "panels",
+    out.push_back({"speech_bubble",
+                   360,
+                   200,
+                   false,
+                   0.5f,
+                   1.0f,
+                   {60, 56, 60, 80},
+                   "panels",
                    "tutorial hint bubble with its tail at the bottom middle; pivot at the tail tip. 9-slice: "
-                   "stretch it only a little horizontally, or the tail widens with the middle", Bubble});
-    out.push_back({"title_ribbon", 640, 150, false, 0.5f, 0.5f, {}, "panels",
-                   "pink ribbon for popup titles (the title text is drawn by the game over its middle band)", Ribbon});
+                   "stretch it only a little horizontally, or the tail widens with the middle",
+                   Bubble});
+    out.push_back({"title_ribbon",
+                   640,
+                   150,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "panels",
+                   "pink ribbon for popup titles (the title text is drawn by the game over its middle band)",
+                   Ribbon});
     for (int place = 1; place <= 3; ++place) {
-        out.push_back({"medal_" + std::to_string(place), 160, 160, false, 0.5f, 0.5f, {}, "icons",
-                       "rank medal for place " + std::to_string(place), [place](Canvas& c) { Medal(c, place); }});
+        out.push_back({"medal_" + std::to_string(place),
+                       160,
+                       160,
+                       false,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "icons",
+                       "rank medal for place " + std::to_string(place),
+                       [place](Canvas& c) { Medal(c, place); }});
     }
     out.push_back({"avatar_default", 160, 160, false, 0.5f, 0.5f, {}, "icons", "player picture placeholder (rank rows)", Avatar});
-    out.push_back({"divider", 480, 24, false, 0.5f, 0.5f, {}, "panels",
-                   "separator line fading out at both ends (white, tint it); the result popup scales it in from the middle", Divider});
-    out.push_back({"click_ripple", 192, 192, false, 0.5f, 0.5f, {}, "particles",
-                   "tap ripple (white, tint it): scale it up from about 0.3 while fading out", Ripple});
+    out.push_back({"divider",
+                   480,
+                   24,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "panels",
+                   "separator line fading out at both ends (white, tint it); the result popup scales it in from the middle",
+                   Divider});
+    out.push_back({"click_ripple",
+                   192,
+                   192,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "particles",
+                   "tap ripple (white, tint it): scale it up from about 0.3 while fading out",
+                   Ripple});
 }
 
 }  // namespace art

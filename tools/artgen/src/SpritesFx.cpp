@@ -15,21 +15,27 @@ Sdf Everywhere() {
 void SoftCircle(Canvas& c) {
     const float W = static_cast<float>(c.W());
     const V2 m{W * 0.5f, W * 0.5f};
-    c.Fill(Everywhere(), [=](V2 p) {
-        const float d = Len(p - m) / (W * 0.5f);
-        const float a = d >= 1 ? 0.0f : std::exp(-d * d * 3.2f) * (1 - d * d);
-        return WithAlpha(kWhite, a);
-    }, FillOpts{1});
+    c.Fill(
+        Everywhere(),
+        [=](V2 p) {
+            const float d = Len(p - m) / (W * 0.5f);
+            const float a = d >= 1 ? 0.0f : std::exp(-d * d * 3.2f) * (1 - d * d);
+            return WithAlpha(kWhite, a);
+        },
+        FillOpts{1});
 }
 
 void Glow(Canvas& c) {
     const float W = static_cast<float>(c.W());
     const V2 m{W * 0.5f, W * 0.5f};
-    c.Fill(Everywhere(), [=](V2 p) {
-        const float d = Len(p - m) / (W * 0.5f);
-        const float a = d >= 1 ? 0.0f : std::pow(1 - d, 2.2f) * 0.9f;
-        return WithAlpha(kWhite, a);
-    }, FillOpts{1});
+    c.Fill(
+        Everywhere(),
+        [=](V2 p) {
+            const float d = Len(p - m) / (W * 0.5f);
+            const float a = d >= 1 ? 0.0f : std::pow(1 - d, 2.2f) * 0.9f;
+            return WithAlpha(kWhite, a);
+        },
+        FillOpts{1});
 }
 
 void StarParticle(Canvas& c) {
@@ -44,25 +50,30 @@ void Sparkle(Canvas& c) {
     const float W = static_cast<float>(c.W());
     const V2 m{W * 0.5f, W * 0.5f};
     c.Fill(Circle(m, W * 0.16f), WithAlpha(kWhite, 0.6f), FillOpts{4, W * 0.09f});
-    const Sdf rays = Union(Polygon({{m.x, m.y - W * 0.48f}, {m.x + W * 0.05f, m.y}, {m.x, m.y + W * 0.48f}, {m.x - W * 0.05f, m.y}}),
-                           Polygon({{m.x - W * 0.48f, m.y}, {m.x, m.y - W * 0.05f}, {m.x + W * 0.48f, m.y}, {m.x, m.y + W * 0.05f}}));
+    const Sdf rays =
+        Union(Polygon({{m.x, m.y - W * 0.48f}, {m.x + W * 0.05f, m.y}, {m.x, m.y + W * 0.48f}, {m.x - W * 0.05f, m.y}}),
+              Polygon({{m.x - W * 0.48f, m.y}, {m.x, m.y - W * 0.05f}, {m.x + W * 0.48f, m.y}, {m.x, m.y + W * 0.05f}}));
     c.Fill(rays, kWhite);
-    c.Fill(Rotate(Union(Polygon({{m.x, m.y - W * 0.26f}, {m.x + W * 0.035f, m.y}, {m.x, m.y + W * 0.26f}, {m.x - W * 0.035f, m.y}}),
-                        Polygon({{m.x - W * 0.26f, m.y}, {m.x, m.y - W * 0.035f}, {m.x + W * 0.26f, m.y}, {m.x, m.y + W * 0.035f}})),
-                  m, 45),
-           WithAlpha(kWhite, 0.7f));
+    c.Fill(
+        Rotate(Union(Polygon({{m.x, m.y - W * 0.26f}, {m.x + W * 0.035f, m.y}, {m.x, m.y + W * 0.26f}, {m.x - W * 0.035f, m.y}}),
+                     Polygon({{m.x - W * 0.26f, m.y}, {m.x, m.y - W * 0.035f}, {m.x + W * 0.26f, m.y}, {m.x, m.y + W * 0.035f}})),
+               m, 45),
+        WithAlpha(kWhite, 0.7f));
 }
 
 void Spark(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     // A streak with a bright head on the right and a fading tail on the left.
-    c.Fill(Everywhere(), [=](V2 p) {
-        const float u = p.x / W, v = (p.y - H * 0.5f) / (H * 0.5f);
-        const float width = 0.15f + 0.85f * std::pow(u, 0.6f);
-        const float across = std::exp(-(v * v) / (width * width * 0.18f));
-        const float along = std::pow(u, 1.5f) * SmoothStep(1.0f, 0.88f, u);
-        return WithAlpha(kWhite, Clamp01(across * along * 1.3f));
-    }, FillOpts{1});
+    c.Fill(
+        Everywhere(),
+        [=](V2 p) {
+            const float u = p.x / W, v = (p.y - H * 0.5f) / (H * 0.5f);
+            const float width = 0.15f + 0.85f * std::pow(u, 0.6f);
+            const float across = std::exp(-(v * v) / (width * width * 0.18f));
+            const float along = std::pow(u, 1.5f) * SmoothStep(1.0f, 0.88f, u);
+            return WithAlpha(kWhite, Clamp01(across * along * 1.3f));
+        },
+        FillOpts{1});
 }
 
 void Shard(Canvas& c, const Swatch& sw) {
@@ -85,21 +96,27 @@ void RingParticle(Canvas& c) {
     const float W = static_cast<float>(c.W());
     const V2 m{W * 0.5f, W * 0.5f};
     c.Fill(Ring(m, W * 0.42f, W * 0.02f), WithAlpha(kWhite, 0.9f), FillOpts{4, W * 0.012f});
-    c.Fill(Circle(m, W * 0.44f), [=](V2 p) {
-        const float d = Len(p - m) / (W * 0.44f);
-        return WithAlpha(kWhite, 0.35f * std::pow(d, 4.0f));
-    }, FillOpts{4, W * 0.01f});
+    c.Fill(
+        Circle(m, W * 0.44f),
+        [=](V2 p) {
+            const float d = Len(p - m) / (W * 0.44f);
+            return WithAlpha(kWhite, 0.35f * std::pow(d, 4.0f));
+        },
+        FillOpts{4, W * 0.01f});
 }
 
 void Trail(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     // u = 0 (left) is the head of the trail, u = 1 (right) its end.
-    c.Fill(Everywhere(), [=](V2 p) {
-        const float u = p.x / W, v = (p.y - H * 0.5f) / (H * 0.5f);
-        const float across = std::exp(-v * v * 2.8f) * (1 - v * v);
-        const float along = std::pow(1 - u, 1.4f);
-        return WithAlpha(kWhite, Clamp01(across * along));
-    }, FillOpts{1});
+    c.Fill(
+        Everywhere(),
+        [=](V2 p) {
+            const float u = p.x / W, v = (p.y - H * 0.5f) / (H * 0.5f);
+            const float across = std::exp(-v * v * 2.8f) * (1 - v * v);
+            const float along = std::pow(1 - u, 1.4f);
+            return WithAlpha(kWhite, Clamp01(across * along));
+        },
+        FillOpts{1});
 }
 
 void Confetti(Canvas& c) {
@@ -111,16 +128,19 @@ void Confetti(Canvas& c) {
 void Rays(Canvas& c) {
     const float W = static_cast<float>(c.W());
     const V2 m{W * 0.5f, W * 0.5f};
-    c.Fill(Everywhere(), [=](V2 p) {
-        const V2 d = p - m;
-        const float r = Len(d) / (W * 0.5f);
-        if (r >= 1) return WithAlpha(kWhite, 0);
-        const float ang = std::atan2(d.y, d.x);
-        const float band = 0.5f + 0.5f * std::cos(ang * 12.0f);
-        const float rays = SmoothStep(0.35f, 0.75f, band);
-        const float fall = std::pow(1 - r, 1.6f) * SmoothStep(0.0f, 0.12f, r);
-        return WithAlpha(kWhite, 0.85f * rays * fall + 0.25f * std::pow(1 - r, 3.0f));
-    }, FillOpts{1});
+    c.Fill(
+        Everywhere(),
+        [=](V2 p) {
+            const V2 d = p - m;
+            const float r = Len(d) / (W * 0.5f);
+            if (r >= 1) return WithAlpha(kWhite, 0);
+            const float ang = std::atan2(d.y, d.x);
+            const float band = 0.5f + 0.5f * std::cos(ang * 12.0f);
+            const float rays = SmoothStep(0.35f, 0.75f, band);
+            const float fall = std::pow(1 - r, 1.6f) * SmoothStep(0.0f, 0.12f, r);
+            return WithAlpha(kWhite, 0.85f * rays * fall + 0.25f * std::pow(1 - r, 3.0f));
+        },
+        FillOpts{1});
 }
 
 // ---- word art -------------------------------------------------------------------------------
@@ -137,7 +157,8 @@ void Word(Canvas& c, const std::string& text, Rgba top, Rgba bottom, Rgba outlin
     if (!font.empty()) o.embolden = 0.03f;
     WordArt(c, W * 0.5f, H * 0.5f, text, o);
     if (stars) {
-        for (const auto& [x, y, r] : {std::tuple{0.09f, 0.28f, 0.13f}, std::tuple{0.92f, 0.72f, 0.11f}, std::tuple{0.86f, 0.16f, 0.07f}}) {
+        for (const auto& [x, y, r] :
+             {std::tuple{0.09f, 0.28f, 0.13f}, std::tuple{0.92f, 0.72f, 0.11f}, std::tuple{0.86f, 0.16f, 0.07f}}) {
             const V2 m{W * x, H * y};
             const float rr = H * r;
             c.Fill(Union(Polygon({{m.x, m.y - rr}, {m.x + rr * 0.22f, m.y}, {m.x, m.y + rr}, {m.x - rr * 0.22f, m.y}}),
@@ -178,25 +199,59 @@ void GradeBadge(Canvas& c, const char* letter, const Swatch& sw, bool shine) {
 }  // namespace
 
 void AddFxSprites(std::vector<SpriteDef>& out) {
-    out.push_back({"particle_circle", 64, 64, true, 0.5f, 0.5f, {}, "particles", "soft round particle (white, tint it)", SoftCircle});
+    out.push_back(
+        {"particle_circle", 64, 64, true, 0.5f, 0.5f, {}, "particles", "soft round particle (white, tint it)", SoftCircle});
     out.push_back({"particle_glow", 128, 128, true, 0.5f, 0.5f, {}, "particles", "wide soft glow (white)", Glow});
     out.push_back({"particle_star", 96, 96, true, 0.5f, 0.5f, {}, "particles", "five-point star particle (white)", StarParticle});
     out.push_back({"particle_sparkle", 96, 96, true, 0.5f, 0.5f, {}, "particles", "four-point twinkle (white)", Sparkle});
-    out.push_back({"particle_spark", 96, 24, true, 0.5f, 0.5f, {}, "particles",
-                   "streak spark, head at the right; align with the velocity", Spark});
-    out.push_back({"particle_ring", 160, 160, true, 0.5f, 0.5f, {}, "particles", "expanding ring / shock wave (white)", RingParticle});
+    out.push_back({"particle_spark",
+                   96,
+                   24,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "particles",
+                   "streak spark, head at the right; align with the velocity",
+                   Spark});
+    out.push_back(
+        {"particle_ring", 160, 160, true, 0.5f, 0.5f, {}, "particles", "expanding ring / shock wave (white)", RingParticle});
     const auto& sw = CellSwatches();
     const auto& names = CellColourNames();
     for (size_t i = 0; i < 5; ++i) {
-        out.push_back({std::string("shard_") + names[i], 40, 40, true, 0.5f, 0.5f, {}, "particles",
+        out.push_back({std::string("shard_") + names[i],
+                       40,
+                       40,
+                       true,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "particles",
                        "cell shard of colour index " + std::to_string(i) + " (crush burst)",
                        [s = sw[i]](Canvas& c) { Shard(c, s); }});
     }
     out.push_back({"shard_rainbow", 40, 40, true, 0.5f, 0.5f, {}, "particles", "rainbow cell shard", RainbowShard});
-    out.push_back({"trail", 128, 32, true, 0.5f, 0.5f, {}, "particles",
-                   "trail texture (white, tinted by _TintColor): u = 0 at the head, fading to u = 1; soft across v", Trail});
+    out.push_back({"trail",
+                   128,
+                   32,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "particles",
+                   "trail texture (white, tinted by _TintColor): u = 0 at the head, fading to u = 1; soft across v",
+                   Trail});
     out.push_back({"confetti", 24, 40, true, 0.5f, 0.5f, {}, "particles", "confetti piece (white, tint it)", Confetti});
-    out.push_back({"fx_rays", 512, 512, false, 0.5f, 0.5f, {}, "particles", "light rays behind badges and rewards (white; rotate slowly)", Rays});
+    out.push_back({"fx_rays",
+                   512,
+                   512,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "particles",
+                   "light rays behind badges and rewards (white; rotate slowly)",
+                   Rays});
 
     struct W {
         const char* name;
@@ -213,14 +268,21 @@ void AddFxSprites(std::vector<SpriteDef>& out) {
     };
     for (const auto& w : words) {
         const int width = std::string(w.name) == "word_new_record" ? 760 : 640;
-        out.push_back({w.name, width, 200, false, 0.5f, 0.5f, {}, "words",
-                       std::string("banner text \"") + w.text + "\"",
-                       [w](Canvas& c) { Word(c, w.text, Hex(w.top), Hex(w.bottom), Hex(w.outline), w.stars); }});
+        out.push_back(
+            {w.name, width, 200, false, 0.5f, 0.5f, {}, "words", std::string("banner text \"") + w.text + "\"", [w](Canvas& c) {
+                 Word(c, w.text, Hex(w.top), Hex(w.bottom), Hex(w.outline), w.stars);
+             }});
     }
-    out.push_back({"word_new_record_cn", 640, 200, false, 0.5f, 0.5f, {}, "words",
-                   "banner text \"新纪录!\" (new record, for the Chinese layout)", [](Canvas& c) {
-                       Word(c, "新纪录!", Hex(0xFFFBD0), Hex(0xFFB52E), Hex(0xA3170F), true, ChineseFont());
-                   }});
+    out.push_back({"word_new_record_cn",
+                   640,
+                   200,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "words",
+                   "banner text \"新纪录!\" (new record, for the Chinese layout)",
+                   [](Canvas& c) { Word(c, "新纪录!", Hex(0xFFFBD0), Hex(0xFFB52E), Hex(0xA3170F), true, ChineseFont()); }});
     const struct {
         const char* name;
         const char* letter;
@@ -234,9 +296,10 @@ void AddFxSprites(std::vector<SpriteDef>& out) {
         {"grade_d", "D", SwatchOf(0xF6F8FB, 0xBFC7D6, 0x8A94AB, 0x4A5470), false},
     };
     for (const auto& g : grades) {
-        out.push_back({g.name, 256, 256, false, 0.5f, 0.5f, {}, "words",
-                       std::string("result grade badge ") + g.letter,
-                       [g](Canvas& c) { GradeBadge(c, g.letter, g.sw, g.shine); }});
+        out.push_back(
+            {g.name, 256, 256, false, 0.5f, 0.5f, {}, "words", std::string("result grade badge ") + g.letter, [g](Canvas& c) {
+                 GradeBadge(c, g.letter, g.sw, g.shine);
+             }});
     }
 }
 

@@ -88,12 +88,12 @@ std::vector<Part> GemParts(V2 o, float s, const Swatch& sw) {
     const V2 gl = Q(36, 42), gr = Q(64, 42);  // girdle points under the table
     std::vector<Part> p;
     p.push_back({Polygon({tl, tr, r, b, l}), Solid(sw.base)});
-    p.push_back({Polygon({tl, tr, gr, gl}), Solid(sw.light)});                // table
-    p.push_back({Polygon({l, tl, gl}), Solid(Mix(sw.light, sw.base, 0.4f))});    // left crown
-    p.push_back({Polygon({tr, r, gr}), Solid(Mix(sw.base, sw.dark, 0.3f))});     // right crown
-    p.push_back({Polygon({l, gl, b}), Solid(Mix(sw.light, sw.base, 0.65f))});    // left pavilion
-    p.push_back({Polygon({gl, gr, b}), Solid(sw.base)});                         // middle pavilion
-    p.push_back({Polygon({gr, r, b}), Solid(sw.dark)});                          // right pavilion
+    p.push_back({Polygon({tl, tr, gr, gl}), Solid(sw.light)});                 // table
+    p.push_back({Polygon({l, tl, gl}), Solid(Mix(sw.light, sw.base, 0.4f))});  // left crown
+    p.push_back({Polygon({tr, r, gr}), Solid(Mix(sw.base, sw.dark, 0.3f))});   // right crown
+    p.push_back({Polygon({l, gl, b}), Solid(Mix(sw.light, sw.base, 0.65f))});  // left pavilion
+    p.push_back({Polygon({gl, gr, b}), Solid(sw.base)});                       // middle pavilion
+    p.push_back({Polygon({gr, r, b}), Solid(sw.dark)});                        // right pavilion
     return p;
 }
 
@@ -118,7 +118,8 @@ void Gear(Canvas& c) {
 }
 
 void Trophy(Canvas& c) {
-    const Sdf bowl = Intersect(Union(Ellipse(P(50, 26), {U(27), U(30)}), BoxRect(U(23), U(14), U(77), U(26))), [](V2 p) { return U(14) - p.y; });
+    const Sdf bowl = Intersect(Union(Ellipse(P(50, 26), {U(27), U(30)}), BoxRect(U(23), U(14), U(77), U(26))),
+                               [](V2 p) { return U(14) - p.y; });
     const Sdf handles = Union(Arc(P(24, 32), U(10), U(3.6f), 90, 270), Arc(P(76, 32), U(10), U(3.6f), 270, 90));
     const Sdf stem = Union(BoxRect(U(44), U(52), U(56), U(66), U(2)), Polygon({P(40, 66), P(60, 66), P(64, 72), P(36, 72)}));
     const Sdf base = Union(BoxRect(U(28), U(72), U(72), U(80), U(3)), BoxRect(U(22), U(79), U(78), U(89), U(3.5f)));
@@ -153,7 +154,8 @@ void Sound(Canvas& c, bool off) {
 }
 
 void Music(Canvas& c, bool off) {
-    const Sdf heads = Union(Rotate(Ellipse(P(31, 72), {U(12), U(9)}), P(31, 72), -20), Rotate(Ellipse(P(71, 64), {U(12), U(9)}), P(71, 64), -20));
+    const Sdf heads = Union(Rotate(Ellipse(P(31, 72), {U(12), U(9)}), P(31, 72), -20),
+                            Rotate(Ellipse(P(71, 64), {U(12), U(9)}), P(71, 64), -20));
     const Sdf stems = Union(BoxRect(U(38), U(26), U(44), U(72)), BoxRect(U(78), U(18), U(84), U(64)));
     const Sdf beam = Polygon({P(38, 22), P(84, 12), P(84, 26), P(38, 36)});
     Sticker(c, {Fill(Union({heads, stems, beam}), kPurpleI, 12, 82)}, Opts(kPurpleI));
@@ -224,7 +226,8 @@ void Crown(Canvas& c) {
 }
 
 void Lock(Canvas& c) {
-    const Sdf shackle = Union({Arc(P(50, 40), U(17), U(5.5f), 180, 360), Capsule(P(33, 40), P(33, 52), U(5.5f)), Capsule(P(67, 40), P(67, 52), U(5.5f))});
+    const Sdf shackle = Union({Arc(P(50, 40), U(17), U(5.5f), 180, 360), Capsule(P(33, 40), P(33, 52), U(5.5f)),
+                               Capsule(P(67, 40), P(67, 52), U(5.5f))});
     const Sdf body = BoxRect(U(20), U(46), U(80), U(88), U(11));
     Sticker(c, {Fill(shackle, kSteel, 18, 56), Fill(body, kGold, 46, 88)}, Opts(kGold));
     const Sdf hole = Union(Circle(P(50, 62), U(6)), Polygon({P(46, 64), P(54, 64), P(56, 78), P(44, 78)}));
@@ -238,7 +241,8 @@ void Check(Canvas& c) {
 
 void Cart(Canvas& c) {
     const Sdf basket = Offset(Polygon({P(26, 30), P(88, 30), P(80, 62), P(33, 62)}), U(2.5f));
-    const Sdf frame = Union({Capsule(P(8, 20), P(20, 20), U(3.6f)), Capsule(P(20, 20), P(31, 72), U(3.6f)), Capsule(P(31, 72), P(80, 72), U(3.6f))});
+    const Sdf frame = Union(
+        {Capsule(P(8, 20), P(20, 20), U(3.6f)), Capsule(P(20, 20), P(31, 72), U(3.6f)), Capsule(P(31, 72), P(80, 72), U(3.6f))});
     const Sdf wheels = Union(Circle(P(38, 83), U(7)), Circle(P(74, 83), U(7)));
     Sticker(c, {Fill(frame, kSteel, 16, 76), Fill(basket, kOrangeI, 28, 64), Fill(wheels, kSteel, 76, 90)}, Opts(kOrangeI));
     const Rgba line = WithAlpha(kOrangeI.deep, 0.45f);
@@ -250,9 +254,11 @@ void Cart(Canvas& c) {
 void Gift(Canvas& c) {
     const Sdf box = BoxRect(U(18), U(46), U(82), U(88), U(6));
     const Sdf lid = BoxRect(U(12), U(32), U(88), U(49), U(6));
-    const Sdf bow = Union({Rotate(Ellipse(P(37, 24), {U(13), U(8)}), P(37, 24), 25), Rotate(Ellipse(P(63, 24), {U(13), U(8)}), P(63, 24), -25)});
+    const Sdf bow = Union(
+        {Rotate(Ellipse(P(37, 24), {U(13), U(8)}), P(37, 24), 25), Rotate(Ellipse(P(63, 24), {U(13), U(8)}), P(63, 24), -25)});
     Sticker(c, {Fill(bow, kGold, 14, 34), Fill(box, kRedI, 46, 88), Fill(lid, kRedI, 30, 50)}, Opts(kRedI));
-    c.Fill(Union(BoxRect(U(43), U(32), U(57), U(88)), BoxRect(U(44), U(30), U(56), U(34))), Vertical(U(30), U(88), kGold.light, kGold.base));
+    c.Fill(Union(BoxRect(U(43), U(32), U(57), U(88)), BoxRect(U(44), U(30), U(56), U(34))),
+           Vertical(U(30), U(88), kGold.light, kGold.base));
     c.Fill(Circle(P(50, 30), U(6.5f)), Vertical(U(24), U(36), kGold.light, kGold.dark));
     c.Fill(Intersect(BoxRect(U(12), U(48), U(88), U(53)), box), WithAlpha(kRedI.deep, 0.35f));
     // Loops of the bow: dark holes.
@@ -299,8 +305,7 @@ void Motion(Canvas& c) {
     std::vector<Sdf> lines;
     for (float y : {37.0f, 49.0f, 61.0f}) lines.push_back(Capsule(P(y == 49 ? 12 : 20, y), P(38, y), U(3.6f)));
     const Sdf slash = Capsule(P(14, 80), P(42, 22), U(4.2f));
-    Sticker(c, {Fill(Union(lines), kSteel, 30, 66), Fill(cell, kBlueI, 30, 68), Fill(slash, kRedI, 22, 80)},
-            Opts(kBlueI));
+    Sticker(c, {Fill(Union(lines), kSteel, 30, 66), Fill(cell, kBlueI, 30, 68), Fill(slash, kRedI, 22, 80)}, Opts(kBlueI));
 }
 
 void Play(Canvas& c) {
@@ -406,18 +411,15 @@ void AddIconSprites(std::vector<SpriteDef>& out) {
         }
         out.push_back(d);
     }
-    out.push_back({"diamond_pack_1", 256, 256, false, 0.5f, 0.5f, {}, "icons", "shop: small diamond pack",
-                   [](Canvas& c) {
+    out.push_back({"diamond_pack_1", 256, 256, false, 0.5f, 0.5f, {}, "icons", "shop: small diamond pack", [](Canvas& c) {
                        const GridScale g(256);
                        Pack(c, 1);
                    }});
-    out.push_back({"diamond_pack_2", 256, 256, false, 0.5f, 0.5f, {}, "icons", "shop: pile of diamonds",
-                   [](Canvas& c) {
+    out.push_back({"diamond_pack_2", 256, 256, false, 0.5f, 0.5f, {}, "icons", "shop: pile of diamonds", [](Canvas& c) {
                        const GridScale g(256);
                        Pack(c, 2);
                    }});
-    out.push_back({"diamond_pack_3", 256, 256, false, 0.5f, 0.5f, {}, "icons", "shop: chest of diamonds",
-                   [](Canvas& c) {
+    out.push_back({"diamond_pack_3", 256, 256, false, 0.5f, 0.5f, {}, "icons", "shop: chest of diamonds", [](Canvas& c) {
                        const GridScale g(256);
                        Pack(c, 3);
                    }});

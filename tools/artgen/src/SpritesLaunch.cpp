@@ -37,10 +37,12 @@ void Logo(Canvas& c, float cx, float cy, float maxWidth) {
         const float u = (mid - 0.5f) * 2.0f;
         const float arc = static_cast<float>(pt) * 0.16f * (1 - u * u);
         const float bounce = (i % 2 == 0 ? -1.0f : 1.0f) * static_cast<float>(pt) * 0.025f;
-        Letter l{TextMask(BoldFont(), pt, ch, 0, pad), TextMask(BoldFont(), pt, ch, rim, pad),
+        Letter l{TextMask(BoldFont(), pt, ch, 0, pad),
+                 TextMask(BoldFont(), pt, ch, rim, pad),
                  TextMask(BoldFont(), pt, ch, outer, pad),
                  static_cast<int>(std::lround(cx - total * 0.5f + static_cast<float>(pens[i]) - static_cast<float>(pad))),
-                 0, CellSwatches()[static_cast<size_t>(kOrder[i % 5])]};
+                 0,
+                 CellSwatches()[static_cast<size_t>(kOrder[i % 5])]};
         l.y = static_cast<int>(std::lround(cy - static_cast<float>(l.plain.H()) * 0.5f - arc + bounce));
         letters.push_back(std::move(l));
     }
@@ -48,18 +50,23 @@ void Logo(Canvas& c, float cx, float cy, float maxWidth) {
         const Canvas sh = l.outerMask.Blurred(static_cast<float>(outer) * 0.5f).Tinted(WithAlpha(kInk, 0.5f));
         c.Draw(sh, l.x, l.y + outer * 2 / 3);
     }
-    for (const auto& l : letters) c.FillMask(l.outerMask, l.x, l.y, Vertical(0, static_cast<float>(c.H()), Hex(0x24307A), Hex(0x161C4E)));
+    for (const auto& l : letters)
+        c.FillMask(l.outerMask, l.x, l.y, Vertical(0, static_cast<float>(c.H()), Hex(0x24307A), Hex(0x161C4E)));
     for (const auto& l : letters) c.FillMask(l.rimMask, l.x, l.y, Solid(kWhite));
     for (const auto& l : letters) {
         const float top = static_cast<float>(l.y + pad) + static_cast<float>(pt) * 0.2f;
         const float bottom = static_cast<float>(l.y + pad) + static_cast<float>(pt) * 0.95f;
         c.FillMask(l.plain, l.x, l.y, Linear({0, top}, {0, bottom}, {{0, l.sw.light}, {0.45f, l.sw.base}, {1, l.sw.dark}}));
         const float mid = (top + bottom) * 0.5f;
-        c.FillMask(l.plain, l.x, l.y, Linear({0, top}, {0, mid}, {{0, WithAlpha(kWhite, 0.55f)}, {0.999f, WithAlpha(kWhite, 0.15f)}, {1, WithAlpha(kWhite, 0)}}));
+        c.FillMask(l.plain, l.x, l.y,
+                   Linear({0, top}, {0, mid},
+                          {{0, WithAlpha(kWhite, 0.55f)}, {0.999f, WithAlpha(kWhite, 0.15f)}, {1, WithAlpha(kWhite, 0)}}));
     }
 }
 
-void LogoSprite(Canvas& c) { Logo(c, static_cast<float>(c.W()) * 0.5f, static_cast<float>(c.H()) * 0.55f, static_cast<float>(c.W()) - 120); }
+void LogoSprite(Canvas& c) {
+    Logo(c, static_cast<float>(c.W()) * 0.5f, static_cast<float>(c.H()) * 0.55f, static_cast<float>(c.W()) - 120);
+}
 
 // A tumbling tower of cells at the bottom of the launch picture.
 void Tower(Canvas& c) {
@@ -69,12 +76,14 @@ void Tower(Canvas& c) {
     const float s = size / 148.0f;
     const int rows[4] = {5, 4, 3, 2};
     const float jitter[4][5] = {{0, 0, 0, 0, 0}, {-6, 4, -3, 8, 0}, {10, -8, 5, 0, 0}, {-14, 12, 0, 0, 0}};
-    c.Fill(Ellipse({W * 0.5f, H - base + 10 * k}, {size * 2.9f, size * 0.22f}), WithAlpha(Hex(0x2A1C6E), 0.35f), FillOpts{2, 18 * k});
+    c.Fill(Ellipse({W * 0.5f, H - base + 10 * k}, {size * 2.9f, size * 0.22f}), WithAlpha(Hex(0x2A1C6E), 0.35f),
+           FillOpts{2, 18 * k});
     const int colours[4][5] = {{3, 0, 4, 1, 2}, {1, 2, 3, 0, 0}, {4, 5, 2, 0, 0}, {0, 3, 0, 0, 0}};
     Canvas cell(static_cast<int>(size), static_cast<int>(size));
     for (int r = 0; r < 4; ++r) {
         for (int i = 0; i < rows[r]; ++i) {
-            const float x = W * 0.5f + (static_cast<float>(i) - static_cast<float>(rows[r] - 1) * 0.5f) * size * 0.98f + jitter[r][i] * k;
+            const float x =
+                W * 0.5f + (static_cast<float>(i) - static_cast<float>(rows[r] - 1) * 0.5f) * size * 0.98f + jitter[r][i] * k;
             const float y = H - base - size * 0.5f - static_cast<float>(r) * size * 0.96f;
             cell.Clear();
             DrawCellScaled(cell, colours[r][i], s);
@@ -119,12 +128,15 @@ void AppIcon(Canvas& c) {
     bg.Fill(plate, Linear({0, 0}, {W * 0.4f, W}, {{0, Hex(0x5CC8FF)}, {1, Hex(0x8A6CFF)}}));
     FillOpts atop;
     atop.blend = Blend::Atop;
-    bg.Fill([](V2) { return -1e3f; }, [=](V2 p) {
-        const V2 d = p - V2{W * 0.5f, W * 0.42f};
-        const float band = 0.5f + 0.5f * std::cos(std::atan2(d.y, d.x) * 10.0f);
-        return WithAlpha(kWhite, 0.10f * SmoothStep(0.5f, 0.9f, band));
-    }, atop);
-    bg.Fill(Circle({W * 0.5f, W * 0.42f}, W * 0.5f), Radial({W * 0.5f, W * 0.42f}, W * 0.5f, {{0, WithAlpha(kWhite, 0.35f)}, {1, WithAlpha(kWhite, 0)}}), atop);
+    bg.Fill([](V2) { return -1e3f; },
+            [=](V2 p) {
+                const V2 d = p - V2{W * 0.5f, W * 0.42f};
+                const float band = 0.5f + 0.5f * std::cos(std::atan2(d.y, d.x) * 10.0f);
+                return WithAlpha(kWhite, 0.10f * SmoothStep(0.5f, 0.9f, band));
+            },
+            atop);
+    bg.Fill(Circle({W * 0.5f, W * 0.42f}, W * 0.5f),
+            Radial({W * 0.5f, W * 0.42f}, W * 0.5f, {{0, WithAlpha(kWhite, 0.35f)}, {1, WithAlpha(kWhite, 0)}}), atop);
     c.Draw(bg, 0, 0);
     const float size = 196 * k, s = size / 148.0f;
     const struct {
@@ -144,11 +156,36 @@ void AppIcon(Canvas& c) {
 }  // namespace
 
 void AddLaunchSprites(std::vector<SpriteDef>& out) {
-    out.push_back({"logo_title", 1280, 420, false, 0.5f, 0.5f, {}, "launch", "title \"Tumblestack\" on a transparent background", LogoSprite});
-    out.push_back({"launch", 1080, 1920, false, 0.5f, 0.5f, {}, "launch",
-                   "loading picture with the title (use for both loadingBg_EN and loadingBg_CN); scale to cover the screen", Launch});
-    out.push_back({"launch_bg", 1080, 1920, false, 0.5f, 0.5f, {}, "launch",
-                   "loading picture without the title, to compose with logo_title", LaunchBg});
+    out.push_back({"logo_title",
+                   1280,
+                   420,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "launch",
+                   "title \"Tumblestack\" on a transparent background",
+                   LogoSprite});
+    out.push_back({"launch",
+                   1080,
+                   1920,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "launch",
+                   "loading picture with the title (use for both loadingBg_EN and loadingBg_CN); scale to cover the screen",
+                   Launch});
+    out.push_back({"launch_bg",
+                   1080,
+                   1920,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "launch",
+                   "loading picture without the title, to compose with logo_title",
+                   LaunchBg});
     out[out.size() - 2].density = 1.5f;
     out.back().density = 1.5f;
     out.push_back({"app_icon", 512, 512, false, 0.5f, 0.5f, {}, "launch", "application icon (store size)", AppIcon});

@@ -136,7 +136,8 @@ void DrawBadge(Canvas& c) {
     c.Shadow(Circle(m, r), {0, 2}, 1.6f, WithAlpha(kInk, 0.45f));
     c.Fill(Circle(m, r), kWhite);
     c.Fill(Circle(m, r - 4), Vertical(m.y - r, m.y + r, Hex(0xFF7A6E), Hex(0xE0283C)));
-    c.Fill(Intersect(Circle(m, r - 7), [=](V2 p) { return p.y - m.y + 1; }), Vertical(m.y - r, m.y, WithAlpha(kWhite, 0.5f), WithAlpha(kWhite, 0.1f)));
+    c.Fill(Intersect(Circle(m, r - 7), [=](V2 p) { return p.y - m.y + 1; }),
+           Vertical(m.y - r, m.y, WithAlpha(kWhite, 0.5f), WithAlpha(kWhite, 0.1f)));
 }
 
 void DrawTip(Canvas& c) {
@@ -198,7 +199,8 @@ void DrawRingFill(Canvas& c) {
     const float W = static_cast<float>(c.W());
     const V2 m{W * 0.5f, W * 0.5f};
     const Sdf ring = Ring(m, W * 0.4f, W * 0.045f);
-    c.Fill(ring, Radial(m, W * 0.445f, {{0.0f, Hex(0xFFF3A0)}, {0.86f, Hex(0xFFC93A)}, {0.94f, Hex(0xFFA726)}, {1.0f, Hex(0xF08A12)}}));
+    c.Fill(ring,
+           Radial(m, W * 0.445f, {{0.0f, Hex(0xFFF3A0)}, {0.86f, Hex(0xFFC93A)}, {0.94f, Hex(0xFFA726)}, {1.0f, Hex(0xF08A12)}}));
     c.Fill(Intersect(ring, Ring(m, W * 0.4f - W * 0.018f, W * 0.012f)), WithAlpha(kWhite, 0.45f));
 }
 
@@ -268,47 +270,141 @@ void AddUiSprites(std::vector<SpriteDef>& out) {
     const struct {
         const char* name;
         const Swatch* sw;
-    } buttons[] = {{"green", &kGreen}, {"orange", &kOrange}, {"blue", &kBlue}, {"grey", &kGrey}, {"red", &kRed}, {"purple", &kPurple}};
+    } buttons[] = {{"green", &kGreen}, {"orange", &kOrange}, {"blue", &kBlue},
+                   {"grey", &kGrey},   {"red", &kRed},       {"purple", &kPurple}};
     for (const auto& b : buttons) {
-        out.push_back({std::string("btn_") + b.name, 320, 176, false, 0.5f, 0.5f, {72, 64, 72, 84}, "buttons",
+        out.push_back({std::string("btn_") + b.name,
+                       320,
+                       176,
+                       false,
+                       0.5f,
+                       0.5f,
+                       {72, 64, 72, 84},
+                       "buttons",
                        std::string("rounded ") + b.name + " button, 9-slice (label is drawn by the game)" + Role(b.name),
                        [sw = *b.sw](Canvas& c) { DrawButton(c, sw); }});
     }
     for (const auto& b : buttons) {
         if (std::string(b.name) == "grey" || std::string(b.name) == "red") continue;
-        out.push_back({std::string("btn_round_") + b.name, 160, 160, false, 0.5f, 0.5f, {}, "buttons",
-                       std::string("round ") + b.name + " button for an icon", [sw = *b.sw](Canvas& c) { DrawRoundButton(c, sw); }});
+        out.push_back({std::string("btn_round_") + b.name,
+                       160,
+                       160,
+                       false,
+                       0.5f,
+                       0.5f,
+                       {},
+                       "buttons",
+                       std::string("round ") + b.name + " button for an icon",
+                       [sw = *b.sw](Canvas& c) { DrawRoundButton(c, sw); }});
     }
     out.push_back({"btn_close", 128, 128, false, 0.5f, 0.5f, {}, "buttons", "round close button", DrawCloseButton});
-    out.push_back({"popup_panel", 640, 720, false, 0.5f, 0.5f, {84, 176, 84, 96}, "panels",
-                   "popup panel with a header band (the top border holds the header), 9-slice", DrawPanel});
-    out.push_back({"panel_inset", 200, 200, false, 0.5f, 0.5f, {40, 40, 40, 40}, "panels",
-                   "sunken area inside a panel (lists, value boxes), 9-slice", DrawInset});
-    out.push_back({"card", 240, 240, false, 0.5f, 0.5f, {52, 48, 52, 60}, "panels",
-                   "white item card (shop items, rewards, rank rows), 9-slice", DrawCard});
-    out.push_back({"tab_on", 280, 112, false, 0.5f, 0.5f, {52, 40, 52, 48}, "panels", "selected tab, 9-slice",
-                   [](Canvas& c) { DrawTab(c, true); }});
-    out.push_back({"tab_off", 280, 112, false, 0.5f, 0.5f, {52, 40, 52, 48}, "panels", "unselected tab, 9-slice",
-                   [](Canvas& c) { DrawTab(c, false); }});
-    out.push_back({"pill", 240, 80, false, 0.5f, 0.5f, {40, 38, 40, 38}, "panels",
-                   "dark capsule behind counters (best score, diamonds), 9-slice", DrawPill});
+    out.push_back({"popup_panel",
+                   640,
+                   720,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {84, 176, 84, 96},
+                   "panels",
+                   "popup panel with a header band (the top border holds the header), 9-slice",
+                   DrawPanel});
+    out.push_back({"panel_inset",
+                   200,
+                   200,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {40, 40, 40, 40},
+                   "panels",
+                   "sunken area inside a panel (lists, value boxes), 9-slice",
+                   DrawInset});
+    out.push_back({"card",
+                   240,
+                   240,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {52, 48, 52, 60},
+                   "panels",
+                   "white item card (shop items, rewards, rank rows), 9-slice",
+                   DrawCard});
+    out.push_back({"tab_on", 280, 112, false, 0.5f, 0.5f, {52, 40, 52, 48}, "panels", "selected tab, 9-slice", [](Canvas& c) {
+                       DrawTab(c, true);
+                   }});
+    out.push_back({"tab_off", 280, 112, false, 0.5f, 0.5f, {52, 40, 52, 48}, "panels", "unselected tab, 9-slice", [](Canvas& c) {
+                       DrawTab(c, false);
+                   }});
+    out.push_back({"pill",
+                   240,
+                   80,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {40, 38, 40, 38},
+                   "panels",
+                   "dark capsule behind counters (best score, diamonds), 9-slice",
+                   DrawPill});
     out.push_back({"badge", 56, 56, false, 0.5f, 0.5f, {}, "panels", "red count badge", DrawBadge});
     out.push_back({"tip_bg", 400, 110, false, 0.5f, 0.5f, {54, 50, 54, 52}, "panels", "dark toast background, 9-slice", DrawTip});
-    out.push_back({"dim_overlay", 4, 4, false, 0.5f, 0.5f, {}, "panels",
-                   "black at 62% opacity; stretch over the screen behind popups", DrawDim});
-    out.push_back({"progress_bg", 640, 72, false, 0.5f, 0.5f, {40, 34, 40, 34}, "bars",
-                   "rainbow bar track, 9-slice; the fill sits 12 px inside it", DrawProgressBg});
-    out.push_back({"progress_fill", 616, 48, false, 0.5f, 0.5f, {26, 22, 26, 22}, "bars",
-                   "rainbow bar fill; crop it horizontally by the fill amount (or 9-slice)", DrawProgressFill});
-    out.push_back({"progress_glow", 720, 160, false, 0.5f, 0.5f, {80, 76, 80, 76}, "bars",
-                   "glow around the full rainbow bar, draw additively or normally over the bar", DrawProgressGlow});
+    out.push_back({"dim_overlay",
+                   4,
+                   4,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "panels",
+                   "black at 62% opacity; stretch over the screen behind popups",
+                   DrawDim});
+    out.push_back({"progress_bg",
+                   640,
+                   72,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {40, 34, 40, 34},
+                   "bars",
+                   "rainbow bar track, 9-slice; the fill sits 12 px inside it",
+                   DrawProgressBg});
+    out.push_back({"progress_fill",
+                   616,
+                   48,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {26, 22, 26, 22},
+                   "bars",
+                   "rainbow bar fill; crop it horizontally by the fill amount (or 9-slice)",
+                   DrawProgressFill});
+    out.push_back({"progress_glow",
+                   720,
+                   160,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {80, 76, 80, 76},
+                   "bars",
+                   "glow around the full rainbow bar, draw additively or normally over the bar",
+                   DrawProgressGlow});
     out.push_back({"countdown_ring_bg", 320, 320, false, 0.5f, 0.5f, {}, "bars", "revival countdown dial", DrawRingBg});
-    out.push_back({"countdown_ring", 320, 320, false, 0.5f, 0.5f, {}, "bars",
-                   "countdown ring fill for a radial fill starting at the bottom, clockwise", DrawRingFill});
-    out.push_back({"toggle_on", 200, 104, false, 0.5f, 0.5f, {}, "controls", "switch, on", [](Canvas& c) { DrawToggle(c, true); }});
-    out.push_back({"toggle_off", 200, 104, false, 0.5f, 0.5f, {}, "controls", "switch, off", [](Canvas& c) { DrawToggle(c, false); }});
-    out.push_back({"slider_track", 400, 44, false, 0.5f, 0.5f, {22, 20, 22, 20}, "controls", "slider track, 9-slice", DrawSliderTrack});
-    out.push_back({"slider_fill", 400, 44, false, 0.5f, 0.5f, {22, 20, 22, 20}, "controls", "slider fill, 9-slice", DrawSliderFill});
+    out.push_back({"countdown_ring",
+                   320,
+                   320,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {},
+                   "bars",
+                   "countdown ring fill for a radial fill starting at the bottom, clockwise",
+                   DrawRingFill});
+    out.push_back(
+        {"toggle_on", 200, 104, false, 0.5f, 0.5f, {}, "controls", "switch, on", [](Canvas& c) { DrawToggle(c, true); }});
+    out.push_back(
+        {"toggle_off", 200, 104, false, 0.5f, 0.5f, {}, "controls", "switch, off", [](Canvas& c) { DrawToggle(c, false); }});
+    out.push_back(
+        {"slider_track", 400, 44, false, 0.5f, 0.5f, {22, 20, 22, 20}, "controls", "slider track, 9-slice", DrawSliderTrack});
+    out.push_back(
+        {"slider_fill", 400, 44, false, 0.5f, 0.5f, {22, 20, 22, 20}, "controls", "slider fill, 9-slice", DrawSliderFill});
     out.push_back({"slider_handle", 72, 72, false, 0.5f, 0.5f, {}, "controls", "slider handle", DrawSliderHandle});
 }
 

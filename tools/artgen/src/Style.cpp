@@ -32,9 +32,8 @@ const std::array<const char*, 5>& CellColourNames() {
 
 Rgba RainbowAt(float t) {
     static const std::vector<Stop> stops = {
-        {0.0f / 7, Hex(0xFF4F5E)}, {1.0f / 7, Hex(0xFF9A2E)}, {2.0f / 7, Hex(0xFFD93B)},
-        {3.0f / 7, Hex(0x5EDB4F)}, {4.0f / 7, Hex(0x35C9F5)}, {5.0f / 7, Hex(0x4F7BFF)},
-        {6.0f / 7, Hex(0xB25CFF)}, {7.0f / 7, Hex(0xFF4F5E)},
+        {0.0f / 7, Hex(0xFF4F5E)}, {1.0f / 7, Hex(0xFF9A2E)}, {2.0f / 7, Hex(0xFFD93B)}, {3.0f / 7, Hex(0x5EDB4F)},
+        {4.0f / 7, Hex(0x35C9F5)}, {5.0f / 7, Hex(0x4F7BFF)}, {6.0f / 7, Hex(0xB25CFF)}, {7.0f / 7, Hex(0xFF4F5E)},
     };
     return SampleStops(stops, t - std::floor(t));
 }
@@ -47,10 +46,9 @@ void Candy(Canvas& c, const Sdf& shape, float top, float bottom, const Swatch& s
     if (o.drawBase) {
         if (o.shadow > 0) c.Shadow(shape, {0, o.shadowDrop}, o.shadowBlur, WithAlpha(kInk, o.shadow));
         c.Fill(shape, Vertical(top, bottom, sw.dark, sw.deep));
-        const Paint facePaint =
-            o.facePaint ? o.facePaint
-                        : Linear({0, top}, {0, faceBottom},
-                                 {{0.0f, sw.light}, {0.42f, sw.base}, {1.0f, Mix(sw.base, sw.dark, 0.55f)}});
+        const Paint facePaint = o.facePaint ? o.facePaint
+                                            : Linear({0, top}, {0, faceBottom},
+                                                     {{0.0f, sw.light}, {0.42f, sw.base}, {1.0f, Mix(sw.base, sw.dark, 0.55f)}});
         Canvas f(c.W(), c.H());
         f.Fill(face, facePaint);
         FillOpts atop;
@@ -72,13 +70,11 @@ void Candy(Canvas& c, const Sdf& shape, float top, float bottom, const Swatch& s
         // Gloss band over the upper part of the face.
         const float gh = faceH * o.glossHeight;
         const Sdf band = Intersect(Offset(face, -o.inset), Translate(face, {0, -(faceH - gh) - o.inset * 0.5f}));
-        c.Fill(band,
-               Linear({0, top + o.inset}, {0, top + o.inset + gh},
-                      {{0, WithAlpha(kWhite, o.gloss)}, {1, WithAlpha(kWhite, o.gloss * 0.12f)}}));
+        c.Fill(band, Linear({0, top + o.inset}, {0, top + o.inset + gh},
+                            {{0, WithAlpha(kWhite, o.gloss)}, {1, WithAlpha(kWhite, o.gloss * 0.12f)}}));
         // Rim light along the top of the face.
         c.Fill(Intersect(Shell(Offset(face, -1.5f), 1.3f), face),
-               Linear({0, top}, {0, top + faceH * 0.55f},
-                      {{0, WithAlpha(kWhite, 0.75f)}, {1, WithAlpha(kWhite, 0.0f)}}));
+               Linear({0, top}, {0, top + faceH * 0.55f}, {{0, WithAlpha(kWhite, 0.75f)}, {1, WithAlpha(kWhite, 0.0f)}}));
     }
     if (o.drawBase && o.outline > 0) c.Fill(Shell(shape, 1.1f), WithAlpha(sw.deep, o.outline));
 }
@@ -107,8 +103,7 @@ void Sticker(Canvas& c, const std::vector<Part>& parts, StickerOpts o) {
     atop.blend = Blend::Atop;
     atop.soft = h * 0.012f;
     layer.Fill(Circle({w * 0.30f, -h * 0.62f}, h * 1.02f),
-               Linear({0, 0}, {0, h * 0.45f}, {{0, WithAlpha(kWhite, o.gloss)}, {1, WithAlpha(kWhite, o.gloss * 0.25f)}}),
-               atop);
+               Linear({0, 0}, {0, h * 0.45f}, {{0, WithAlpha(kWhite, o.gloss)}, {1, WithAlpha(kWhite, o.gloss * 0.25f)}}), atop);
     c.Draw(layer, 0, 0);
 }
 

@@ -74,7 +74,7 @@ struct WordArtOpts {
     int outlineWidth = 10;
     float shadow = 0.45f;
     float maxWidth = 1e9f;
-    std::string font;  // font file; empty: DejaVu Sans Bold
+    std::string font;    // font file; empty: DejaVu Sans Bold
     float embolden = 0;  // grows the letters by this fraction of the size (for fonts without a bold face)
 };
 void WordArt(Canvas& c, float cx, float cy, const std::string& text, WordArtOpts o);
@@ -86,8 +86,8 @@ const std::string& ChineseFont();  // WenQuanYi Micro Hei
 struct SpriteDef {
     std::string name;
     int w = 0, h = 0;
-    bool world = false;  // world sprite (200 px per unit) or UI sprite (2 px per design px)
-    float pivotX = 0.5f, pivotY = 0.5f;  // fraction of the image from its left / top edge
+    bool world = false;                     // world sprite (200 px per unit) or UI sprite (2 px per design px)
+    float pivotX = 0.5f, pivotY = 0.5f;     // fraction of the image from its left / top edge
     std::array<int, 4> border{0, 0, 0, 0};  // 9-slice: left, top, right, bottom in pixels
     std::string group;
     std::string note;

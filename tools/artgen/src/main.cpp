@@ -50,20 +50,24 @@ std::set<std::string> SplitList(const std::string& s) {
     std::set<std::string> out;
     std::stringstream ss(s);
     std::string item;
-    while (std::getline(ss, item, ',')) if (!item.empty()) out.insert(item);
+    while (std::getline(ss, item, ','))
+        if (!item.empty()) out.insert(item);
     return out;
 }
 
 nlohmann::ordered_json Catalogue(const std::vector<SpriteDef>& defs) {
     nlohmann::ordered_json j;
-    j["about"] = "Sprites of Tumblestack, drawn by tools/artgen. Most images are rendered at twice the "
-                 "720 x 1280 design resolution (pxPerDesignPx 2).";
+    j["about"] =
+        "Sprites of Tumblestack, drawn by tools/artgen. Most images are rendered at twice the "
+        "720 x 1280 design resolution (pxPerDesignPx 2).";
     j["conventions"] = {
         {"space", "\"world\" sprites are drawn in the board's world space; \"ui\" sprites on the UI canvas"},
-        {"pixelsPerUnit", "texture px per world unit, where 1 unit = 100 design px (the 720 x 1280 design is "
-                          "7.2 x 12.8 units); a sprite drawn at this value has its intended size"},
-        {"pxPerDesignPx", "texture px per design px (pixelsPerUnit / 100): divide the image size by it for the "
-                          "size of a UI element in design px"},
+        {"pixelsPerUnit",
+         "texture px per world unit, where 1 unit = 100 design px (the 720 x 1280 design is "
+         "7.2 x 12.8 units); a sprite drawn at this value has its intended size"},
+        {"pxPerDesignPx",
+         "texture px per design px (pixelsPerUnit / 100): divide the image size by it for the "
+         "size of a UI element in design px"},
         {"pivot", "[x, y] as fractions of the image size, measured from the left and from the top edge"},
         {"border", "9-slice borders in texture px: the corners keep their size, the edges and the centre stretch"},
         {"colourIndex", "cells and markers follow the colour index Blue 0, Green 1, Purple 2, Red 3, Yellow 4, rainbow 5"},
@@ -122,7 +126,8 @@ std::string Readme(const std::vector<SpriteDef>& defs) {
     for (const auto& d : defs) {
         if (d.group != group) {
             group = d.group;
-            o << "\n## " << group << "\n\n| name | size (px) | space | px/unit | pivot | 9-slice | use |\n"
+            o << "\n## " << group
+              << "\n\n| name | size (px) | space | px/unit | pivot | 9-slice | use |\n"
                  "|---|---|---|---|---|---|---|\n";
         }
         o << "| `" << d.name << "` | " << d.w << " x " << d.h << " | " << (d.world ? "world" : "ui") << " | "
@@ -145,20 +150,31 @@ int main(int argc, char** argv) {
     std::set<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) outDir = argv[++i];
-        else if (a == "--sheet" && i + 1 < argc) sheetPath = argv[++i];
-        else if (a == "--only" && i + 1 < argc) only = SplitList(argv[++i]);
-        else if (a == "--inspect" && i + 1 < argc) inspectPath = argv[++i];
-        else if (a == "--mock" && i + 1 < argc) mockPath = argv[++i];
-        else if (a == "--scale" && i + 1 < argc) inspectScale = std::stof(argv[++i]);
-        else if (a == "--bg" && i + 1 < argc) inspectBg = static_cast<uint32_t>(std::stoul(argv[++i], nullptr, 16));
+        if (a == "--out" && i + 1 < argc)
+            outDir = argv[++i];
+        else if (a == "--sheet" && i + 1 < argc)
+            sheetPath = argv[++i];
+        else if (a == "--only" && i + 1 < argc)
+            only = SplitList(argv[++i]);
+        else if (a == "--inspect" && i + 1 < argc)
+            inspectPath = argv[++i];
+        else if (a == "--mock" && i + 1 < argc)
+            mockPath = argv[++i];
+        else if (a == "--scale" && i + 1 < argc)
+            inspectScale = std::stof(argv[++i]);
+        else if (a == "--bg" && i + 1 < argc)
+            inspectBg = static_cast<uint32_t>(std::stoul(argv[++i], nullptr, 16));
         else {
-            std::fprintf(stderr, "usage: artgen --out DIR [--sheet FILE.png] [--only name,name] [--inspect FILE.png [--scale K] [--bg RRGGBB]]\n");
+            std::fprintf(
+                stderr,
+                "usage: artgen --out DIR [--sheet FILE.png] [--only name,name] [--inspect FILE.png [--scale K] [--bg RRGGBB]]\n");
             return 2;
         }
     }
     if (outDir.empty()) {
-        std::fprintf(stderr, "usage: artgen --out DIR [--sheet FILE.png] [--only name,name] [--inspect FILE.png [--scale K] [--bg RRGGBB]]\n");
+        std::fprintf(
+            stderr,
+            "usage: artgen --out DIR [--sheet FILE.png] [--only name,name] [--inspect FILE.png [--scale K] [--bg RRGGBB]]\n");
         return 2;
     }
     if (TTF_Init() != 0) {

@@ -13,14 +13,14 @@ constexpr double kBeat = 0.5;  // seconds per beat at 120 bpm
 constexpr int kBars = 16;
 
 struct Chord {
-    int root;   // MIDI note of the root in the bass octave
+    int root;  // MIDI note of the root in the bass octave
     bool minor;
 };
 
 // C G Am F | C G F G | Am F C G | Am F G G
 const Chord kChords[kBars] = {
-    {48, false}, {43, false}, {45, true}, {41, false}, {48, false}, {43, false}, {41, false}, {43, false},
-    {45, true},  {41, false}, {48, false}, {43, false}, {45, true}, {41, false}, {43, false}, {43, false},
+    {48, false}, {43, false}, {45, true},  {41, false}, {48, false}, {43, false}, {41, false}, {43, false},
+    {45, true},  {41, false}, {48, false}, {43, false}, {45, true},  {41, false}, {43, false}, {43, false},
 };
 
 struct MelodyNote {
@@ -31,37 +31,88 @@ struct MelodyNote {
 
 const MelodyNote kMelody[] = {
     // A: C G Am F | C G F G
-    {0, 76, 1}, {1, 79, 1}, {2, 76, 0.5}, {2.5, 74, 0.5}, {3, 72, 1},
-    {4, 74, 1.5}, {5.5, 71, 0.5}, {6, 74, 1}, {7, 67, 1},
-    {8, 72, 1}, {9, 76, 1}, {10, 81, 1.5}, {11.5, 79, 0.5},
-    {12, 77, 1}, {13, 76, 0.5}, {13.5, 74, 0.5}, {14, 72, 2},
-    {16, 76, 0.5}, {16.5, 79, 0.5}, {17, 84, 1}, {18, 79, 1}, {19, 76, 1},
-    {20, 74, 1}, {21, 79, 1}, {22, 74, 1}, {23, 71, 1},
-    {24, 69, 1}, {25, 72, 1}, {26, 77, 1}, {27, 76, 0.5}, {27.5, 74, 0.5},
-    {28, 74, 2}, {31, 67, 0.5}, {31.5, 71, 0.5},
+    {0, 76, 1},
+    {1, 79, 1},
+    {2, 76, 0.5},
+    {2.5, 74, 0.5},
+    {3, 72, 1},
+    {4, 74, 1.5},
+    {5.5, 71, 0.5},
+    {6, 74, 1},
+    {7, 67, 1},
+    {8, 72, 1},
+    {9, 76, 1},
+    {10, 81, 1.5},
+    {11.5, 79, 0.5},
+    {12, 77, 1},
+    {13, 76, 0.5},
+    {13.5, 74, 0.5},
+    {14, 72, 2},
+    {16, 76, 0.5},
+    {16.5, 79, 0.5},
+    {17, 84, 1},
+    {18, 79, 1},
+    {19, 76, 1},
+    {20, 74, 1},
+    {21, 79, 1},
+    {22, 74, 1},
+    {23, 71, 1},
+    {24, 69, 1},
+    {25, 72, 1},
+    {26, 77, 1},
+    {27, 76, 0.5},
+    {27.5, 74, 0.5},
+    {28, 74, 2},
+    {31, 67, 0.5},
+    {31.5, 71, 0.5},
     // B: Am F C G | Am F G G
-    {32, 81, 1.5}, {33.5, 79, 0.5}, {34, 76, 1}, {35, 72, 1},
-    {36, 77, 1}, {37, 81, 1}, {38, 79, 1}, {39, 77, 1},
-    {40, 76, 1.5}, {41.5, 74, 0.5}, {42, 72, 1}, {43, 76, 1},
-    {44, 74, 2}, {46, 79, 2},
-    {48, 84, 1}, {49, 83, 0.5}, {49.5, 81, 0.5}, {50, 76, 2},
-    {52, 77, 1}, {53, 76, 0.5}, {53.5, 77, 0.5}, {54, 81, 2},
-    {56, 79, 1}, {57, 77, 1}, {58, 74, 1}, {59, 71, 1},
-    {60, 74, 1}, {62, 67, 0.5}, {62.5, 71, 0.5}, {63, 74, 1},
+    {32, 81, 1.5},
+    {33.5, 79, 0.5},
+    {34, 76, 1},
+    {35, 72, 1},
+    {36, 77, 1},
+    {37, 81, 1},
+    {38, 79, 1},
+    {39, 77, 1},
+    {40, 76, 1.5},
+    {41.5, 74, 0.5},
+    {42, 72, 1},
+    {43, 76, 1},
+    {44, 74, 2},
+    {46, 79, 2},
+    {48, 84, 1},
+    {49, 83, 0.5},
+    {49.5, 81, 0.5},
+    {50, 76, 2},
+    {52, 77, 1},
+    {53, 76, 0.5},
+    {53.5, 77, 0.5},
+    {54, 81, 2},
+    {56, 79, 1},
+    {57, 77, 1},
+    {58, 74, 1},
+    {59, 71, 1},
+    {60, 74, 1},
+    {62, 67, 0.5},
+    {62.5, 71, 0.5},
+    {63, 74, 1},
 };
 
 void Kick(Buffer& b, double at) {
-    Tone(b, at, 0.25, [](double t) { return 48 + 90 * std::exp(-t / 0.03); },
-         [](double t) { return 0.45 * Env(t, 0.002, 0.09); });
+    Tone(
+        b, at, 0.25, [](double t) { return 48 + 90 * std::exp(-t / 0.03); }, [](double t) { return 0.45 * Env(t, 0.002, 0.09); });
 }
 
 void Snare(Buffer& b, double at, uint64_t seed) {
-    NoiseSweep(b, at, 0.16, Biquad::Type::BandPass, 2600, 1800, 0.9, [](double t) { return 0.13 * Env(t, 0.001, 0.045); }, seed);
-    Tone(b, at, 0.1, [](double t) { return 210 - 40 * t; }, [](double t) { return 0.09 * Env(t, 0.001, 0.03); });
+    NoiseSweep(
+        b, at, 0.16, Biquad::Type::BandPass, 2600, 1800, 0.9, [](double t) { return 0.13 * Env(t, 0.001, 0.045); }, seed);
+    Tone(
+        b, at, 0.1, [](double t) { return 210 - 40 * t; }, [](double t) { return 0.09 * Env(t, 0.001, 0.03); });
 }
 
 void Hat(Buffer& b, double at, double gain, uint64_t seed) {
-    NoiseSweep(b, at, 0.05, Biquad::Type::HighPass, 8000, 8000, 0.8, [gain](double t) { return gain * Env(t, 0.0005, 0.012); }, seed);
+    NoiseSweep(
+        b, at, 0.05, Biquad::Type::HighPass, 8000, 8000, 0.8, [gain](double t) { return gain * Env(t, 0.0005, 0.012); }, seed);
 }
 
 Buffer MainLoop() {
@@ -75,8 +126,9 @@ Buffer MainLoop() {
         for (int iv : {12, 12 + third, 19}) {
             const double f = Note(ch.root + iv);
             for (double det : {-0.0025, 0.0025}) {
-                Tone(b, t0, 4 * kBeat + 0.6, [f, det](double) { return f * (1 + det); },
-                     [](double t) { return 0.032 * Asr(t, 0.45, 4 * kBeat - 0.2, 0.7); }, 0.35);
+                Tone(
+                    b, t0, 4 * kBeat + 0.6, [f, det](double) { return f * (1 + det); },
+                    [](double t) { return 0.032 * Asr(t, 0.45, 4 * kBeat - 0.2, 0.7); }, 0.35);
             }
         }
         // Bass: root on 1, a push on the "and" of 2, root on 3, fifth on 4.
@@ -107,8 +159,9 @@ Buffer MainLoop() {
         const double decay = 0.18 + 0.12 * n.length;
         Bell(b, t, f, decay, 0.16, 0.25);
         Mallet(b, t, f, decay * 0.6, 0.1);
-        Tone(b, t, n.length * kBeat + 0.25, [f](double tt) { return f * (1 + 0.003 * std::sin(kTwoPi * 5.0 * tt)); },
-             [len = n.length * kBeat](double tt) { return 0.045 * Asr(tt, 0.02, len, 0.2); });
+        Tone(
+            b, t, n.length * kBeat + 0.25, [f](double tt) { return f * (1 + 0.003 * std::sin(kTwoPi * 5.0 * tt)); },
+            [len = n.length * kBeat](double tt) { return 0.045 * Asr(tt, 0.02, len, 0.2); });
     }
     Reverb(b, 0.22, 0.55, 0.5);
     RemoveDc(b);

@@ -9,8 +9,7 @@ namespace snd {
 
 double Note(double midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
-Buffer::Buffer(int r, double seconds, bool w)
-    : rate(r), wrap(w), s(static_cast<size_t>(std::max(1.0, seconds * r + 0.5)), 0.0) {}
+Buffer::Buffer(int r, double seconds, bool w) : rate(r), wrap(w), s(static_cast<size_t>(std::max(1.0, seconds * r + 0.5)), 0.0) {}
 
 void Buffer::Add(long long i, double v) {
     const long long n = static_cast<long long>(s.size());
@@ -119,19 +118,21 @@ void Bell(Buffer& b, double start, double freq, double decay, double gain, doubl
         if (f > b.rate * 0.45) continue;
         const double g = gain * kGain[p] * (p >= 3 ? brightness : 1.0);
         const double d = decay * kDecay[p];
-        Tone(b, start, std::min(d * 7.0, 6.0), [f](double) { return f; },
-             [g, d](double t) { return g * Env(t, 0.002, d); });
+        Tone(
+            b, start, std::min(d * 7.0, 6.0), [f](double) { return f; }, [g, d](double t) { return g * Env(t, 0.002, d); });
     }
 }
 
 void Mallet(Buffer& b, double start, double freq, double decay, double gain) {
     // High notes get a smaller modulation index so that their sidebands stay below Nyquist.
     const double index = 2.2 * std::clamp(1500.0 / freq, 0.25, 1.0);
-    Fm(b, start, std::min(decay * 7.0, 4.0), freq, 4.0, [index](double t) { return index * std::exp(-t / 0.018); },
-       [gain, decay](double t) { return gain * Env(t, 0.001, decay); });
+    Fm(
+        b, start, std::min(decay * 7.0, 4.0), freq, 4.0, [index](double t) { return index * std::exp(-t / 0.018); },
+        [gain, decay](double t) { return gain * Env(t, 0.001, decay); });
     // A soft second partial gives the wooden body.
-    Tone(b, start, std::min(decay * 4.0, 3.0), [freq](double) { return freq * 3.93; },
-         [gain, decay](double t) { return 0.12 * gain * Env(t, 0.001, decay * 0.25); });
+    Tone(
+        b, start, std::min(decay * 4.0, 3.0), [freq](double) { return freq * 3.93; },
+        [gain, decay](double t) { return 0.12 * gain * Env(t, 0.001, decay * 0.25); });
 }
 
 void Pluck(Buffer& b, double start, double freq, double length, double gain, uint64_t seed, double damping) {
@@ -159,8 +160,8 @@ void Pluck(Buffer& b, double start, double freq, double length, double gain, uin
     }
 }
 
-void NoiseSweep(Buffer& b, double start, double length, Biquad::Type type, double f0, double f1, double q,
-                const Curve& amp, uint64_t seed) {
+void NoiseSweep(Buffer& b, double start, double length, Biquad::Type type, double f0, double f1, double q, const Curve& amp,
+                uint64_t seed) {
     Noise n(seed);
     Biquad f;
     const long long i0 = b.Index(start);
@@ -299,8 +300,8 @@ void Put16(std::ofstream& f, uint16_t v) {
     f.write(c, 2);
 }
 void Put32(std::ofstream& f, uint32_t v) {
-    const char c[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    const char c[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF), static_cast<char>((v >> 16) & 0xFF),
+                       static_cast<char>(v >> 24)};
     f.write(c, 4);
 }
 }  // namespace

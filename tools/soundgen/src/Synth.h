@@ -70,8 +70,8 @@ void Mallet(Buffer& b, double start, double freq, double decay, double gain);
 // Plucked string (Karplus-Strong), deterministic.
 void Pluck(Buffer& b, double start, double freq, double length, double gain, uint64_t seed, double damping = 0.5);
 // Filtered noise: band-pass (or low/high-pass) swept from f0 to f1 over the length.
-void NoiseSweep(Buffer& b, double start, double length, Biquad::Type type, double f0, double f1, double q,
-                const Curve& amp, uint64_t seed);
+void NoiseSweep(Buffer& b, double start, double length, Biquad::Type type, double f0, double f1, double q, const Curve& amp,
+                uint64_t seed);
 
 // Whole-buffer processing.
 void Reverb(Buffer& b, double mix, double roomSeconds, double damping);
