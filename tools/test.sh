@@ -9,6 +9,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 JOBS=${JOBS:-$(nproc)}
+
+echo "== format =="
+# The sources follow .clang-format (tools/format.sh rewrites them); a difference fails the run
+# at the end, after every test has had its say.
+format_status=0
+tools/format.sh --check || format_status=1
 REL=build-test/release
 ASAN=build-test/sanitize
 
@@ -42,4 +48,5 @@ echo "== tests (release) =="
 ctest --test-dir "$REL" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 echo "== fuzz runs (a fixed number of inputs each, from fuzz/corpus) =="
 tools/fuzz-smoke.sh "$ASAN" || status=1
+[ $format_status -eq 0 ] || status=1
 exit $status
