@@ -35,10 +35,13 @@ MotionState& S() {
 #ifdef __EMSCRIPTEN__
 
 std::optional<bool> AskDevice() {
+    // JavaScript, not C++: clang-format would split its operators.
+    // clang-format off
     const int r = EM_ASM_INT({
-        if (typeof window == = 'undefined' || !window.matchMedia) return -1;
+        if (typeof window === 'undefined' || !window.matchMedia) return -1;
         return window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
     });
+    // clang-format on
     if (r < 0) return std::nullopt;
     return r == 1;
 }

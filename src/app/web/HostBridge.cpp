@@ -24,6 +24,8 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
+// The page side of the bridge, in JavaScript (clang-format would split its operators).
+// clang-format off
 EM_JS(char*, ts_host_call, (const char* request), {
     var out = window.tsHost ? window.tsHost.call(UTF8ToString(request)) : '{"error":"no host"}';
     var n = lengthBytesUTF8(out) + 1;
@@ -36,7 +38,8 @@ EM_JS(void, ts_host_vibrate, (int ms), {
     if (navigator.vibrate) navigator.vibrate(ms);
 });
 
-EM_JS(int, ts_host_present, (), { return (typeof window != = 'undefined' && window.tsHost && window.tsHost.active) ? 1 : 0; });
+EM_JS(int, ts_host_present, (), { return (typeof window !== 'undefined' && window.tsHost && window.tsHost.active) ? 1 : 0; });
+// clang-format on
 
 ojson Call(const std::string& cls, const std::string& method, ojson args) {
     ojson req;
