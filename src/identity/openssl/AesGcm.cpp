@@ -23,13 +23,6 @@ const EVP_CIPHER* CipherFor(std::size_t keyBytes) {
     }
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
@@ -61,30 +54,6 @@ std::optional<AesGcm::Bytes> KeyBytes(std::string_view secretKey, std::string* e
 }
 
 }  // namespace
-
-std::optional<AesGcm::Bytes> AesGcm::DecodeHex(std::string_view hex) {
-    if (hex.size() % 2 != 0) return std::nullopt;
-    Bytes out;
-    out.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = HexValue(hex[i]);
-        const int lo = HexValue(hex[i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
-    }
-    return out;
-}
-
-std::string AesGcm::EncodeHex(const Bytes& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (auto b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 0x0f]);
-    }
-    return out;
-}
 
 std::string AesGcm::EncodeBase64(const Bytes& bytes) {
     std::string out(4 * ((bytes.size() + 2) / 3), '\0');
