@@ -9,7 +9,8 @@
 # The idle game is a returning player's saved game (made first by a short headless auto-played
 # run), resumed with nobody touching it. Needs a display; without one it runs under xvfb-run.
 # Environment: TUMBLESTACK (the game binary, default build/bin/tumblestack), IDLE_WARMUP
-# (seconds before measuring, default 5).
+# (seconds before measuring, counted from the moment both games have loaded their game scene,
+# default 5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=20
@@ -48,6 +49,12 @@ pids+=($!)
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The launch screen first: on a loaded machine it can take many seconds, and it is no idle game.
+for ((i = 0; i < 600; i++)); do
+  grep -q "scene: Game loaded" "$tmp/idle.log" && grep -q "scene: Game loaded" "$tmp/busy.log" && break
+  sleep 0.2
+done
+grep -q "scene: Game loaded" "$tmp/idle.log" || { echo "idle: the game scene did not load in 2 minutes" >&2; exit 1; }
 sleep "$warmup"
 a0=$(cpu_ticks "${pids[0]}"); b0=$(cpu_ticks "${pids[1]}"); t0=$(date +%s.%N)
 sleep "$seconds"

@@ -96,6 +96,7 @@ void ProcessSceneLoads() {
     }
     op->progress_ = 1.0f;
     op->done_ = true;
+    Log::Info("scene: " + name + " loaded");
     w.finishedLoads.push_back(op);
     w.sceneLoaded.Invoke(SceneManager::GetActiveScene(), LoadSceneMode::Single);
 }

@@ -12,6 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Display.h"
 #include "engine/render/DrawList.h"
@@ -94,6 +95,35 @@ TEST_F(WindowDisplayTest, PresentsOnlyFramesWhosePictureChanged) {
     cell->SetEnabled(true);
     driver->Frame();
     EXPECT_FALSE(Display::Rest(2, 1));
+}
+
+// After a long stillness the rest grows, and an event still ends it at once and reaches the very
+// next frame. Only loose bounds: a loaded machine makes waits longer, never shorter.
+TEST_F(WindowDisplayTest, ALongStillnessRestsLongerUntilAnEventComes) {
+    driver->Frames(4);
+    ASSERT_GT(Display::quietFrames(), 2);
+    auto waited = [](auto&& rest) {
+        const Uint64 t0 = SDL_GetTicks64();
+        EXPECT_TRUE(rest());
+        return SDL_GetTicks64() - t0;
+    };
+    // Quiet for less than the long stretch: the short wait.
+    EXPECT_LT(waited([] { return Display::Rest(2, 1, 10000, 60000); }), 5000u);
+    // Quiet long enough: the long wait.
+    EXPECT_GE(waited([] { return Display::Rest(2, 1, 300, 0); }), 250u);
+    EXPECT_GT(Display::quietMs(), 0);
+    // A pointer press ends even a very long wait, and the next frame reads it.
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 10;
+    SDL_PushEvent(&press);
+    EXPECT_LT(waited([] { return Display::Rest(2, 1, 60000, 0); }), 30000u);
+    driver->Frame();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_EQ(Display::quietFrames(), 0);
+    EXPECT_EQ(Display::quietMs(), 0);
 }
 
 TEST_F(WindowDisplayTest, PictureOfAQuietWindowIsDrawnInFull) {

@@ -29,7 +29,8 @@ void RunMainLoop(const LoopOptions& o, std::function<void(long long frames)> fin
         engine::World::Frame(dt);
         ++frame;
         // While minimised, or while nothing changes on screen and no input comes, wait for an
-        // event (at most 0.1 s) instead of running frames at full rate.
+        // event (at most 0.1 s, or 0.25 s after 3 s of stillness) instead of running frames at
+        // full rate.
         if (o.windowed && engine::Display::Rest()) continue;
         if (o.paced) {
             // Do not spin: cap at the target frame rate (vsync usually waits already).

@@ -29,9 +29,15 @@ struct DisplayState {
     bool minimised = false;
     // Frames in a row that presented nothing new and read no input.
     long long quietFrames = 0;
+    Uint64 lastActiveTicks = 0;  // SDL_GetTicks64() of the last frame that was not quiet
     long long presented = 0;
     bool inputThisFrame = false;
     long long framesSinceHeapTrim = 0;
+    // The event that ended a rest, taken off the queue by the wait and handled first by the
+    // next frame. (Waiting without taking it leaves SDL's poll marker in front of it, and the
+    // next frame would not see it.)
+    SDL_Event woke{};
+    bool hasWoke = false;
 };
 
 DisplayState& D() {
@@ -123,7 +129,8 @@ bool Display::Open(const DisplayOptions& o) {
     }
     d.open = true;
     d.quietFrames = d.presented = 0;
-    d.inputThisFrame = false;
+    d.lastActiveTicks = SDL_GetTicks64();
+    d.inputThisFrame = d.hasWoke = false;
     d.beginHook = World::AddHook(FramePhase::BeginFrame, [] { PumpEvents(); });
     d.lowMemoryHandler = AppLifecycle::AddLowMemoryHandler([] {
         if (auto* b = D().backend.get()) b->ReleaseCaches();
@@ -139,7 +146,12 @@ bool Display::Open(const DisplayOptions& o) {
             s.backend->Present();
             ++s.presented;
         }
-        s.quietFrames = changed || s.inputThisFrame ? 0 : s.quietFrames + 1;
+        if (changed || s.inputThisFrame) {
+            s.quietFrames = 0;
+            s.lastActiveTicks = SDL_GetTicks64();
+        } else {
+            ++s.quietFrames;
+        }
         s.inputThisFrame = false;
 #if defined(__GLIBC__)
         // Texts and pictures come and go; glibc keeps the freed pages of its heaps (one per
@@ -173,8 +185,12 @@ RenderBackend* Display::backend() { return D().backend.get(); }
 bool Display::idle() { return D().minimised; }
 long long Display::quietFrames() { return D().quietFrames; }
 long long Display::presentedFrames() { return D().presented; }
+long long Display::quietMs() {
+    const auto& d = D();
+    return d.quietFrames == 0 ? 0 : static_cast<long long>(SDL_GetTicks64() - d.lastActiveTicks);
+}
 
-bool Display::Rest(int quietAfter, int waitMs) {
+bool Display::Rest(int quietAfter, int waitMs, int longWaitMs, int longAfterMs) {
     auto& d = D();
     if (!d.window) return false;
     if (d.minimised) {
@@ -182,9 +198,10 @@ bool Display::Rest(int quietAfter, int waitMs) {
         return true;
     }
     if (d.quietFrames < quietAfter) return false;
-    // Until an event comes (input, a window change) or the wait is over; the event stays queued
-    // for the next frame.
-    SDL_WaitEventTimeout(nullptr, waitMs);
+    // Until an event comes (input, a window change) or the wait is over; the next frame handles
+    // the event.
+    if (!d.hasWoke && SDL_WaitEventTimeout(&d.woke, quietMs() >= longAfterMs ? std::max(waitMs, longWaitMs) : waitMs) == 1)
+        d.hasWoke = true;
     return true;
 }
 
@@ -207,7 +224,13 @@ void Display::PumpEvents() {
     auto& d = D();
     if (!d.window) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    for (;;) {
+        if (d.hasWoke) {
+            e = d.woke;
+            d.hasWoke = false;
+        } else if (!SDL_PollEvent(&e)) {
+            break;
+        }
         switch (e.type) {
             case SDL_QUIT:
             case SDL_MOUSEMOTION:

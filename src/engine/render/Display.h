@@ -43,8 +43,13 @@ public:
     static long long presentedFrames();
     // The desktop loop's rest between frames while nothing happens: when minimised, or after
     // `quietAfter` quiet frames, waits up to `waitMs` for an event and returns true; otherwise
-    // returns false at once. Loops paced by someone else (a browser) need not call it.
-    static bool Rest(int quietAfter = 30, int waitMs = 100);
+    // returns false at once. Once the window has been quiet for `longAfterMs` of real time the
+    // wait grows to `longWaitMs`: anything on a shorter clock (a countdown, a tip that fades)
+    // changes the picture often enough to keep the short wait, and input or a window change ends
+    // any wait at once. Loops paced by someone else (a browser) need not call it.
+    static bool Rest(int quietAfter = 30, int waitMs = 100, int longWaitMs = 250, int longAfterMs = 3000);
+    // Milliseconds since the window last presented a new picture or read input.
+    static long long quietMs();
 };
 
 }  // namespace engine
