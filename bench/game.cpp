@@ -120,6 +120,7 @@ BENCHMARK(BM_FullGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 //
 // Registered last, so the window's memory stays out of the full game's peak.
 constexpr int kBlock = 20;
+constexpr int kWarmUpFrames = 60;
 
 double ThreadCpuMs() {
     timespec ts{};
@@ -149,6 +150,15 @@ void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
         driver.Frames(30);
         AppScreens::Open("ShopPopup");
         driver.Frames(90);
+    }
+    // A second of frames drawn and presented before the timing starts: the pictures and texts
+    // on screen are loaded then, as the game's first frames do once at the start, so the figures
+    // are those of frames in a running game, not of its start.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        driver.Frame();
+        engine::FrameRenderer::Draw(*backend);
+        bench::FinishFrame(r);
+        SDL_RenderPresent(r);
     }
     std::vector<engine::DrawList> block;
     block.reserve(kBlock);
