@@ -1,3 +1,4 @@
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -253,6 +254,33 @@ TEST(AudioTest, ALongRunKeepsOnlyTheRecentSoundsAndNoneWhenNotRecording) {
     d.Frame();
     EXPECT_TRUE(engine::Audio::history().empty());
     EXPECT_EQ(a->soundSource()->oneShots().back()->name(), "catch_block");
+}
+
+}  // namespace
+
+namespace {
+
+// An effect is held in the device's format at its own length, not in the larger buffer its
+// conversion needed (that buffer was several times the sound: 11 MB for the game's effects).
+TEST(AudioTest, AnEffectIsHeldAtItsConvertedSizeOnly) {
+    engine::Driver d;
+    if (!engine::Audio::Init(false)) GTEST_SKIP() << "no audio device (the dummy driver is off)";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+    double expected = 0;
+    for (const char* key : {"catch_block", "revive", "new_line"}) {
+        engine::Audio::PlayOneShot(key);
+        expected += engine::AudioClip::Load(key)->length() * rate * frameBytes;
+    }
+    const double held = static_cast<double>(engine::Audio::decodedEffectBytes());
+    EXPECT_GT(held, expected * 0.98);
+    EXPECT_LT(held, expected * 1.02);
+    engine::Audio::PlayOneShot("catch_block");  // decoded once
+    EXPECT_EQ(static_cast<double>(engine::Audio::decodedEffectBytes()), held);
+    engine::Audio::Shutdown();
+    EXPECT_EQ(engine::Audio::decodedEffectBytes(), 0u);
 }
 
 }  // namespace

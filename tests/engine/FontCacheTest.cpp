@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/Font.h"
 
 using namespace engine;
@@ -36,6 +37,33 @@ TEST(FontCacheTest, ManyLargeTextsStayWithinTheByteBoundAndKeepTheirSizes) {
     Fonts::ReleaseCachedTexts();
     EXPECT_EQ(Fonts::cachedTextBytes(), 0u);
     EXPECT_EQ(Fonts::cachedTextCount(), 0u);
+}
+
+// A drawn text lives on as the backend's texture: the font cache lets go of its pixels (they were
+// held twice) and still knows its size.
+TEST(FontCacheTest, ADrawnTextIsHeldOnlyAsItsTexture) {
+    Fonts::ReleaseCachedTexts();
+    TextRequest r;
+    r.text = "Best 12345";
+    r.pixelSize = 48;
+    int mw = 0, mh = 0;
+    Fonts::Measure(r, &mw, &mh);
+    if (mw == 0) GTEST_SKIP() << "no font here";
+    EXPECT_GT(Fonts::cachedTextBytes(), 0u);  // measured before it is drawn: rendered once, kept
+    auto backend = MakeSoftwareBackend(64, 64);
+    TextureHandle t = backend->TextTexture(r);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Fonts::cachedTextBytes(), 0u);
+    EXPECT_EQ(Fonts::cachedTextCount(), 0u);
+    int tw = 0, th = 0;
+    backend->TextureSize(t, &tw, &th);
+    int w = 0, h = 0;
+    Fonts::Measure(r, &w, &h);
+    EXPECT_EQ(w, tw);
+    EXPECT_EQ(h, th);
+    EXPECT_EQ(w, mw);
+    EXPECT_EQ(Fonts::cachedTextBytes(), 0u);  // measuring again renders nothing
+    EXPECT_EQ(backend->TextTexture(r), t);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -69,12 +72,51 @@ void ApplyMusicVolume() {
     Mix_VolumeMusic(M().musicMute ? 0 : ToMix(M().musicVolume * M().musicTrackVolume));
 }
 
+// The sound at `path` in the mixer's format, in a buffer of exactly its size. (Mix_LoadWAV keeps
+// the whole conversion buffer, several times the converted sound: about 11 MB for the game's
+// effects instead of 4.)
+Mix_Chunk* DecodeForMixer(const std::string& path) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&rate, &format, &channels)) return nullptr;
+    SDL_AudioSpec wav;
+    Uint8* pcm = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(path.c_str(), &wav, &pcm, &len)) return nullptr;
+    // The same conversion as Mix_LoadWAV's, then the buffer cut to what it holds.
+    SDL_AudioCVT cvt;
+    Uint8* out = nullptr;
+    int outLen = 0;
+    const int built = SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, format, static_cast<Uint8>(channels), rate);
+    if (built >= 0 && len > 0) {
+        cvt.len = static_cast<int>(len);
+        cvt.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(1, cvt.len_mult))));
+        if (cvt.buf) {
+            SDL_memcpy(cvt.buf, pcm, len);
+            if (built == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                outLen = built == 0 ? cvt.len : cvt.len_cvt;
+                out = outLen > 0 ? static_cast<Uint8*>(SDL_realloc(cvt.buf, static_cast<size_t>(outLen))) : nullptr;
+            }
+            if (!out) SDL_free(cvt.buf);
+        }
+    }
+    SDL_FreeWAV(pcm);
+    if (!out) return nullptr;
+    Mix_Chunk* c = Mix_QuickLoad_RAW(out, static_cast<Uint32>(outLen));
+    if (!c) {
+        SDL_free(out);
+        return nullptr;
+    }
+    c->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return c;
+}
+
 Mix_Chunk* ChunkOf(const AudioClip& clip) {
     if (!M().open || !clip.hasData()) return nullptr;
     auto it = M().chunks.find(clip.key());
     if (it != M().chunks.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(clip.path_.c_str());
-    if (!c) Log::Warning("audio: cannot decode " + clip.path_ + ": " + Mix_GetError());
+    Mix_Chunk* c = DecodeForMixer(clip.path_);
+    if (!c) Log::Warning("audio: cannot decode " + clip.path_ + ": " + SDL_GetError());
     M().chunks[clip.key()] = c;
     return c;
 }
@@ -187,6 +229,19 @@ void Audio::Shutdown() {
 }
 
 bool Audio::deviceOpen() { return M().open; }
+
+std::size_t Audio::decodedEffectBytes() {
+    std::size_t n = 0;
+    for (const auto& [k, c] : M().chunks) {
+        if (!c) continue;
+#if defined(__GLIBC__)
+        n += malloc_usable_size(c->abuf);  // what the samples' buffer really takes
+#else
+        n += c->alen;
+#endif
+    }
+    return n;
+}
 
 void Audio::PlayMusic(const std::string& key, bool loop, float volume) {
     HookReset();

@@ -14,6 +14,7 @@
 // When recording is on (the test driver turns it on), every request is also written to a play
 // history that tests read (it records what would be heard, even with the null mixer); only the
 // most recent kMaxAudioHistory requests are kept, so a long run does not grow it.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ public:
     static bool Init(bool silent);
     static void Shutdown();
     static bool deviceOpen();  // true when SDL_mixer plays to a real (or dummy/disk) device
+    // Bytes of the decoded effects the mixer holds (each effect is decoded once, when first
+    // played, in the device's format).
+    static std::size_t decodedEffectBytes();
 
     // Music: one track at a time. Playing the key already playing only updates loop/volume.
     static void PlayMusic(const std::string& key, bool loop = true, float volume = 1.0f);

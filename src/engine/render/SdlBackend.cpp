@@ -139,6 +139,8 @@ public:
             if (t) {
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+                // The texture holds the pixels now.
+                Fonts::Release(req);
             }
         }
         texts_[key] = {t, frame_};
@@ -376,6 +378,9 @@ std::unique_ptr<RenderBackend> MakeSoftwareBackend(int w, int h) {
 
 std::unique_ptr<RenderBackend> MakeWindowBackend(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    // SDL's 2D renderer never tests depth: without this the GL context gets a depth buffer of
+    // the window's size (8 MB at 1080 x 1920, held in RAM by a software driver).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
         Log::Warning(std::string("render: no accelerated renderer (") + SDL_GetError() + "); using software");

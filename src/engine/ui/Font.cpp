@@ -249,6 +249,16 @@ void Fonts::Measure(const TextRequest& r, int* w, int* h) {
     if (h) *h = s ? s->h : 0;
 }
 
+void Fonts::Release(const TextRequest& r) {
+    auto& f = F();
+    auto it = f.index.find(r.Key());
+    if (it == f.index.end()) return;
+    f.bytes -= SurfaceBytes(it->second->second);
+    if (it->second->second) SDL_FreeSurface(it->second->second);
+    f.lru.erase(it->second);
+    f.index.erase(it);
+}
+
 void Fonts::ReleaseCachedTexts() {
     auto& f = F();
     for (auto& [k, s] : f.lru)

@@ -50,6 +50,9 @@ public:
     static SDL_Surface* Render(const TextRequest& request);
     // Size in pixels of the rendered text (0, 0 when nothing renders).
     static void Measure(const TextRequest& request, int* w, int* h);
+    // Lets go of a rendered text's pixels (its size stays known): for a caller that made a
+    // texture of them, so they are not held twice.
+    static void Release(const TextRequest& request);
     // Drops the cached rendered texts (fonts stay open).
     static void ReleaseCachedTexts();
     static std::size_t cachedTextCount();
