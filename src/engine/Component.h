@@ -12,9 +12,12 @@
 //   OnDestroy    once, when destroyed (only if it was awake)
 // Hidden objects get no updates. Timed sequences (coroutines) belong to a component and stop when
 // its object is hidden or destroyed.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Object.h"
@@ -128,5 +131,37 @@ private:
 
 // Alias for game scripts, the name the game's developers know.
 using MonoBehaviour = Component;
+
+// `c` as a T, or null when it is none: what dynamic_cast<T*> gives, remembered per class of
+// component. The frame looks components up by class thousands of times, and a dynamic_cast that
+// fails compares class names letter by letter; a scene has only a few dozen classes. `c` must not
+// be null.
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(c);  // an interface beside Component: no shortcut
+    } else {
+        struct Slot {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        // A small table per T and thread, indexed by the class's type_info; a clash only costs
+        // one dynamic_cast more.
+        thread_local std::array<Slot, 64> slots;
+        const std::type_info* type = &typeid(*c);
+        Slot& s = slots[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
+        if (s.type != type) {
+            s.type = type;
+            s.is = dynamic_cast<T*>(c) != nullptr;
+        }
+        return s.is ? static_cast<T*>(c) : nullptr;
+    }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 }  // namespace engine

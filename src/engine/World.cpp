@@ -227,6 +227,8 @@ void World::RemoveHook(int id) {
     std::erase_if(W().hooks, [id](const detail::Hook& h) { return h.id == id; });
 }
 
+const std::vector<std::shared_ptr<GameObject>>& detail::ObjectList() { return W().objects; }
+
 std::vector<GameObject*> World::AllObjects() {
     std::vector<GameObject*> out;
     out.reserve(W().objects.size());

@@ -12,6 +12,12 @@
 
 namespace engine {
 
+namespace detail {
+// Every scene object in creation order, dead ones included until the end of their frame (the
+// world's own list: read it, never keep it across a frame).
+const std::vector<std::shared_ptr<GameObject>>& ObjectList();
+}  // namespace detail
+
 enum class FramePhase {
     BeginFrame,   // before input dispatch: window events, plugin messages, HTTP polling
     AfterUpdate,  // after Update, timed sequences and tweens, before LateUpdate
@@ -51,21 +57,21 @@ public:
     static std::vector<GameObject*> RootObjects(int scene);
     template <class T>
     static T* FindObjectOfType() {
-        for (auto* go : AllObjects())
-            if (go->activeInHierarchy())
+        for (auto& go : detail::ObjectList())
+            if (go->IsAlive() && go->scene() != kAssetScene && go->activeInHierarchy())
                 if (auto* c = go->template GetComponent<T>()) return c;
         return nullptr;
     }
     template <class T>
     static std::vector<T*> FindObjectsOfType() {
         std::vector<T*> out;
-        // The components are looked at in place (a list per object made this a few hundred
-        // allocations per call).
-        for (auto* go : AllObjects())
-            if (go->activeInHierarchy())
+        // The objects and their components are looked at in place (copies of the lists made
+        // this a few hundred allocations per call).
+        for (auto& go : detail::ObjectList())
+            if (go->IsAlive() && go->scene() != kAssetScene && go->activeInHierarchy())
                 for (auto& c : go->components())
                     if (c->IsAlive())
-                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
 

@@ -171,7 +171,7 @@ struct CanvasDrawer {
         Rect own;
         const Rect* useClip = clip;
         if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
-            if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+            if (auto* rt = ComponentAs<RectTransform>(t)) {
                 Vector3 c[4];
                 rt->GetWorldCorners(c);
                 float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -188,7 +188,7 @@ struct CanvasDrawer {
             }
         }
         for (auto& comp : go->components()) {
-            auto* g = comp->IsAlive() ? dynamic_cast<Graphic*>(comp.get()) : nullptr;
+            auto* g = comp->IsAlive() ? ComponentAs<Graphic>(comp.get()) : nullptr;
             if (!g || !g->enabled()) continue;
             g->PopulateMesh(mesh);
             if (mesh.vertices.empty()) continue;
@@ -223,7 +223,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
     masks.clear();
     for (auto* r : World::FindObjectsOfType<Renderer>()) {
         if (!r->enabled()) continue;
-        if (auto* m = dynamic_cast<SpriteMask*>(r))
+        if (auto* m = ComponentAs<SpriteMask>(r))
             masks.push_back(m);
         else
             all.push_back(r);
@@ -261,7 +261,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
             haveMask = true;
         }
         for (auto& [r, z] : list) {
-            auto* sr = dynamic_cast<SpriteRenderer*>(r);
+            auto* sr = ComponentAs<SpriteRenderer>(r);
             const bool clip = sr && sr->maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
             if (clip) {
                 if (!haveMask) continue;  // nothing to be visible inside

@@ -5,7 +5,7 @@
 namespace engine {
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = parent() ? ComponentAs<RectTransform>(parent()) : nullptr) return p->rect();
     return {};
 }
 
@@ -132,7 +132,7 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
 
 void SyncRectTree(Transform* root) {
     if (!root) return;
-    if (auto* rt = dynamic_cast<RectTransform*>(root)) rt->SyncToParent();
+    if (auto* rt = ComponentAs<RectTransform>(root)) rt->SyncToParent();
     for (Transform* c : root->children()) SyncRectTree(c);
 }
 
