@@ -21,9 +21,10 @@ ASAN=build-test/sanitize
 echo "== release build =="
 # Optimised without debug information, and the sanitizer build with line tables only: the
 # debug information of a full -g costs a good part of the compile time.
-# Test programs a few files per translation unit: a clean build does not recompile gtest's
-# templates for every file.
-cmake -S . -B "$REL" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON >/dev/null
+# The game's libraries and the test programs a few files per translation unit: a clean build
+# reads and compiles the common headers (gtest's and the JSON library's templates among them)
+# once per batch instead of once per file.
+cmake -S . -B "$REL" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON -DTS_UNITY_LIBS=ON >/dev/null
 cmake --build "$REL" -j "$JOBS"
 
 echo "== browser build =="
@@ -36,7 +37,7 @@ echo "== sanitizer and fuzz build =="
 # times. Lightly optimised with line tables: quicker tests and fuzz runs, readable reports.
 cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTS_SANITIZE=ON -DTS_BUILD_FUZZ=ON -DTS_BUILD_BENCH=OFF \
-  -DTS_UNITY_TESTS=ON >/dev/null
+  -DTS_UNITY_TESTS=ON -DTS_UNITY_LIBS=ON >/dev/null
 cmake --build "$ASAN" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

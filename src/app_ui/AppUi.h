@@ -14,6 +14,9 @@
 
 namespace AppUi {
 
+// Labels given a term show its translation and follow later language changes (AppUi::Label).
+inline std::string T(const std::string& term) { return term; }
+
 inline constexpr engine::Color kInk = engine::Color::FromBytes(74, 52, 120);
 inline constexpr engine::Color kGold = engine::Color::FromBytes(255, 214, 92);
 inline constexpr engine::Color kWhite = engine::Color::FromBytes(255, 255, 255);

@@ -11,7 +11,7 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kRankUIRegistered = [] {
     Prefabs::RegisterUI("RankUI", &RankUI::BuildTemplate);
     Prefabs::RegisterUI("playerInfoItem", [](GameObject* root) {
         auto* rt = static_cast<RectTransform*>(root->transform());
@@ -31,8 +31,7 @@ namespace {
     return true;
 }();
 
-// Labels given a term show its translation and follow later language changes (AppUi::Label).
-std::string T(const std::string& term) { return term; }
+using AppUi::T;
 
 // The colour of the player's own row.
 constexpr Color kOwnRow = Color::FromBytes(255, 236, 170);

@@ -8,7 +8,7 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kRewardPopupRegistered = [] {
     Prefabs::RegisterUI(RewardPopup::kTemplate, &RewardPopup::BuildTemplate);
     Prefabs::RegisterUI(RewardPopup::kItemTemplate, &RewardPopup::BuildItem);
     return true;

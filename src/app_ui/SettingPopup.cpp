@@ -20,13 +20,12 @@ using namespace engine;
 using VektaFramework::AudioManager;
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kSettingPopupRegistered = [] {
     Prefabs::RegisterUI("SettingPopup", &SettingPopup::BuildTemplate);
     return true;
 }();
 
-// Labels given a term show its translation and follow later language changes (AppUi::Label).
-std::string T(const std::string& term) { return term; }
+using AppUi::T;
 
 // The slider's three images: the handle, its icon and the fill.
 const char* const kSliderImages[] = {"Handle Slide Area/Handle", "Handle Slide Area/Handle/imgIcon", "Fill Area/Fill"};

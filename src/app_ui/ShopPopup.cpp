@@ -12,14 +12,13 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kShopPopupRegistered = [] {
     Prefabs::RegisterUI(ShopPopup::kTemplate, &ShopPopup::BuildTemplate);
     Prefabs::RegisterUI(ShopPopup::kItemTemplate, &ShopPopup::BuildItem);
     return true;
 }();
 
-// Labels given a term show its translation and follow later language changes (AppUi::Label).
-std::string T(const std::string& term) { return term; }
+using AppUi::T;
 
 // A card with its "mask" (the item's contents), its price label "mask/Cost" on a pill and its
 // "mask/SoldOut" label. The whole card is the item's button.

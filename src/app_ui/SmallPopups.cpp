@@ -9,15 +9,14 @@
 using namespace engine;
 
 namespace {
-// Labels given a term show its translation and follow later language changes (AppUi::Label).
-std::string T(const std::string& term) { return term; }
+using AppUi::T;
 
 template <class P>
 void Register(const char* name) {
     Prefabs::RegisterUI(name, &P::BuildTemplate);
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kSmallPopupsRegistered = [] {
     Register<FreeDiamondPopup>("FreeDiamondPopup");
     Register<BuyItemPopup>("BuyItemPopup");
     Register<CommentPopup>("CommentPopup");

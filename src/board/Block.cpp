@@ -15,7 +15,7 @@ engine::Ptr<engine::Sprite> SpriteNamed(const std::string& name) {
     return engine::Ptr<engine::Sprite>(engine::Sprite::Load(name));
 }
 
-const bool kRegistered = [] {
+const bool kBlockRegistered = [] {
     engine::Prefabs::Register(Block::kTemplate, &Block::BuildTemplate);
     return true;
 }();
@@ -23,7 +23,7 @@ const bool kRegistered = [] {
 }  // namespace
 
 void Block::BuildTemplate(engine::GameObject* root) {
-    (void)kRegistered;
+    (void)kBlockRegistered;
     root->AddComponent<VektaFramework::PoolObject>();
     auto* sr = root->AddComponent<engine::SpriteRenderer>();
     sr->sortingOrder = 1;

@@ -15,4 +15,6 @@ namespace Board {
 inline constexpr int kRows = 10;
 inline constexpr int kColumns = 9;
 inline constexpr bool InRange(BoardPos p) { return p.row >= 1 && p.row <= kRows && p.column >= 1 && p.column <= kColumns; }
+// The four steps to a cell's neighbours: left, right, up, down.
+inline constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
 }  // namespace Board

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
+using Board::kNeighbour;
 
 // A small membership grid over rows 0..11 and columns 0..10 (the board and one ring around it).
 struct PosSet {

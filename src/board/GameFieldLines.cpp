@@ -12,7 +12,7 @@
 #include "record/GameData.h"
 
 namespace {
-constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
+using Board::kNeighbour;
 }
 
 void GameField::CheckSameColor(BoardPos pos, std::vector<BoardPos>& sameList, ColorType color) const {

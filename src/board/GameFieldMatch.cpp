@@ -12,7 +12,7 @@
 #include "record/GameData.h"
 
 namespace {
-constexpr BoardPos kNeighbour[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, right, up, down
+using Board::kNeighbour;
 }
 
 bool GameField::IsClaimed(const Block* b) const { return b->claimPass == matchPass_ && b->claimCount > 0; }

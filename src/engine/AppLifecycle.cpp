@@ -25,12 +25,12 @@ struct LifecycleState {
     std::vector<std::pair<int, std::function<void()>>> handlers;
 };
 
-LifecycleState& L() {
+LifecycleState& TheLifecycleState() {
     static LifecycleState s;
     return s;
 }
 
-bool OnMainThread() { return std::this_thread::get_id() == L().mainThread; }
+bool OnMainThread() { return std::this_thread::get_id() == TheLifecycleState().mainThread; }
 
 int SDLCALL Watch(void*, SDL_Event* e) {
     switch (e->type) {
@@ -43,7 +43,7 @@ int SDLCALL Watch(void*, SDL_Event* e) {
             if (OnMainThread())
                 AppLifecycle::LowMemory();
             else
-                L().lowMemoryPending = true;
+                TheLifecycleState().lowMemoryPending = true;
             break;
         default: break;
     }
@@ -53,18 +53,18 @@ int SDLCALL Watch(void*, SDL_Event* e) {
 }  // namespace
 
 void AppLifecycle::Install() {
-    auto& l = L();
+    auto& l = TheLifecycleState();
     if (l.installed) return;
     l.installed = true;
     l.mainThread = std::this_thread::get_id();
     SDL_AddEventWatch(Watch, nullptr);
     l.frameHook = World::AddHook(FramePhase::BeginFrame, [] {
-        if (L().lowMemoryPending.exchange(false)) LowMemory();
+        if (TheLifecycleState().lowMemoryPending.exchange(false)) LowMemory();
     });
 }
 
 void AppLifecycle::Uninstall() {
-    auto& l = L();
+    auto& l = TheLifecycleState();
     if (!l.installed) return;
     l.installed = false;
     SDL_DelEventWatch(Watch, nullptr);
@@ -73,22 +73,22 @@ void AppLifecycle::Uninstall() {
 
 void AppLifecycle::EnterBackground() {
     std::lock_guard lock(World::FrameMutex());
-    if (L().background.exchange(true)) return;
+    if (TheLifecycleState().background.exchange(true)) return;
     Log::Info("app: entering the background");
     World::Pause(true);
 }
 
 void AppLifecycle::EnterForeground() {
     std::lock_guard lock(World::FrameMutex());
-    if (!L().background.exchange(false)) return;
+    if (!TheLifecycleState().background.exchange(false)) return;
     Log::Info("app: back in the foreground");
     World::Pause(false);
 }
 
-bool AppLifecycle::inBackground() { return L().background; }
+bool AppLifecycle::inBackground() { return TheLifecycleState().background; }
 
 void AppLifecycle::Terminate() {
-    auto& l = L();
+    auto& l = TheLifecycleState();
     World::RequestQuit();
     // In the background the main thread may be held inside SDL's event poll (with the frame
     // lock) until the system lets it run again: waiting for it here could wait forever, and the
@@ -100,30 +100,30 @@ void AppLifecycle::Terminate() {
 
 void AppLifecycle::QuitOnce() {
     std::lock_guard lock(World::FrameMutex());
-    if (L().quitNotified.exchange(true)) return;
+    if (TheLifecycleState().quitNotified.exchange(true)) return;
     World::Quit();
 }
 
 void AppLifecycle::LowMemory() {
-    auto handlers = L().handlers;  // a handler may remove itself
+    auto handlers = TheLifecycleState().handlers;  // a handler may remove itself
     Log::Info("app: low memory; freeing cached pictures and idle copies");
     for (auto& [id, fn] : handlers) fn();
 }
 
 int AppLifecycle::AddLowMemoryHandler(std::function<void()> fn) {
-    auto& l = L();
+    auto& l = TheLifecycleState();
     const int id = l.nextId++;
     l.handlers.emplace_back(id, std::move(fn));
     return id;
 }
 
 void AppLifecycle::RemoveLowMemoryHandler(int id) {
-    auto& h = L().handlers;
+    auto& h = TheLifecycleState().handlers;
     std::erase_if(h, [id](const auto& p) { return p.first == id; });
 }
 
 void AppLifecycle::ResetState() {
-    auto& l = L();
+    auto& l = TheLifecycleState();
     l.background = false;
     l.quitNotified = false;
     l.lowMemoryPending = false;

@@ -44,7 +44,7 @@ struct AppState {
     std::map<std::string, std::string> launchOptions;
 };
 
-AppState& S() {
+AppState& TheAppState() {
     static AppState s;
     return s;
 }
@@ -61,78 +61,80 @@ std::string DefaultDataPath() {
 
 }  // namespace
 
-RuntimePlatform Application::platform() { return S().platform; }
-void Application::SetPlatform(RuntimePlatform p) { S().platform = p; }
+RuntimePlatform Application::platform() { return TheAppState().platform; }
+void Application::SetPlatform(RuntimePlatform p) { TheAppState().platform = p; }
 bool Application::isMobilePlatform() {
-    return S().platform == RuntimePlatform::Android || S().platform == RuntimePlatform::IPhonePlayer;
+    return TheAppState().platform == RuntimePlatform::Android || TheAppState().platform == RuntimePlatform::IPhonePlayer;
 }
-const std::string& Application::identifier() { return S().identifier; }
-const std::string& Application::version() { return S().version; }
-const std::string& Application::productName() { return S().productName; }
-void Application::SetIdentifier(std::string id) { S().identifier = std::move(id); }
-void Application::SetVersion(std::string v) { S().version = std::move(v); }
-int Application::targetFrameRate() { return S().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+const std::string& Application::identifier() { return TheAppState().identifier; }
+const std::string& Application::version() { return TheAppState().version; }
+const std::string& Application::productName() { return TheAppState().productName; }
+void Application::SetIdentifier(std::string id) { TheAppState().identifier = std::move(id); }
+void Application::SetVersion(std::string v) { TheAppState().version = std::move(v); }
+int Application::targetFrameRate() { return TheAppState().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { TheAppState().targetFrameRate = fps; }
 
 const std::string& Application::persistentDataPath() {
-    if (S().dataPath.empty()) S().dataPath = DefaultDataPath();
-    return S().dataPath;
+    if (TheAppState().dataPath.empty()) TheAppState().dataPath = DefaultDataPath();
+    return TheAppState().dataPath;
 }
 void Application::SetPersistentDataPath(std::string dir) {
-    S().dataPath = std::move(dir);
-    S().deviceId.clear();
+    TheAppState().dataPath = std::move(dir);
+    TheAppState().deviceId.clear();
 }
 
 const std::string& Application::assetPath() {
-    if (S().assetPath.empty()) {
-        if (const char* env = std::getenv("TS_ASSET_DIR"); env && *env) S().assetPath = env;
+    if (TheAppState().assetPath.empty()) {
+        if (const char* env = std::getenv("TS_ASSET_DIR"); env && *env) TheAppState().assetPath = env;
 #ifdef TS_DEFAULT_ASSET_DIR
         else
-            S().assetPath = TS_DEFAULT_ASSET_DIR;
+            TheAppState().assetPath = TS_DEFAULT_ASSET_DIR;
 #else
         else
-            S().assetPath = "assets";
+            TheAppState().assetPath = "assets";
 #endif
     }
-    return S().assetPath;
+    return TheAppState().assetPath;
 }
-void Application::SetAssetPath(std::string dir) { S().assetPath = std::move(dir); }
+void Application::SetAssetPath(std::string dir) { TheAppState().assetPath = std::move(dir); }
 
 SystemLanguage Application::systemLanguage() {
-    if (S().languageSet) return S().language;
+    if (TheAppState().languageSet) return TheAppState().language;
     const char* lang = std::getenv("LC_ALL");
     if (!lang || !*lang) lang = std::getenv("LANG");
     if (lang && std::string(lang).rfind("zh", 0) == 0) return SystemLanguage::ChineseSimplified;
     return SystemLanguage::English;
 }
 void Application::SetSystemLanguage(SystemLanguage l) {
-    S().languageSet = true;
-    S().language = l;
+    TheAppState().languageSet = true;
+    TheAppState().language = l;
 }
 
 void Application::OpenURL(const std::string& url) {
     Log::Info("open page: " + url);
-    S().urls.push_back(url);
+    TheAppState().urls.push_back(url);
 }
-const std::vector<std::string>& Application::openedUrls() { return S().urls; }
+const std::vector<std::string>& Application::openedUrls() { return TheAppState().urls; }
 
 std::string Application::launchOption(const std::string& name) {
-    auto it = S().launchOptions.find(name);
-    return it == S().launchOptions.end() ? std::string() : it->second;
+    auto it = TheAppState().launchOptions.find(name);
+    return it == TheAppState().launchOptions.end() ? std::string() : it->second;
 }
-void Application::SetLaunchOption(const std::string& name, std::string value) { S().launchOptions[name] = std::move(value); }
+void Application::SetLaunchOption(const std::string& name, std::string value) {
+    TheAppState().launchOptions[name] = std::move(value);
+}
 
 void Application::Quit() { World::RequestQuit(); }
 
 std::string Application::deviceUniqueIdentifier() {
-    if (!S().deviceId.empty()) return S().deviceId;
+    if (!TheAppState().deviceId.empty()) return TheAppState().deviceId;
     namespace fs = std::filesystem;
     const fs::path file = fs::path(persistentDataPath()) / "device-id";
     std::string id;
     if (auto text = Storage::ReadFile(file.string(), 64)) {
         id = text->substr(0, text->find('\n'));
         if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
-            S().deviceId = id;
+            TheAppState().deviceId = id;
             return id;
         }
     }
@@ -144,7 +146,7 @@ std::string Application::deviceUniqueIdentifier() {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
     if (!Storage::WriteFileAtomic(file.string(), id + "\n")) Log::Warning("could not keep the device id in " + file.string());
-    S().deviceId = id;
+    TheAppState().deviceId = id;
     return id;
 }
 

@@ -17,7 +17,7 @@ struct BridgeState {
     std::deque<PluginMessage> queue;
 };
 
-BridgeState& S() {
+BridgeState& TheBridgeState() {
     static BridgeState s;
     return s;
 }
@@ -57,24 +57,24 @@ std::string JavaSignature(const JavaArgs& args, JavaReturn ret) {
     return s;
 }
 
-JavaBridge* JavaBridge::Current() { return S().bridge.get(); }
-std::shared_ptr<JavaBridge> JavaBridge::CurrentShared() { return S().bridge; }
-void JavaBridge::Install(std::shared_ptr<JavaBridge> bridge) { S().bridge = std::move(bridge); }
-void JavaBridge::Uninstall() { S().bridge.reset(); }
+JavaBridge* JavaBridge::Current() { return TheBridgeState().bridge.get(); }
+std::shared_ptr<JavaBridge> JavaBridge::CurrentShared() { return TheBridgeState().bridge; }
+void JavaBridge::Install(std::shared_ptr<JavaBridge> bridge) { TheBridgeState().bridge = std::move(bridge); }
+void JavaBridge::Uninstall() { TheBridgeState().bridge.reset(); }
 
 void PluginMessages::Post(std::string object, std::string method, std::string argument) {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    S().queue.push_back({std::move(object), std::move(method), std::move(argument)});
+    std::lock_guard<std::mutex> lock(TheBridgeState().mutex);
+    TheBridgeState().queue.push_back({std::move(object), std::move(method), std::move(argument)});
 }
 
 std::size_t PluginMessages::Pending() {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    return S().queue.size();
+    std::lock_guard<std::mutex> lock(TheBridgeState().mutex);
+    return TheBridgeState().queue.size();
 }
 
 void PluginMessages::Clear() {
-    std::lock_guard<std::mutex> lock(S().mutex);
-    S().queue.clear();
+    std::lock_guard<std::mutex> lock(TheBridgeState().mutex);
+    TheBridgeState().queue.clear();
 }
 
 bool PluginMessages::DeliverOne(const PluginMessage& m) {
@@ -101,8 +101,8 @@ bool PluginMessages::DeliverOne(const PluginMessage& m) {
 void PluginMessages::Deliver() {
     std::deque<PluginMessage> batch;
     {
-        std::lock_guard<std::mutex> lock(S().mutex);
-        batch.swap(S().queue);
+        std::lock_guard<std::mutex> lock(TheBridgeState().mutex);
+        batch.swap(TheBridgeState().queue);
     }
     for (const auto& m : batch) DeliverOne(m);
 }

@@ -27,7 +27,7 @@ struct MotionState {
     std::optional<bool> prefers;
 };
 
-MotionState& S() {
+MotionState& TheMotionState() {
     static MotionState s;
     return s;
 }
@@ -121,13 +121,14 @@ std::optional<bool> AskDevice() {
 
 }  // namespace
 
-std::optional<bool> Application::prefersReducedMotion() { return S().prefers; }
+std::optional<bool> Application::prefersReducedMotion() { return TheMotionState().prefers; }
 
 void Application::AskDeviceMotionPreference() {
-    S().prefers = AskDevice();
-    if (S().prefers) Log::Info(std::string("device prefers reduced motion: ") + (*S().prefers ? "yes" : "no"));
+    TheMotionState().prefers = AskDevice();
+    if (TheMotionState().prefers)
+        Log::Info(std::string("device prefers reduced motion: ") + (*TheMotionState().prefers ? "yes" : "no"));
 }
 
-void Application::SetPrefersReducedMotion(std::optional<bool> prefers) { S().prefers = prefers; }
+void Application::SetPrefersReducedMotion(std::optional<bool> prefers) { TheMotionState().prefers = prefers; }
 
 }  // namespace engine

@@ -14,23 +14,23 @@ namespace engine {
 
 namespace {
 
-struct State {
+struct PrefsState {
     std::string path;  // the file the values were read from
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     bool hooked = false;
 };
 
-State& S() {
-    static State s;
+PrefsState& ThePrefsState() {
+    static PrefsState s;
     return s;
 }
 
 // The values of the current data folder, read on first use (and again when the folder changes).
 nlohmann::ordered_json& Values() {
-    State& s = S();
+    PrefsState& s = ThePrefsState();
     if (!s.hooked) {
         s.hooked = true;
-        World::OnReset([] { S().path.clear(); });
+        World::OnReset([] { ThePrefsState().path.clear(); });
     }
     const std::string path = Prefs::FilePath();
     if (s.path == path) return s.values;
@@ -63,7 +63,7 @@ void Write() {
     Storage::Directory();  // creates the folder when missing
     auto& v = Values();
     // A failure is reported by the store (once while it lasts).
-    Storage::WriteFileAtomic(S().path, v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    Storage::WriteFileAtomic(ThePrefsState().path, v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 }  // namespace

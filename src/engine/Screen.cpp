@@ -10,27 +10,27 @@ struct ScreenState {
     std::optional<Rect> safe;
     int sleepTimeout = -2;
 };
-ScreenState& S() {
+ScreenState& TheScreenState() {
     static ScreenState s;
     return s;
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-float Screen::dpi() { return S().dpi; }
+int Screen::width() { return TheScreenState().width; }
+int Screen::height() { return TheScreenState().height; }
+float Screen::dpi() { return TheScreenState().dpi; }
 Rect Screen::safeArea() {
-    if (S().safe) return *S().safe;
-    return Rect(0, 0, static_cast<float>(S().width), static_cast<float>(S().height));
+    if (TheScreenState().safe) return *TheScreenState().safe;
+    return Rect(0, 0, static_cast<float>(TheScreenState().width), static_cast<float>(TheScreenState().height));
 }
 void Screen::SetSize(int w, int h) {
-    S().width = w > 0 ? w : 1;
-    S().height = h > 0 ? h : 1;
+    TheScreenState().width = w > 0 ? w : 1;
+    TheScreenState().height = h > 0 ? h : 1;
 }
-void Screen::SetDpi(float dpi) { S().dpi = dpi; }
-void Screen::SetSafeArea(Rect area) { S().safe = area; }
-void Screen::ClearSafeArea() { S().safe.reset(); }
-int Screen::sleepTimeout() { return S().sleepTimeout; }
-void Screen::SetSleepTimeout(int s) { S().sleepTimeout = s; }
+void Screen::SetDpi(float dpi) { TheScreenState().dpi = dpi; }
+void Screen::SetSafeArea(Rect area) { TheScreenState().safe = area; }
+void Screen::ClearSafeArea() { TheScreenState().safe.reset(); }
+int Screen::sleepTimeout() { return TheScreenState().sleepTimeout; }
+void Screen::SetSleepTimeout(int s) { TheScreenState().sleepTimeout = s; }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ using engine::Vector3;
 
 namespace {
 
-const bool kRegistered = [] {
+const bool kBlockGroupRegistered = [] {
     engine::Prefabs::Register(BlockGroup::kTemplate, &BlockGroup::BuildTemplate);
     return true;
 }();
@@ -27,7 +27,7 @@ GameField* Field() { return GameField::inst.get(); }
 }  // namespace
 
 void BlockGroup::BuildTemplate(engine::GameObject* root) {
-    (void)kRegistered;
+    (void)kBlockGroupRegistered;
     auto* col = root->AddComponent<engine::BoxCollider2D>();
     col->size = {2.2f, 2.2f};
     auto* g = root->AddComponent<BlockGroup>();

@@ -89,7 +89,7 @@ void BuildBlockScoreCount(engine::GameObject* root) {
                         Color::FromBytes(255, 255, 255)};  // None
 }
 
-const bool kRegistered = [] {
+const bool kBlockScoreCountRegistered = [] {
     engine::Prefabs::RegisterUI("BlockScoreCount", &BuildBlockScoreCount);
     return true;
 }();

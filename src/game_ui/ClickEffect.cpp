@@ -62,7 +62,7 @@ void BuildClickEffect(engine::GameObject* root) {
     effect->clickSpine = spine;
 }
 
-const bool kRegistered = [] {
+const bool kClickEffectRegistered = [] {
     engine::Prefabs::RegisterUI("ClickEffect", &BuildClickEffect);
     return true;
 }();

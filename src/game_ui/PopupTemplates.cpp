@@ -143,7 +143,7 @@ void BuildGameOver(engine::GameObject* root) {
     p->noAdBtn = noAd->gameObject();
 }
 
-const bool kRegistered = [] {
+const bool kPopupTemplatesRegistered = [] {
     engine::Prefabs::RegisterUI("RevivalPopup", &BuildRevival);
     engine::Prefabs::RegisterUI("GameOverPopup", &BuildGameOver);
     engine::Prefabs::RegisterUI("GuideAnimationPopup", &GuideAnimationPopup::BuildTemplate);

@@ -107,7 +107,7 @@ void Tips::BuildTemplate(engine::GameObject* root) {
 }
 
 namespace {
-const bool kRegistered = [] {
+const bool kTipsRegistered = [] {
     engine::Prefabs::RegisterUI("Tips", &Tips::BuildTemplate);
     return true;
 }();

@@ -293,7 +293,7 @@ void Tutorials::StopAllAnim() {
 // ---- template ----
 
 void Tutorials::BuildTemplate(engine::GameObject* root) {
-    const Vector2 kC{0.5f, 0.5f};
+    const Vector2 kMiddle{0.5f, 0.5f};
     auto* rt = static_cast<engine::RectTransform*>(root->transform());
     rt->FillParent();
     // A clear blocker over the whole screen: what lies under the overlay gets no taps, except
@@ -306,9 +306,9 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
     auto* t = root->AddComponent<Tutorials>();
 
     // The hint bubble over the empty lower half of the board, its tail towards the offer.
-    auto* bubble = Ui::Image("tipsBubble", rt, "speech_bubble", kC, {0, -20}, {620, 170});
+    auto* bubble = Ui::Image("tipsBubble", rt, "speech_bubble", kMiddle, {0, -20}, {620, 170});
     bubble->type = engine::Image::Type::Sliced;
-    auto* label = Ui::Label("tipsText", bubble->transform(), "", 30, kC, {0, 18}, {560, 110}, Ui::kInk);
+    auto* label = Ui::Label("tipsText", bubble->transform(), "", 30, kMiddle, {0, 18}, {560, 110}, Ui::kInk);
     label->horizontalOverflow = false;
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 20;
@@ -329,11 +329,11 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
     for (int k = 0; k < 4; ++k) {
         const Vector2 slot{BoardScene::kSlotX[ghosts[k].slot] * 100, BoardScene::kSlotY * 100};
         const float n = static_cast<float>(ghosts[k].cells.size());
-        auto* g = Ui::Rect("group" + std::to_string(k + 1), rt, kC, slot, {cell * n, cell});
+        auto* g = Ui::Rect("group" + std::to_string(k + 1), rt, kMiddle, slot, {cell * n, cell});
         for (size_t i = 0; i < ghosts[k].cells.size(); ++i) {
             const float x = (static_cast<float>(i) - (n - 1) * 0.5f) * cell;
-            auto* img = Ui::Image("block" + std::to_string(t->blocks.size()), g, ghosts[k].cells[i], kC, {x, 0}, {cell, cell},
-                                  kGhostTint);
+            auto* img = Ui::Image("block" + std::to_string(t->blocks.size()), g, ghosts[k].cells[i], kMiddle, {x, 0},
+                                  {cell, cell}, kGhostTint);
             CellPicture::Follow(img, ghosts[k].cells[i]);
             t->blocks.push_back(img);
         }
@@ -343,14 +343,14 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
 
     // The hand: a tap ripple under the fingertip and the hand picture (its fingertip at the
     // hand's origin).
-    auto* hand = Ui::Rect("hand", rt, kC, {BoardScene::kSlotX[0] * 100, BoardScene::kSlotY * 100}, {96, 96});
-    auto* rippleRt = Ui::Rect("handSpine", hand, kC, {0, 0}, {90, 90});
+    auto* hand = Ui::Rect("hand", rt, kMiddle, {BoardScene::kSlotX[0] * 100, BoardScene::kSlotY * 100}, {96, 96});
+    auto* rippleRt = Ui::Rect("handSpine", hand, kMiddle, {0, 0}, {90, 90});
     auto* spine = rippleRt->gameObject()->AddComponent<engine::SkeletonGraphic>();
     spine->raycastTarget = false;
     spine->color = Color{1, 1, 1, 0};
     spine->sprite = engine::Sprite::Load("click_ripple");
     spine->state().durations["click"] = 0.8f;
-    auto* art = Ui::Image("handArt", hand, "icon_hand", kC, {10, -42}, {96, 96}, Color{1, 1, 1, 0});
+    auto* art = Ui::Image("handArt", hand, "icon_hand", kMiddle, {10, -42}, {96, 96}, Color{1, 1, 1, 0});
     t->hand = hand->gameObject();
     t->handSpine = spine;
     t->handArt = art->transform();

@@ -19,7 +19,7 @@ engine::Event<> AdManager::videoCloseEvent;
 engine::Event<> AdManager::videoClosedEarlyEvent;
 
 namespace {
-[[maybe_unused]] const bool kResetHooked = [] {
+[[maybe_unused]] const bool kAdManagerResetHooked = [] {
     engine::World::OnReset([] {
         AdManager::videoStartEvent.Clear();
         AdManager::videoCloseEvent.Clear();

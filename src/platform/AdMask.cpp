@@ -13,7 +13,7 @@ namespace VektaFramework {
 bool AdMask::isMasking = false;
 
 namespace {
-[[maybe_unused]] const bool kResetHooked = [] {
+[[maybe_unused]] const bool kAdMaskResetHooked = [] {
     engine::World::OnReset([] { AdMask::isMasking = false; });
     return true;
 }();

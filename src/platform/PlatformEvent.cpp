@@ -21,7 +21,7 @@ void PlatformEvent::ClearAll() {
 }
 
 namespace {
-[[maybe_unused]] const bool kResetHooked = [] {
+[[maybe_unused]] const bool kPlatformEventResetHooked = [] {
     engine::World::OnReset(&PlatformEvent::ClearAll);
     return true;
 }();

@@ -15,15 +15,15 @@
 namespace Gxtech {
 
 namespace {
-[[maybe_unused]] const bool kResetHooked = (engine::World::OnReset([] {
-                                                GxDataManager::onWithdrawConfigs.Clear();
-                                                GxDataManager::onWithdrawRecords.Clear();
-                                                GxDataManager::onRankWithdrawConfigs.Clear();
-                                                GxDataManager::onRankWithdrawRecords.Clear();
-                                                GxDataManager::onGetMyRankReward.Clear();
-                                                GxDataManager::onGetRankData.Clear();
-                                            }),
-                                            true);
+[[maybe_unused]] const bool kGxDataManagerResetHooked = (engine::World::OnReset([] {
+                                                             GxDataManager::onWithdrawConfigs.Clear();
+                                                             GxDataManager::onWithdrawRecords.Clear();
+                                                             GxDataManager::onRankWithdrawConfigs.Clear();
+                                                             GxDataManager::onRankWithdrawRecords.Clear();
+                                                             GxDataManager::onGetMyRankReward.Clear();
+                                                             GxDataManager::onGetRankData.Clear();
+                                                         }),
+                                                         true);
 }  // namespace
 
 void GxDataManager::Init() {

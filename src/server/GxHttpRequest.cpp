@@ -38,11 +38,11 @@ void GxHttpResponseEvent::ClearAll() {
 
 namespace {
 
-[[maybe_unused]] const bool kResetHooked = (engine::World::OnReset([] {
-                                                GxHttpRequest::helper.reset();
-                                                GxHttpResponseEvent::ClearAll();
-                                            }),
-                                            true);
+[[maybe_unused]] const bool kGxHttpRequestResetHooked = (engine::World::OnReset([] {
+                                                             GxHttpRequest::helper.reset();
+                                                             GxHttpResponseEvent::ClearAll();
+                                                         }),
+                                                         true);
 
 void Send(const Json& request, std::shared_ptr<GxHttpResponse> handler) {
     GxServerManager::Instance()->Request(request, std::move(handler));

@@ -30,12 +30,12 @@ std::string& UrlOverride() {
     return url;
 }
 
-[[maybe_unused]] const bool kResetHooked = (engine::World::OnReset([] {
-                                                GxServerManager::server.reset();
-                                                GxServerManager::requestCallback.Clear();
-                                                GxServerManager::timeoutMs = GxServerManager::kDefaultTimeoutMs;
-                                            }),
-                                            true);
+[[maybe_unused]] const bool kGxServerManagerResetHooked = (engine::World::OnReset([] {
+                                                               GxServerManager::server.reset();
+                                                               GxServerManager::requestCallback.Clear();
+                                                               GxServerManager::timeoutMs = GxServerManager::kDefaultTimeoutMs;
+                                                           }),
+                                                           true);
 
 // The request's "action" member as JSON text, for the report lines.
 std::string ActionText(const Json& request) {

@@ -65,7 +65,10 @@ launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+# The game's libraries a few sources per translation unit (a quicker clean build); set
+# TS_WEB_UNITY=OFF for quicker rebuilds while editing.
 emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF -DTS_PCH=ON -DTS_WEB_OUT="$out" "${launcher[@]}" | grep -v "^--" || true
+  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF -DTS_PCH=ON -DTS_UNITY_LIBS="${TS_WEB_UNITY:-ON}" -DTS_WEB_OUT="$out" \
+  "${launcher[@]}" | grep -v "^--" || true
 cmake --build "$out/cmake" -j "$jobs" --target tumblestack_web -- ${TS_WEB_NINJA_FLAGS:-}
 echo "web build: $out/index.html"

@@ -22,7 +22,7 @@ struct HttpState {
     long long sent = 0;
 };
 
-HttpState& S() {
+HttpState& TheHttpState() {
     static HttpState s;
     return s;
 }
@@ -69,21 +69,21 @@ size_t OnHeader(char* data, size_t size, size_t n, void* user) {
 }
 
 void EnsureMulti() {
-    auto& s = S();
+    auto& s = TheHttpState();
     if (s.multi) return;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     s.multi = curl_multi_init();
 }
 
 void EnsureHook() {
-    auto& s = S();
+    auto& s = TheHttpState();
     if (s.hook) return;
     s.hook = World::AddHook(FramePhase::BeginFrame, [] { Http::Poll(); });
     static const bool resetRegistered = [] {
         World::OnReset([] {
             // Transfers of a reset world are dropped; the hook is re-added on the next request.
             Http::CancelAll();
-            S().hook = 0;
+            TheHttpState().hook = 0;
         });
         return true;
     }();
@@ -91,7 +91,7 @@ void EnsureHook() {
 }
 
 void Finish(CURL* easy, CURLcode code) {
-    auto& s = S();
+    auto& s = TheHttpState();
     auto it = s.running.find(easy);
     if (it == s.running.end()) return;
     HttpHandle ex = it->second;
@@ -170,14 +170,14 @@ HttpHandle Http::Send(HttpRequest request) {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
     ex->headerList = list;
     ex->easy = easy;
-    S().running[easy] = ex;
-    S().sent++;
-    curl_multi_add_handle(S().multi, easy);
+    TheHttpState().running[easy] = ex;
+    TheHttpState().sent++;
+    curl_multi_add_handle(TheHttpState().multi, easy);
     return ex;
 }
 
 void Http::Poll() {
-    auto& s = S();
+    auto& s = TheHttpState();
     if (!s.multi || s.running.empty()) return;
     int still = 0;
     curl_multi_perform(s.multi, &still);
@@ -190,8 +190,8 @@ void Http::Poll() {
 void Http::Cancel(const HttpHandle& h) {
     if (!h || h->done || !h->easy) return;
     auto* easy = static_cast<CURL*>(h->easy);
-    S().running.erase(easy);
-    curl_multi_remove_handle(S().multi, easy);
+    TheHttpState().running.erase(easy);
+    curl_multi_remove_handle(TheHttpState().multi, easy);
     curl_easy_cleanup(easy);
     if (h->headerList) curl_slist_free_all(static_cast<curl_slist*>(h->headerList));
     h->easy = nullptr;
@@ -203,18 +203,18 @@ void Http::Cancel(const HttpHandle& h) {
 
 void Http::CancelAll() {
     // Cancel erases from the running table, so walk a copy of it.
-    const auto running = S().running;
+    const auto running = TheHttpState().running;
     for (const auto& [easy, ex] : running) Cancel(ex);
 }
 
-int Http::InFlight() { return static_cast<int>(S().running.size()); }
-long long Http::SentCount() { return S().sent; }
+int Http::InFlight() { return static_cast<int>(TheHttpState().running.size()); }
+long long Http::SentCount() { return TheHttpState().sent; }
 
 void Http::WaitAll(long timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!S().running.empty() && std::chrono::steady_clock::now() < end) {
+    while (!TheHttpState().running.empty() && std::chrono::steady_clock::now() < end) {
         int n = 0;
-        curl_multi_poll(S().multi, nullptr, 0, 10, &n);
+        curl_multi_poll(TheHttpState().multi, nullptr, 0, 10, &n);
         Poll();
     }
 }

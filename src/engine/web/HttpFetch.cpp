@@ -30,7 +30,7 @@ struct FetchState {
     bool resetRegistered = false;
 };
 
-FetchState& S() {
+FetchState& TheFetchState() {
     static FetchState s;
     return s;
 }
@@ -64,7 +64,7 @@ bool ReadHeaders(emscripten_fetch_t* f, HttpResponse& r) {
 }
 
 void Finish(emscripten_fetch_t* f, bool transportOk) {
-    auto& s = S();
+    auto& s = TheFetchState();
     auto it = s.running.find(f);
     if (it == s.running.end()) return;  // cancelled: the exchange was finished already
     Transfer t = std::move(it->second);
@@ -103,7 +103,7 @@ bool IsHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || 
 }  // namespace
 
 HttpHandle Http::Send(HttpRequest request) {
-    auto& s = S();
+    auto& s = TheFetchState();
     if (!s.resetRegistered) {
         s.resetRegistered = true;
         World::OnReset([] { Http::CancelAll(); });
@@ -160,14 +160,14 @@ HttpHandle Http::Send(HttpRequest request) {
 void Http::Poll() {}  // the browser delivers the results itself
 
 void Http::CancelAll() {
-    const auto running = S().running;
+    const auto running = TheFetchState().running;
     for (const auto& [f, t] : running) Cancel(t.exchange);
 }
 
 void Http::Cancel(const HttpHandle& h) {
     if (!h || h->done || !h->easy) return;
     auto* f = static_cast<emscripten_fetch_t*>(h->easy);
-    S().running.erase(f);
+    TheFetchState().running.erase(f);
     h->easy = nullptr;
     h->done = true;
     h->networkError = true;
@@ -175,8 +175,8 @@ void Http::Cancel(const HttpHandle& h) {
     emscripten_fetch_close(f);  // reports to OnError, which no longer finds the transfer
 }
 
-int Http::InFlight() { return static_cast<int>(S().running.size()); }
-long long Http::SentCount() { return S().sent; }
+int Http::InFlight() { return static_cast<int>(TheFetchState().running.size()); }
+long long Http::SentCount() { return TheFetchState().sent; }
 
 void Http::WaitAll(long) {
     // A page cannot block while the browser works: callers poll the exchanges frame by frame.

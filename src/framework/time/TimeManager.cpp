@@ -23,14 +23,14 @@ struct TimeState {
     bool hooked = false;
 };
 
-TimeState& S() {
+TimeState& TheTimeState() {
     static TimeState s;
     if (!s.hooked) {
         s.hooked = true;
         engine::World::OnReset([] {
-            S().now = engine::DateTime();
-            S().url.clear();
-            S().caFile.clear();
+            TheTimeState().now = engine::DateTime();
+            TheTimeState().url.clear();
+            TheTimeState().caFile.clear();
         });
     }
     return s;
@@ -63,8 +63,8 @@ void TimeManager::Initialize() { Instance()->Init(); }
 
 void TimeManager::Init() { SetNow(engine::DateTime::Now()); }
 
-engine::DateTime TimeManager::Now() { return S().now; }
-void TimeManager::SetNow(const engine::DateTime& now) { S().now = now.ToLocalTime(); }
+engine::DateTime TimeManager::Now() { return TheTimeState().now; }
+void TimeManager::SetNow(const engine::DateTime& now) { TheTimeState().now = now.ToLocalTime(); }
 
 engine::DateTime TimeManager::GetToday() { return engine::DateTime::Today(); }
 
@@ -156,15 +156,15 @@ bool TimeManager::ParseDateHeader(const std::string& text, engine::DateTime& out
 }
 
 std::string TimeManager::TimeSourceUrl() {
-    if (!S().url.empty()) return S().url;
+    if (!TheTimeState().url.empty()) return TheTimeState().url;
     std::string url;
     if (ConstantSetting::Instance()->TryGet("TimeSourceUrl", url) && !url.empty()) return url;
     return kDefaultTimeSource;
 }
 
 void TimeManager::SetTimeSource(std::string url, std::string caFile) {
-    S().url = std::move(url);
-    S().caFile = std::move(caFile);
+    TheTimeState().url = std::move(url);
+    TheTimeState().caFile = std::move(caFile);
 }
 
 void TimeManager::OnStart() { StartCoroutine(RefreshLoop()); }
@@ -174,7 +174,7 @@ engine::Co TimeManager::RefreshLoop() {
     for (;;) {
         engine::HttpRequest request;
         request.url = TimeSourceUrl();
-        request.caFile = S().caFile;
+        request.caFile = TheTimeState().caFile;
         // A connection that never answers would stop the clock for good: give up after a while
         // and fall back to the device clock for this round.
         request.timeoutMs = kRequestTimeoutMs;

@@ -21,7 +21,7 @@ std::shared_ptr<FbIgHost>& Host() {
     return h;
 }
 
-[[maybe_unused]] const bool kResetHooked = [] {
+[[maybe_unused]] const bool kFbIgManagerResetHooked = [] {
     engine::World::OnReset([] {
         FbIgManager::onGetLeaderboard.Clear();
         FbIgManager::onGetPlayerData.Clear();

@@ -16,7 +16,7 @@ std::shared_ptr<FbIgSetting>& Inst() {
     static std::shared_ptr<FbIgSetting> inst;
     return inst;
 }
-[[maybe_unused]] const bool kResetHooked = [] {
+[[maybe_unused]] const bool kFbIgSettingResetHooked = [] {
     engine::World::OnReset([] { Inst().reset(); });
     return true;
 }();
