@@ -20,8 +20,12 @@ public:
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
-    // Decodes PNG, JPEG, BMP, GIF...; none when the bytes are not an image.
+    // Decodes a PNG, JPEG, GIF or BMP picture; none (and `error` says why) when the bytes are no
+    // such picture or its header claims more than kMaxPixels pixels or kMaxSide a side: nothing
+    // is decoded then, so a small download cannot make the game allocate gigabytes.
     static std::shared_ptr<Texture2D> Decode(const std::string& bytes, std::string& error);
+    static constexpr long long kMaxSide = 8192;
+    static constexpr long long kMaxPixels = 4096LL * 4096LL;
 };
 
 class WebRequestManager : public SceneSingleton<WebRequestManager> {
