@@ -46,6 +46,8 @@ public:
 };
 
 enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+// Sliced: the 9-slice borders keep their size, the middle stretches to `size`. Tiled: the borders
+// keep their size, the middle repeats at its own size (the last repeat cut).
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
 class DrawContext;

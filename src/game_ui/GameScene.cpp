@@ -91,6 +91,10 @@ GameField* BuildBoard(GameLifecycle*& life) {
     auto* frame = frameGo->AddComponent<engine::SpriteRenderer>();
     frame->sprite = engine::Sprite::Load("board_frame");
     frame->sortingOrder = -10;
+    // The picture is packed (its edges and one cell pitch); tiled it spans the 9 x 10 cells and
+    // the frame around them.
+    frame->drawMode = engine::SpriteDrawMode::Tiled;
+    frame->size = {9 * GameField::kPitch + 0.24f, 10 * GameField::kPitch + 0.24f};
     // Board cells show only inside the board: cells entering from above stay hidden until they
     // slide in.
     auto* maskGo = engine::GameObject::Create("boardMask", f->gameCenter.get());

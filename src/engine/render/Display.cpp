@@ -97,6 +97,13 @@ bool Display::Open(const DisplayOptions& o) {
         d.backend = o.picture ? MakeSoftwareBackend(w, h) : MakeNullBackend(w, h);
         Screen::SetSize(w, h);
     } else {
+#if defined(__GLIBC__)
+        // A fixed threshold: every block from 128 KB up (pictures, the driver's texture memory) is
+        // a mapping of its own that goes back to the system when freed. glibc otherwise raises
+        // the threshold to the largest block freed so far (an 8 MB launch picture), after which
+        // such blocks come from the heap and leave holes in it.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
                 Log::Error(std::string("display: no video (") + SDL_GetError() + ")");

@@ -85,6 +85,55 @@ void DrawContext::DrawQuad(TextureHandle tex, const Affine& toWorld, Vector2 mn,
 
 // ---- Sprites ----
 
+namespace {
+
+// The borders keep their size and the middle repeats at its own size, the last repeat cut (a
+// middle of no size stretches). A large regular picture is kept as a small piece this way.
+void DrawTiled(DrawContext& ctx, const Sprite& s, const Affine& m, Vector2 mn, Vector2 mx, Color c) {
+    thread_local UIMesh mesh;
+    mesh.Clear();
+    const float ppu = s.pixelsPerUnit > 0 ? s.pixelsPerUnit : 100;
+    const float tw = s.rect.width, th = s.rect.height;
+    // Per axis: the pieces' world edges and texture coordinates (v from the top, y up).
+    struct Piece {
+        float a, b, ta, tb;
+    };
+    auto axis = [ppu](float lo, float hi, float first, float last, float tex, bool flipV, std::vector<Piece>& out) {
+        out.clear();
+        float a = first / ppu, z = last / ppu;
+        const float mid = (tex - first - last) / ppu;
+        // Borders shrink together when the size is smaller than they are.
+        if (a + z > hi - lo && a + z > 0) {
+            const float k = (hi - lo) / (a + z);
+            a *= k;
+            z *= k;
+        }
+        auto t = [&](float px) { return flipV ? 1 - px / tex : px / tex; };
+        const float m0 = lo + a, m1 = std::max(m0, hi - z);
+        if (m0 > lo) out.push_back({lo, m0, t(0), t(first)});
+        if (mid <= 0) {
+            if (m1 > m0) out.push_back({m0, m1, t(first), t(tex - last)});
+        } else {
+            for (int k = 0;; ++k) {
+                const float x = m0 + static_cast<float>(k) * mid;
+                if (x >= m1 - 1e-5f) break;
+                const float e = std::min(x + mid, m1);
+                out.push_back({x, e, t(first), t(first + (e - x) * ppu)});
+            }
+        }
+        if (hi > m1) out.push_back({m1, hi, t(tex - last), t(tex)});
+    };
+    thread_local std::vector<Piece> xs, ys;
+    axis(mn.x, mx.x, s.border[0], s.border[2], tw, false, xs);
+    axis(mn.y, mx.y, s.border[1], s.border[3], th, true, ys);
+    for (const Piece& y : ys)
+        for (const Piece& x : xs) mesh.AddQuad({x.a, y.a}, {x.b, y.b}, {x.ta, y.tb}, {x.tb, y.ta}, c);
+    mesh.texture = s.texture;
+    ctx.DrawMesh(mesh, m);
+}
+
+}  // namespace
+
 void SpriteRenderer::Draw(DrawContext& ctx) {
     if (!sprite) return;
     const Sprite& s = *sprite;
@@ -124,6 +173,10 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
                     mesh.AddQuad({xs[xi], ys[yi]}, {xs[xi + 1], ys[yi + 1]}, {us[xi], vs[yi + 1]}, {us[xi + 1], vs[yi]}, c);
         mesh.texture = s.texture;
         ctx.DrawMesh(mesh, m);
+        return;
+    }
+    if (drawMode == SpriteDrawMode::Tiled && tex && s.rect.width > 0 && s.rect.height > 0) {
+        DrawTiled(ctx, s, m, mn, mx, c);
         return;
     }
     (void)u0;

@@ -4,6 +4,7 @@
 //   - the SDL backend, over any SDL renderer: the window's GPU renderer, or SDL's software
 //     renderer on a memory surface (headless pictures; byte-stable);
 //   - the null backend, which draws nothing (headless runs without pictures).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,8 +68,11 @@ public:
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) = 0;
     // Writes the current frame as PNG; false (logged) on failure.
     bool SavePng(const std::string& path);
-    // Frees cached texts that were not drawn for a while.
+    // Frees cached texts that were not drawn for a while, and large pictures not drawn for a
+    // while that were not needed again after being let go before.
     virtual void Trim() {}
+    // Bytes of the pictures held (4 per texel).
+    virtual std::size_t pictureBytes() const { return 0; }
     // Frees every cached picture and text texture (low memory); the next draw loads again what
     // it needs.
     virtual void ReleaseCaches() {}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -121,7 +122,10 @@ public:
         }
         int tw = 0, th = 0;
         if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        textures_[assetPath] = {t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4};
+        // A picture needed again after it was let go is drawn now and then (a dialog of every
+        // game): it stays from now on, so it is not loaded again and again.
+        const bool back = letGo_.count(assetPath) > 0;
+        textures_[assetPath] = {t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4, back};
         return t;
     }
 
@@ -288,11 +292,13 @@ public:
 
     // Texts not drawn for two seconds' worth of frames go (a counting score makes a new text
     // every frame); so do large pictures not drawn for half a minute's worth (the launch
-    // screen's, a closed dialog's), loaded again when they are drawn again. Pictures that failed
-    // to load stay remembered, so they are not retried every frame.
+    // screen's, a closed dialog's), loaded again when they are drawn again, and then kept.
+    // Pictures that failed to load stay remembered, so they are not retried every frame.
     void Trim() override {
         for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second.tex && it->second.bytes >= kLargePicture && frame_ - it->second.lastFrame > kPictureFrames) {
+            if (it->second.tex && !it->second.keep && it->second.bytes >= kLargePicture &&
+                frame_ - it->second.lastFrame > kPictureFrames) {
+                letGo_.insert(it->first);
                 SDL_DestroyTexture(it->second.tex);
                 ++textureEpoch_;
                 it = textures_.erase(it);
@@ -309,6 +315,13 @@ public:
                 ++it;
             }
         }
+    }
+
+    std::size_t pictureBytes() const override {
+        std::size_t n = 0;
+        for (const auto& [k, t] : textures_)
+            if (t.tex) n += t.bytes;
+        return n;
     }
 
     void ReleaseCaches() override {
@@ -338,6 +351,7 @@ private:
         SDL_Texture* tex;
         long long lastFrame;
         size_t bytes;
+        bool keep;  // not let go when undrawn
     };
     struct TextTex {
         SDL_Texture* tex;
@@ -350,6 +364,7 @@ private:
     int w_ = 0, h_ = 0;
     long long frame_ = 0;
     std::unordered_map<std::string, Picture> textures_;
+    std::unordered_set<std::string> letGo_;  // pictures let go once
     std::unordered_map<std::string, TextTex> texts_;
     std::vector<SDL_Vertex> verts_;
     DrawList list_, drawn_;

@@ -62,6 +62,28 @@ void PutSliced(Canvas& dst, const Drawn& drawn, const std::string& name, float x
     }
 }
 
+// A packed sprite drawn tiled across, in design px (its middle repeats between the kept left and
+// right borders, the last repeat cut); w is the whole width.
+void PutTiledAcross(Canvas& dst, const Drawn& drawn, const std::string& name, float x, float y, float w) {
+    const Canvas* c = Find(drawn, name);
+    const SpriteDef* def = nullptr;
+    for (const auto& [d, cv] : drawn)
+        if (d->name == name) def = d;
+    if (!c || !def) return;
+    const int L = def->border[0], R = def->border[2], M = c->W() - L - R;
+    const float h = static_cast<float>(c->H()) * 0.5f, x0 = x - w * 0.5f, y0 = y - h * 0.5f;
+    auto piece = [&](int sx, int sw, float dx) {
+        Canvas p(sw, c->H());
+        p.Draw(*c, -sx, 0);
+        dst.DrawScaled(p, dx, y0, static_cast<float>(sw) * 0.5f, h);
+    };
+    piece(0, L, x0);
+    const float right = x0 + w - static_cast<float>(R) * 0.5f;
+    for (float dx = x0 + static_cast<float>(L) * 0.5f; dx < right - 0.01f; dx += static_cast<float>(M) * 0.5f)
+        piece(L, std::min(M, static_cast<int>(std::lround((right - dx) * 2))), dx);
+    piece(c->W() - R, R, right);
+}
+
 }  // namespace
 
 // A 720 x 1280 picture of the game screen, drawn with the sprites as the game would place them.
@@ -69,7 +91,7 @@ Canvas MockScreen(const Drawn& drawn) {
     Canvas s(720, 1280);
     PutSized(s, drawn, "game_bg", 360, 640, 720, 1280);
     const float boardY = 603;  // centre of the grid in design px
-    Put(s, drawn, "board_frame", 360, boardY);
+    PutTiledAcross(s, drawn, "board_frame", 360, boardY, 690);
     static const char* kCol[6] = {"cell_blue", "cell_green", "cell_purple", "cell_red", "cell_yellow", "cell_rainbow"};
     static const char* kMark[5] = {"marker_blue", "marker_green", "marker_purple", "marker_red", "marker_yellow"};
     // A board in play: rows hanging from the top, a few two-colour cells and one rainbow cell.

@@ -232,6 +232,26 @@ void DrawBoard(Canvas& c) {
            FillOpts{4, 0.6f});
 }
 
+// The board is the same from one cell pitch to the next except near its left and right edges,
+// so it is kept packed: its left 98 px, one pitch (the middle of the first cell to the middle of
+// the second) and its right 98 px. Drawn tiled (the middle repeated 8 times) it is the whole
+// board again, texel for texel, in a quarter of the memory.
+constexpr int kBoardEdge = kBoardMargin + kCell / 2;   // 98
+constexpr int kBoardPackedW = 2 * kBoardEdge + kCell;  // 344
+
+void DrawBoardPacked(Canvas& c) {
+    Canvas full(kBoardW, kBoardH);
+    DrawBoard(full);
+    for (int y = 0; y < kBoardH; ++y) {
+        for (int x = 0; x < kBoardPackedW; ++x) {
+            const int from = x < kBoardEdge + kCell ? x : kBoardW - (kBoardPackedW - x);
+            const float* s = full.At(from, y);
+            float* d = c.At(x, y);
+            for (int k = 0; k < 4; ++k) d[k] = s[k];
+        }
+    }
+}
+
 // A soft glow the size of the board frame, for the board's flash when a game restarts and for the
 // revival: white, drawn additively or tinted over the frame.
 void DrawBoardGlow(Canvas& c) {
@@ -447,25 +467,28 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
                    "landing ghost cell: white, translucent with a bright rim; tint it with the piece colour",
                    DrawGhost});
     out.push_back({"board_frame",
-                   kBoardW,
+                   kBoardPackedW,
                    kBoardH,
                    true,
                    0.5f,
                    0.5f,
-                   {},
+                   {kBoardEdge, 0, kBoardEdge, 0},
                    "board",
-                   "board background: 9 x 10 cell slots of 148 px with a 24 px frame; the pivot is the centre of the grid",
-                   DrawBoard});
-    out.push_back({"board_glow",
-                   kBoardW,
-                   kBoardH,
-                   true,
-                   0.5f,
-                   0.5f,
-                   {},
-                   "board",
-                   "white glow over the board frame (same size and pivot as board_frame), for its flash on restart and revival",
-                   DrawBoardGlow});
+                   "board background, packed: drawn tiled at 1380 x 1528 px (6.9 x 7.64 units; the borders keep their size, the "
+                   "middle 148 px, one cell pitch, repeat 8 times) it is 9 x 10 cell slots of 148 px with a 24 px frame; the "
+                   "pivot is the centre of the grid",
+                   DrawBoardPacked});
+    out.push_back(
+        {"board_glow",
+         kBoardW,
+         kBoardH,
+         true,
+         0.5f,
+         0.5f,
+         {},
+         "board",
+         "white glow over the board frame (the board's size, 1380 x 1528, and pivot), for its flash on restart and revival",
+         DrawBoardGlow});
     out.push_back(
         {"preview_column",
          kCell,

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderBackend.h"
+
+using namespace engine;
+
+namespace {
+
+// The board's picture is kept packed (its left and right 98 px and one 148 px cell pitch) and
+// drawn tiled. Drawn at one texel per pixel, every column of the drawn board must be the column of
+// the packed picture it comes from: the borders where they are, the pitch repeated between them
+// and cut where the size ends.
+TEST(TiledSpriteTest, APackedPictureDrawnTiledRepeatsItsMiddleBetweenItsBorders) {
+    struct Case {
+        const char* what;
+        int width;  // drawn width in texels
+    };
+    const Case cases[] = {{"the whole board: 8 repeats", 1380}, {"seven and a half repeats", 1306}, {"half a repeat", 270}};
+    const int kH = 1528, kScreenW = 1400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DriverOptions o;
+        o.screenWidth = kScreenW;
+        o.screenHeight = kH;
+        Driver driver(o);
+        Screen::SetSize(kScreenW, kH);
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->transform()->SetPosition({0, 0, -10});
+        auto* cam = camGo->AddComponent<Camera>();
+        cam->clearFlags = CameraClearFlags::SolidColor;
+        cam->backgroundColor = Color::Black();
+        cam->orthographicSize = kH / 200.0f / 2;  // 200 px per unit: one texel per pixel
+        auto* r = GameObject::Create("board")->AddComponent<SpriteRenderer>();
+        r->sprite = Sprite::Load("board_frame");
+        ASSERT_FALSE(r->sprite->isPlaceholder());
+        const int tw = static_cast<int>(r->sprite->rect.width), L = 98, R = 98, M = tw - L - R;
+        ASSERT_EQ(tw, 344);
+        ASSERT_EQ(r->sprite->border[0], L);
+        ASSERT_EQ(r->sprite->border[2], R);
+        auto backend = MakeSoftwareBackend(kScreenW, kH);
+        auto picture = [&] {
+            FrameRenderer::Draw(*backend);
+            std::vector<std::uint8_t> px;
+            int w = 0, h = 0;
+            EXPECT_TRUE(backend->ReadPixels(px, w, h));
+            return px;
+        };
+        // The packed picture itself, centred, then the same tiled at the case's width.
+        const std::vector<std::uint8_t> packed = picture();
+        r->drawMode = SpriteDrawMode::Tiled;
+        r->size = {static_cast<float>(c.width) / 200.0f, kH / 200.0f};
+        driver.Frame();
+        const std::vector<std::uint8_t> tiled = picture();
+        const int packedX0 = (kScreenW - tw) / 2, tiledX0 = (kScreenW - c.width) / 2;
+        auto column = [&](const std::vector<std::uint8_t>& px, int x) {
+            std::vector<std::uint8_t> col;
+            for (int y = 0; y < kH; y += 7)
+                for (int k = 0; k < 4; ++k) col.push_back(px[(static_cast<size_t>(y) * kScreenW + static_cast<size_t>(x)) * 4 + k]);
+            return col;
+        };
+        int checked = 0;
+        for (int x = 0; x < c.width; ++x) {
+            int from = 0;  // column of the packed picture
+            if (x < L)
+                from = x;
+            else if (x >= c.width - R)
+                from = tw - (c.width - x);
+            else
+                from = L + (x - L) % M;
+            ASSERT_EQ(column(tiled, tiledX0 + x), column(packed, packedX0 + from)) << "column " << x << " from " << from;
+            ++checked;
+        }
+        EXPECT_EQ(checked, c.width);
+        // Nothing drawn beyond the size.
+        EXPECT_EQ(column(tiled, tiledX0 - 1), column(packed, 0));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Large pictures not drawn for half a minute's worth of frames are let go; one needed again after
+// that (a dialog of every game) stays from then on, so it is not loaded again every game.
+TEST(PictureCacheTest, APictureNeededAgainAfterItWasLetGoStays) {
+    auto backend = MakeSoftwareBackend(64, 64);
+    auto idle = [&](int frames) {
+        for (int i = 0; i < frames; ++i) backend->BeginFrame();
+        backend->Trim();
+    };
+    const std::string dialog = "art/popup_panel.png", launch = "art/launch_bg.png", small = "art/cell_blue.png";
+    ASSERT_NE(backend->Texture(dialog), nullptr);
+    const std::size_t panel = backend->pictureBytes();
+    EXPECT_EQ(panel, std::size_t{640} * 720 * 4);
+    ASSERT_NE(backend->Texture(launch), nullptr);
+    ASSERT_NE(backend->Texture(small), nullptr);
+    const std::size_t cell = std::size_t{148} * 148 * 4;
+    idle(600);
+    EXPECT_EQ(backend->pictureBytes(), panel + std::size_t{1080} * 1920 * 4 + cell) << "drawn not long ago: kept";
+    idle(1300);
+    EXPECT_EQ(backend->pictureBytes(), cell) << "the large ones went; small pictures stay";
+    // The dialog opens again: loaded again, and kept from now on.
+    ASSERT_NE(backend->Texture(dialog), nullptr);
+    idle(5000);
+    EXPECT_EQ(backend->pictureBytes(), panel + cell);
+    // A low-memory warning still frees everything.
+    backend->ReleaseCaches();
+    EXPECT_EQ(backend->pictureBytes(), 0u);
+}
+
+}  // namespace
