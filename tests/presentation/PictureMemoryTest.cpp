@@ -66,7 +66,8 @@ TEST(TiledSpriteTest, APackedPictureDrawnTiledRepeatsItsMiddleBetweenItsBorders)
         auto column = [&](const std::vector<std::uint8_t>& px, int x) {
             std::vector<std::uint8_t> col;
             for (int y = 0; y < kH; y += 7)
-                for (int k = 0; k < 4; ++k) col.push_back(px[(static_cast<size_t>(y) * kScreenW + static_cast<size_t>(x)) * 4 + k]);
+                for (int k = 0; k < 4; ++k)
+                    col.push_back(px[(static_cast<size_t>(y) * kScreenW + static_cast<size_t>(x)) * 4 + k]);
             return col;
         };
         int checked = 0;
@@ -91,29 +92,33 @@ TEST(TiledSpriteTest, APackedPictureDrawnTiledRepeatsItsMiddleBetweenItsBorders)
 
 namespace {
 
-// Large pictures not drawn for half a minute's worth of frames are let go; one needed again after
-// that (a dialog of every game) stays from then on, so it is not loaded again every game.
+// Pictures of a megabyte and more not drawn for half a minute's worth of frames are let go; one
+// needed again after that stays from then on, so it is not loaded again every game. Smaller
+// pictures always stay.
 TEST(PictureCacheTest, APictureNeededAgainAfterItWasLetGoStays) {
     auto backend = MakeSoftwareBackend(64, 64);
     auto idle = [&](int frames) {
         for (int i = 0; i < frames; ++i) backend->BeginFrame();
         backend->Trim();
     };
-    const std::string dialog = "art/popup_panel.png", launch = "art/launch_bg.png", small = "art/cell_blue.png";
-    ASSERT_NE(backend->Texture(dialog), nullptr);
-    const std::size_t panel = backend->pictureBytes();
-    EXPECT_EQ(panel, std::size_t{640} * 720 * 4);
+    const std::string rays = "art/fx_rays.png", launch = "art/launch_bg.png", panel = "art/popup_panel.png";
+    ASSERT_NE(backend->Texture(rays), nullptr);
+    const std::size_t big = backend->pictureBytes();
+    EXPECT_EQ(big, std::size_t{512} * 512 * 4);
     ASSERT_NE(backend->Texture(launch), nullptr);
-    ASSERT_NE(backend->Texture(small), nullptr);
-    const std::size_t cell = std::size_t{148} * 148 * 4;
+    const std::size_t withLaunch = backend->pictureBytes();
+    EXPECT_EQ(withLaunch, big + std::size_t{1080} * 1920 * 4);
+    ASSERT_NE(backend->Texture(panel), nullptr);
+    const std::size_t small = backend->pictureBytes() - withLaunch;
+    EXPECT_LT(small, std::size_t{1} << 20);
     idle(600);
-    EXPECT_EQ(backend->pictureBytes(), panel + std::size_t{1080} * 1920 * 4 + cell) << "drawn not long ago: kept";
+    EXPECT_EQ(backend->pictureBytes(), withLaunch + small) << "drawn not long ago: kept";
     idle(1300);
-    EXPECT_EQ(backend->pictureBytes(), cell) << "the large ones went; small pictures stay";
-    // The dialog opens again: loaded again, and kept from now on.
-    ASSERT_NE(backend->Texture(dialog), nullptr);
+    EXPECT_EQ(backend->pictureBytes(), small) << "the large ones went; the smaller one stays";
+    // The rays are drawn again: loaded again, and kept from now on.
+    ASSERT_NE(backend->Texture(rays), nullptr);
     idle(5000);
-    EXPECT_EQ(backend->pictureBytes(), panel + cell);
+    EXPECT_EQ(backend->pictureBytes(), big + small);
     // A low-memory warning still frees everything.
     backend->ReleaseCaches();
     EXPECT_EQ(backend->pictureBytes(), 0u);

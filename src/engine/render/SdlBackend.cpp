@@ -291,8 +291,10 @@ public:
     }
 
     // Texts not drawn for two seconds' worth of frames go (a counting score makes a new text
-    // every frame); so do large pictures not drawn for half a minute's worth (the launch
-    // screen's, a closed dialog's), loaded again when they are drawn again, and then kept.
+    // every frame); so do pictures of a megabyte and more not drawn for half a minute's worth
+    // (the launch screen's), loaded again when they are drawn again, and then kept. Smaller
+    // pictures stay: letting them go and loading them again in every game only makes the
+    // memory swing.
     // Pictures that failed to load stay remembered, so they are not retried every frame.
     void Trim() override {
         for (auto it = textures_.begin(); it != textures_.end();) {
@@ -346,7 +348,7 @@ private:
     }
     static constexpr long long kTextFrames = 120;
     static constexpr long long kPictureFrames = 1800;
-    static constexpr size_t kLargePicture = 256 * 1024;
+    static constexpr size_t kLargePicture = 1024 * 1024;
     struct Picture {
         SDL_Texture* tex;
         long long lastFrame;

@@ -531,17 +531,17 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
                    "translucent band behind the three offer slots",
                    DrawOfferTray});
     out.push_back({"game_bg",
-                   720,
-                   1280,
+                   360,
+                   640,
                    false,
                    0.5f,
                    0.5f,
                    {},
                    "board",
-                   "game screen background, a soft picture at 1 px per design px (720 x 1280 design px): draw it at twice its "
-                   "size; scale to cover taller screens",
+                   "game screen background, a soft picture at half a px per design px (720 x 1280 design px): draw it at four "
+                   "times its size; scale to cover taller screens",
                    [](Canvas& c) { DrawGameBackground(c, 7, false); }});
-    out.back().density = 1.0f;
+    out.back().density = 0.5f;
 }
 
 // Shared with the launch pictures.

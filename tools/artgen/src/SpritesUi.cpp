@@ -1,6 +1,10 @@
 // User-interface sprites: buttons, popup panels, counters, bars, the countdown ring, switches and
 // sliders. Most are 9-slice friendly: their borders are listed in the catalogue.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "Style.h"
@@ -406,6 +410,38 @@ void AddUiSprites(std::vector<SpriteDef>& out) {
     out.push_back(
         {"slider_fill", 400, 44, false, 0.5f, 0.5f, {22, 20, 22, 20}, "controls", "slider fill, 9-slice", DrawSliderFill});
     out.push_back({"slider_handle", 72, 72, false, 0.5f, 0.5f, {}, "controls", "slider handle", DrawSliderHandle});
+
+    // The middle of these 9-slice pictures is the same from column to column, and it is stretched
+    // when drawn anyway: a few columns of it are enough for the same picture at any width, in a
+    // fraction of the memory (the popup panel: 0.5 MB instead of 1.8).
+    for (auto& d : out) {
+        static const char* kNarrow[] = {"popup_panel", "card",   "tab_on",      "tab_off",
+                                        "pill",        "tip_bg", "progress_bg", "progress_glow"};
+        if (std::find_if(std::begin(kNarrow), std::end(kNarrow), [&](const char* n) { return d.name == n; }) == std::end(kNarrow))
+            continue;
+        constexpr int kKeep = 4;  // middle columns kept
+        const int fullW = d.w, L = d.border[0], R = d.border[2];
+        d.w = L + kKeep + R;
+        d.note += " (its middle columns are alike: kept " + std::to_string(kKeep) + " px wide; drawn " + std::to_string(fullW) +
+                  " px wide, it is the same picture)";
+        d.draw = [draw = d.draw, fullW, L, R, name = d.name](Canvas& c) {
+            Canvas full(fullW, c.H());
+            draw(full);
+            for (int y = 0; y < c.H(); ++y)
+                for (int x = L + 1; x < fullW - R; ++x)
+                    for (int k = 0; k < 4; ++k)
+                        if (full.At(x, y)[k] != full.At(L, y)[k]) {
+                            std::fprintf(stderr, "artgen: %s: column %d differs from column %d; it cannot be narrowed\n",
+                                         name.c_str(), x, L);
+                            std::exit(1);
+                        }
+            for (int y = 0; y < c.H(); ++y)
+                for (int x = 0; x < c.W(); ++x) {
+                    const int from = x < L + kKeep ? x : fullW - (c.W() - x);
+                    for (int k = 0; k < 4; ++k) c.At(x, y)[k] = full.At(from, y)[k];
+                }
+        };
+    }
 }
 
 }  // namespace art

@@ -115,7 +115,7 @@ std::string Readme(const std::vector<SpriteDef>& defs) {
          "(the 720 x 1280 design is 7.2 x 12.8 units). Nearly everything is drawn at twice the design "
          "resolution, **200 px per unit** = 2 px per design px: a 148 px cell is one board pitch of 0.74 units, "
          "a 192 px icon is 96 design px on the UI canvas. The big backgrounds are smaller to keep the files "
-         "light (`game_bg` 100, `launch` and `launch_bg` 150).\n"
+         "light (`game_bg` 50, `launch` and `launch_bg` 150).\n"
          "- **space**: *world* sprites belong to the board's world space, *ui* sprites to the UI canvas.\n"
          "- **pivot** is (x, y) as fractions of the image, from the left and from the top edge.\n"
          "- **9-slice** borders are left, top, right, bottom in texture px: corners keep their size, "
