@@ -13,6 +13,7 @@
 // Hidden objects get no updates. Timed sequences (coroutines) belong to a component and stop when
 // its object is hidden or destroyed.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,6 +137,10 @@ using MonoBehaviour = Component;
 // component. The frame looks components up by class thousands of times, and a dynamic_cast that
 // fails compares class names letter by letter; a scene has only a few dozen classes. `c` must not
 // be null.
+// The class of the whole object `c` is part of. Not a template: g++ 12 took typeid(*c) cast to
+// an integer inside a template for the static type's.
+inline const std::type_info* DynamicTypeOf(const Component* c) { return &typeid(*c); }
+
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_base_of_v<T, Component>) {
@@ -143,20 +148,18 @@ T* ComponentAs(Component* c) {
     } else if constexpr (!std::is_base_of_v<Component, T>) {
         return dynamic_cast<T*>(c);  // an interface beside Component: no shortcut
     } else {
-        struct Slot {
-            const std::type_info* type = nullptr;
-            bool is = false;
-        };
-        // A small table per T and thread, indexed by the class's type_info; a clash only costs
-        // one dynamic_cast more.
-        thread_local std::array<Slot, 64> slots;
-        const std::type_info* type = &typeid(*c);
-        Slot& s = slots[(reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58];
-        if (s.type != type) {
-            s.type = type;
-            s.is = dynamic_cast<T*>(c) != nullptr;
+        // A table per T, indexed by the class's type_info: each slot holds a type_info address
+        // with the answer in its lowest bit (type_info objects are aligned), written and read
+        // whole, so threads may share it. A clash only costs one dynamic_cast more.
+        static std::array<std::atomic<std::uintptr_t>, 256> slots{};
+        const auto type = reinterpret_cast<std::uintptr_t>(DynamicTypeOf(c));
+        auto& slot = slots[((type >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
+        std::uintptr_t known = slot.load(std::memory_order_relaxed);
+        if ((known & ~std::uintptr_t{1}) != type) {
+            known = type | (dynamic_cast<T*>(c) != nullptr ? 1 : 0);
+            slot.store(known, std::memory_order_relaxed);
         }
-        return s.is ? static_cast<T*>(c) : nullptr;
+        return (known & 1) ? static_cast<T*>(c) : nullptr;
     }
 }
 template <class T>

@@ -3,6 +3,8 @@
 // describe get 100 pixels per unit, a centred pivot and no borders.
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,6 +97,25 @@ Color PlaceholderColour(const std::string& name) {
                             96 + static_cast<int>((h >> 16) & 127));
 }
 
+// The size of a PNG picture from its header (the signature and the IHDR chunk that must come
+// first), without decoding its pixels; false when the file is no PNG.
+bool PngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+    auto be = [&](int at) {
+        return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
+               std::uint32_t{b[at + 3]};
+    };
+    const std::uint32_t pw = be(16), ph = be(20);
+    if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) return false;
+    w = static_cast<int>(pw);
+    h = static_cast<int>(ph);
+    return true;
+}
+
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& artName, float ppu) {
@@ -111,7 +132,10 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& artName, float ppu) {
             Log::Error("art: refused the picture name \"" + artName + "\"");
         } else {
             const std::string full = (std::filesystem::path(lib.assetDir) / rel).string();
-            if (SDL_Surface* s = IMG_Load(full.c_str())) {
+            // Only the size is needed here (the renderer loads the pixels when it draws them).
+            if (PngSize(full, info.w, info.h)) {
+                info.ok = true;
+            } else if (SDL_Surface* s = IMG_Load(full.c_str())) {
                 info.ok = true;
                 info.w = s->w;
                 info.h = s->h;

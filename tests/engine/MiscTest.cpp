@@ -94,6 +94,44 @@ struct Clicker : Component {
     void OnMouseUpAsButton() override { ++asButton; }
 };
 
+// Lookups by class remember per class whether it is the one asked for: whatever is asked first,
+// a class is never taken for another (bases, derived classes and unrelated ones, on one object
+// and across objects).
+struct LookupBase : Component {};
+struct LookupDerived : LookupBase {};
+struct LookupOther : Component {};
+struct LookupFace {
+    virtual ~LookupFace() = default;
+};
+struct LookupWithFace : Component, LookupFace {};
+
+TEST(ComponentLookupTest, ClassesAreToldApartWhateverIsAskedFirst) {
+    Driver driver;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    auto* other = a->AddComponent<LookupOther>();
+    auto* derived = a->AddComponent<LookupDerived>();
+    auto* base = b->AddComponent<LookupBase>();
+    auto* face = b->AddComponent<LookupWithFace>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(ComponentAs<LookupDerived>(other), nullptr);
+        EXPECT_EQ(ComponentAs<LookupDerived>(base), nullptr);
+        EXPECT_EQ(ComponentAs<LookupDerived>(derived), derived);
+        EXPECT_EQ(ComponentAs<LookupBase>(other), nullptr);
+        EXPECT_EQ(ComponentAs<LookupBase>(derived), derived);
+        EXPECT_EQ(ComponentAs<LookupBase>(base), base);
+        EXPECT_EQ(ComponentAs<LookupFace>(face), static_cast<LookupFace*>(face));
+        EXPECT_EQ(ComponentAs<LookupFace>(base), nullptr);
+        EXPECT_EQ(a->GetComponent<LookupBase>(), derived);
+        EXPECT_EQ(b->GetComponent<LookupBase>(), base);
+        EXPECT_EQ(b->GetComponent<LookupDerived>(), nullptr);
+        EXPECT_EQ(a->GetComponent<Transform>(), a->transform());
+        EXPECT_EQ(World::FindObjectsOfType<LookupBase>(), (std::vector<LookupBase*>{derived, base}));
+    }
+    World::Reset();
+}
+
 TEST(PointerTest, PressDragAndReleaseReachTheColliderUnderThePointer) {
     Driver d;
     auto* camGo = GameObject::Create("Main Camera");

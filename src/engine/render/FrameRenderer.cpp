@@ -39,7 +39,8 @@ void DrawContext::DrawMesh(const UIMesh& m, const Affine& toWorld, bool snap) {
     if (m.vertices.empty() || m.indices.empty()) return;
     TextureHandle tex = nullptr;
     if (m.isText) {
-        tex = backend.TextTexture(m.text);
+        // A text mesh's texture name is its request's key.
+        tex = m.texture.empty() ? backend.TextTexture(m.text) : backend.TextTexture(m.text, m.texture);
         if (!tex) return;
     } else if (!m.texture.empty()) {
         tex = backend.Texture(m.texture);

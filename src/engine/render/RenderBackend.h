@@ -48,6 +48,11 @@ public:
     virtual TextureHandle Texture(const std::string& assetPath) = 0;
     // A rendered text (white, tinted by the vertex colours); null for nothing to draw.
     virtual TextureHandle TextTexture(const TextRequest& request) = 0;
+    // The same for a caller that holds the request's Key() already (a text drawn every frame).
+    virtual TextureHandle TextTexture(const TextRequest& request, const std::string& key) {
+        (void)key;
+        return TextTexture(request);
+    }
     // Size in pixels of a texture (0, 0 for null).
     virtual void TextureSize(TextureHandle t, int* w, int* h) = 0;
     virtual void SetLinearFiltering(TextureHandle /*t*/, bool /*linear*/) {}

@@ -48,6 +48,7 @@ public:
     void Clear(Color, Rect) override {}
     TextureHandle Texture(const std::string&) override { return nullptr; }
     TextureHandle TextTexture(const TextRequest&) override { return nullptr; }
+    TextureHandle TextTexture(const TextRequest&, const std::string&) override { return nullptr; }
     void TextureSize(TextureHandle, int* w, int* h) override { *w = *h = 0; }
     void DrawTriangles(TextureHandle, const RenderVertex*, int, const int*, int) override {}
     void SetClip(const Rect*) override {}
@@ -129,8 +130,9 @@ public:
         return t;
     }
 
-    TextureHandle TextTexture(const TextRequest& req) override {
-        const std::string key = req.Key();
+    TextureHandle TextTexture(const TextRequest& req) override { return TextTexture(req, req.Key()); }
+
+    TextureHandle TextTexture(const TextRequest& req, const std::string& key) override {
         auto it = texts_.find(key);
         if (it != texts_.end()) {
             it->second.lastFrame = frame_;

@@ -16,13 +16,17 @@ float Text::PixelScale() const {
 }
 
 TextRequest Text::Request() const {
+    const Rect rect = rectTransform() ? rectTransform()->rect() : Rect{};
+    const bool rim = outlineWidth > 0 && outlineColor.a > 0;
+    return MakeRequest(PixelScale(), rect, rim ? DrawColor() : Color::White());
+}
+
+TextRequest Text::MakeRequest(float px, const Rect& rect, Color drawColor) const {
     TextRequest r;
     r.text = text;
     r.style = fontStyle;
     const int col = static_cast<int>(alignment) % 3;
     r.align = col;
-    const float px = PixelScale();
-    const Rect rect = rectTransform() ? rectTransform()->rect() : Rect{};
     r.wrapWidth = horizontalOverflow ? 0 : std::max(1, static_cast<int>(std::floor(rect.width * px)));
     r.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * px)));
     if (outlineWidth > 0 && outlineColor.a > 0) {
@@ -31,7 +35,7 @@ TextRequest Text::Request() const {
             return (byte(c.r) << 24) | (byte(c.g) << 16) | (byte(c.b) << 8) | byte(alpha);
         };
         r.outline = std::max(1, static_cast<int>(std::lround(outlineWidth * px)));
-        r.fillRgba = rgba(DrawColor(), 1.0f);  // the opacity stays in the tint
+        r.fillRgba = rgba(drawColor, 1.0f);  // the opacity stays in the tint
         r.outlineRgba = rgba(outlineColor, outlineColor.a);
     }
     if (resizeTextForBestFit && !text.empty() && rect.width > 0 && rect.height > 0) {
@@ -66,21 +70,46 @@ void Text::PopulateMesh(UIMesh& m) const {
     m.Clear();
     auto* rt = rectTransform();
     if (!rt || text.empty()) return;
-    const TextRequest req = Request();
-    int w = 0, h = 0;
-    Fonts::Measure(req, &w, &h);
-    if (w <= 0 || h <= 0) return;
     const float px = PixelScale();
-    const float tw = static_cast<float>(w) / px, th = static_cast<float>(h) / px;
     const Rect r = rt->rect();
+    const Color drawColor = DrawColor();
+    const bool rim = outlineWidth > 0 && outlineColor.a > 0;
+    Layout& L = layout_;
+    if (!L.valid || L.text != text || L.fontSize != fontSize || L.style != fontStyle || L.alignment != alignment ||
+        L.overflow != horizontalOverflow || L.bestFit != resizeTextForBestFit || L.minSize != resizeTextMinSize ||
+        L.maxSize != resizeTextMaxSize || L.px != px || L.width != r.width || L.height != r.height ||
+        L.outlineWidth != outlineWidth || !(L.outlineColor == outlineColor) || (rim && !(L.fill == drawColor))) {
+        L.text = text;
+        L.fontSize = fontSize;
+        L.style = fontStyle;
+        L.alignment = alignment;
+        L.overflow = horizontalOverflow;
+        L.bestFit = resizeTextForBestFit;
+        L.minSize = resizeTextMinSize;
+        L.maxSize = resizeTextMaxSize;
+        L.px = px;
+        L.width = r.width;
+        L.height = r.height;
+        L.outlineWidth = outlineWidth;
+        L.outlineColor = outlineColor;
+        L.fill = drawColor;
+        L.request = MakeRequest(px, r, rim ? drawColor : Color::White());
+        L.key = L.request.Key();
+        Fonts::Measure(L.request, &L.w, &L.h);
+        L.valid = true;
+    }
+    const TextRequest& req = L.request;
+    const int w = L.w, h = L.h;
+    if (w <= 0 || h <= 0) return;
+    const float tw = static_cast<float>(w) / px, th = static_cast<float>(h) / px;
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     const float x = col == 0 ? r.xMin() : col == 1 ? r.center().x - tw / 2 : r.xMax() - tw;
     const float y = row == 0 ? r.yMax() - th : row == 1 ? r.center().y - th / 2 : r.yMin();
-    m.texture = req.Key();
+    m.texture = L.key;
     m.isText = true;
     m.text = req;
     // A text with a rim carries its colours in the texture: only the opacity tints it.
-    const Color tint = req.outline > 0 ? Color{1, 1, 1, DrawColor().a} : DrawColor();
+    const Color tint = req.outline > 0 ? Color{1, 1, 1, drawColor.a} : drawColor;
     m.AddQuad({x, y}, {x + tw, y + th}, {0, 0}, {1, 1}, tint);
 }
 

@@ -34,6 +34,24 @@ public:
 
 private:
     float PixelScale() const;
+    TextRequest MakeRequest(float px, const Rect& rect, Color drawColor) const;
+
+    // The drawn request and what it was made from: while none of these change, a frame neither
+    // builds the request again nor measures it (best fit measures it at every size it tries).
+    struct Layout {
+        bool valid = false;
+        std::string text;
+        int fontSize = 0, minSize = 0, maxSize = 0;
+        FontStyle style = FontStyle::Normal;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool overflow = false, bestFit = false;
+        float px = 0, width = 0, height = 0, outlineWidth = 0;
+        Color outlineColor, fill;  // fill: the draw colour, which a rimmed text is rendered in
+        TextRequest request;
+        std::string key;
+        int w = 0, h = 0;
+    };
+    mutable Layout layout_;
 };
 
 }  // namespace engine
