@@ -11,6 +11,13 @@ function(ts_warnings target)
   endif()
 endfunction()
 
+# The test programs' own optimisation (TS_TEST_OPT); a later -O wins over the build type's.
+function(ts_test_opt target)
+  if(TS_TEST_OPT)
+    target_compile_options(${target} PRIVATE ${TS_TEST_OPT})
+  endif()
+endfunction()
+
 # One test executable per folder under tests/: every .cpp of the folder, linked with the game
 # library, GoogleTest and the shared test support code.
 function(ts_test_folder dir)
@@ -22,6 +29,7 @@ function(ts_test_folder dir)
   add_executable(test_${name} ${sources})
   target_link_libraries(test_${name} PRIVATE ts_testsupport GTest::gtest_main GTest::gmock)
   ts_warnings(test_${name})
+  ts_test_opt(test_${name})
   if(TS_PCH)
     target_precompile_headers(test_${name} REUSE_FROM ts_testsupport)
   endif()

@@ -24,7 +24,8 @@ echo "== release build =="
 # The game's libraries and the test programs a few files per translation unit: a clean build
 # reads and compiles the common headers (gtest's and the JSON library's templates among them)
 # once per batch instead of once per file.
-cmake -S . -B "$REL" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON -DTS_UNITY_LIBS=ON >/dev/null
+# The tests' own code at -O1 (the game stays at -O3): it needs no more, and compiles quicker.
+cmake -S . -B "$REL" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTS_UNITY_TESTS=ON -DTS_UNITY_LIBS=ON -DTS_TEST_OPT=-O1 >/dev/null
 cmake --build "$REL" -j "$JOBS"
 
 echo "== browser build =="
@@ -34,10 +35,11 @@ time tools/web/build.sh
 echo "== sanitizer and fuzz build =="
 # One clang build serves the tests under the sanitizers and the libFuzzer targets (the fuzzer's
 # coverage instrumentation costs the tests little), so the game is compiled twice, not three
-# times. Lightly optimised with line tables: quicker tests and fuzz runs, readable reports.
+# times. The game lightly optimised with line tables (quicker tests and fuzz runs, readable
+# reports); the tests' own code unoptimised, which halves the time spent compiling it.
 cmake -S . -B "$ASAN" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g1 -O1" "-DCMAKE_C_FLAGS_DEBUG=-g1 -O1" \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTS_SANITIZE=ON -DTS_BUILD_FUZZ=ON -DTS_BUILD_BENCH=OFF \
-  -DTS_UNITY_TESTS=ON -DTS_UNITY_LIBS=ON >/dev/null
+  -DTS_UNITY_TESTS=ON -DTS_UNITY_LIBS=ON -DTS_TEST_OPT=-O0 >/dev/null
 cmake --build "$ASAN" -j "$JOBS"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
