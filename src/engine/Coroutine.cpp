@@ -1,6 +1,7 @@
 #include "engine/Coroutine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/WorldState.h"
@@ -128,6 +129,29 @@ void UpdateCoroutines(bool fixedPass) {
         }
         if (Ready(*s, fixedPass)) ResumeCoroutine(*s);
     }
+}
+
+double CoroutineDueIn(bool unscaled) {
+    const auto& w = W();
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& p : w.coroutines) {
+        const CoState& s = *p;
+        if (s.finished || s.stopped || !s.owner) continue;
+        switch (s.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::FixedStep: return 0;
+            case WaitKind::GameTime:
+                if (!unscaled) due = std::min(due, std::max(0.0, s.until - w.time));
+                break;
+            case WaitKind::RealTime:
+                if (unscaled) due = std::min(due, std::max(0.0, s.until - w.unscaledTime));
+                break;
+            case WaitKind::Until:
+            case WaitKind::While: break;
+        }
+    }
+    return due;
 }
 
 }  // namespace detail

@@ -440,6 +440,16 @@ void UpdateTweens() {
     }
 }
 
+double TweenDueIn(bool unscaled) {
+    double due = std::numeric_limits<double>::infinity();
+    for (auto& t : Reg().active) {
+        if (!t->IsPlaying() || t->IsComplete() || t->nested() || t->unscaled() != unscaled) continue;
+        due = std::min(due, std::max(0.0, static_cast<double>(t->Delay()) - t->Elapsed()));
+        if (due <= 0) break;
+    }
+    return due;
+}
+
 void ResetTweens() {
     Reg().active.clear();
     Reg().dirty = false;

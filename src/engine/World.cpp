@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/AppLifecycle.h"
 #include "engine/Log.h"
@@ -225,6 +226,16 @@ int World::AddHook(FramePhase phase, std::function<void()> fn) {
 
 void World::RemoveHook(int id) {
     std::erase_if(W().hooks, [id](const detail::Hook& h) { return h.id == id; });
+}
+
+double World::nextWorkIn() {
+    const auto& w = W();
+    if (!w.loads.empty()) return 0;
+    double due = std::min(detail::CoroutineDueIn(true), detail::TweenDueIn(true));
+    if (due <= 0) return 0;
+    // Game time runs at the time scale (and not at all at scale 0).
+    if (w.timeScale > 0) due = std::min(due, std::min(detail::CoroutineDueIn(false), detail::TweenDueIn(false)) / w.timeScale);
+    return due;
 }
 
 const std::vector<std::shared_ptr<GameObject>>& detail::ObjectList() { return W().objects; }

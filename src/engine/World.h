@@ -52,6 +52,12 @@ public:
     static int AddHook(FramePhase phase, std::function<void()> fn);
     static void RemoveHook(int id);
 
+    // Seconds of real time until the world's own clocks next need a frame: 0 while a timed
+    // sequence waits for the next frame, a tween moves or a scene loads; the time to the nearest
+    // timed wait or tween delay otherwise; infinity when only input or a polled condition can
+    // change anything. A loop that rests between frames rests no longer than this.
+    static double nextWorkIn();
+
     // All live scene objects of loaded scenes, in creation order.
     static std::vector<GameObject*> AllObjects();
     static std::vector<GameObject*> RootObjects(int scene);

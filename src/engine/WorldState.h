@@ -98,6 +98,12 @@ void ResetInput();
 void BeginInputFrame();
 void UpdateTweens();
 void ResetTweens();
+// Seconds of game (scaled: false) or real (true) time until a live tween next changes something:
+// 0 while one moves, what is left of the nearest start delay, infinity without tweens.
+double TweenDueIn(bool unscaled);
+// The same for timed sequences: 0 when one waits for the next frame, the time to the nearest
+// timed wait otherwise (polled conditions count as nothing scheduled).
+double CoroutineDueIn(bool unscaled);
 void ProcessSceneLoads();
 // Calls c->Awake(), noting that it runs (see WorldState::awaking).
 void CallAwake(Component* c);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Coroutine.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/Tween.h"
 #include "engine/World.h"
 
 using namespace engine;
@@ -120,6 +123,51 @@ TEST_F(CoroutineTest, CannotStartOnHiddenObject) {
     runner->gameObject()->SetActive(false);
     EXPECT_EQ(runner->StartCoroutine(runner->Loop()), 0u);
     EXPECT_TRUE(runner->log.empty());
+}
+
+// How soon the world next has work is what lets a still window rest between frames without
+// making a countdown late or stalling a sequence that steps frame by frame (the launch screen
+// counts 100 frames while its picture stands still).
+TEST_F(CoroutineTest, TheWorldSaysHowSoonItNextHasWork) {
+    driver.Frame();
+    EXPECT_TRUE(std::isinf(World::nextWorkIn()));
+    runner->flag = false;
+    runner->StartCoroutine(runner->Main());  // waits 0.5 s of game time
+    EXPECT_NEAR(World::nextWorkIn(), 0.5, 1e-3);
+    runner->StartCoroutine(runner->GameTime(0.2f));
+    EXPECT_NEAR(World::nextWorkIn(), 0.2, 1e-3);
+    Time::SetTimeScale(0.5f);
+    EXPECT_NEAR(World::nextWorkIn(), 0.4, 1e-3);  // game time runs at half speed
+    Time::SetTimeScale(0);
+    EXPECT_TRUE(std::isinf(World::nextWorkIn()));  // paused: game-time waits never come
+    runner->StartCoroutine(runner->Realtime(0.3f));
+    EXPECT_NEAR(World::nextWorkIn(), 0.3, 1e-3);
+    Time::SetTimeScale(1);
+    driver.Frame();  // 0.1 s later
+    EXPECT_NEAR(World::nextWorkIn(), 0.1, 1e-3);
+    driver.Frames(5);  // the timed waits are over; Main waits for a flag nobody has set
+    ASSERT_EQ(runner->log.back(), "after-child@7");
+    EXPECT_TRUE(std::isinf(World::nextWorkIn()));
+
+    float v = 0;
+    auto delayed = Tweens::To([&] { return v; }, [&](const float& x) { v = x; }, 1, 0.5f)->SetDelay(0.25f);
+    EXPECT_NEAR(World::nextWorkIn(), 0.25, 1e-3);
+    driver.Frames(3);  // moving now
+    EXPECT_EQ(World::nextWorkIn(), 0);
+    delayed->Kill();
+    driver.Frame();
+    EXPECT_TRUE(std::isinf(World::nextWorkIn()));
+
+    auto loop = runner->StartCoroutine(runner->Loop());
+    EXPECT_EQ(World::nextWorkIn(), 0);
+    runner->StopCoroutine(loop);
+    EXPECT_TRUE(std::isinf(World::nextWorkIn()));
+
+    SceneManager::RegisterScene(7, "Empty", [] {});
+    auto op = SceneManager::LoadSceneAsync(7);
+    op->allowSceneActivation = false;
+    driver.Frames(3);
+    EXPECT_EQ(World::nextWorkIn(), 0);  // a load waits for its activation
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
+#include "engine/Coroutine.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -20,6 +21,22 @@
 using namespace engine;
 
 namespace {
+
+// Work that draws nothing new: counts frames, or waits out a timer.
+struct UnseenWork : Component {
+    int frames = 0;
+    bool rang = false;
+    Co CountFrames() {
+        for (;;) {
+            ++frames;
+            co_await NextFrame();
+        }
+    }
+    Co Timer(float s) {
+        co_await WaitForSecondsRealtime(s);
+        rang = true;
+    }
+};
 
 // A real window (on SDL's dummy video driver in the test environment: a software renderer on the
 // window's surface) showing one sprite.
@@ -124,6 +141,29 @@ TEST_F(WindowDisplayTest, ALongStillnessRestsLongerUntilAnEventComes) {
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_EQ(Display::quietFrames(), 0);
     EXPECT_EQ(Display::quietMs(), 0);
+}
+
+// A still picture is no reason to rest while a sequence steps frame by frame (the launch screen
+// counts 100 frames before the game scene), and a rest ends when the nearest timer is due however
+// long it may be otherwise (a countdown keeps its time).
+TEST_F(WindowDisplayTest, RestsNeitherThroughFrameByFrameWorkNorPastATimer) {
+    driver->Frames(4);
+    ASSERT_GT(Display::quietFrames(), 2);
+    auto* work = GameObject::Create("work")->AddComponent<UnseenWork>();
+    const auto counting = work->StartCoroutine(work->CountFrames());
+    driver->Frames(3);
+    EXPECT_GT(Display::quietFrames(), 2);
+    EXPECT_FALSE(Display::Rest(2, 60000, 60000, 0));
+    work->StopCoroutine(counting);
+
+    work->StartCoroutine(work->Timer(0.05f));
+    const Uint64 t0 = SDL_GetTicks64();
+    while (!work->rang && SDL_GetTicks64() - t0 < 30000) {
+        Display::Rest(2, 60000, 60000, 0);
+        driver->Frame(0.01f);
+    }
+    EXPECT_TRUE(work->rang);
+    EXPECT_LT(SDL_GetTicks64() - t0, 30000u);
 }
 
 TEST_F(WindowDisplayTest, PictureOfAQuietWindowIsDrawnInFull) {

@@ -205,10 +205,16 @@ bool Display::Rest(int quietAfter, int waitMs, int longWaitMs, int longAfterMs) 
         return true;
     }
     if (d.quietFrames < quietAfter) return false;
+    // A still picture is no reason to rest while the world has work for the next frame (a
+    // sequence stepping frame by frame, a tween, a scene load), and a rest ends when its nearest
+    // timer is due: a countdown or a delayed call keeps its time however long the window is still.
+    const double due = World::nextWorkIn();
+    if (due <= 0) return false;
+    int wait = quietMs() >= longAfterMs ? std::max(waitMs, longWaitMs) : waitMs;
+    if (due * 1000.0 < wait) wait = std::max(1, static_cast<int>(std::ceil(due * 1000.0)));
     // Until an event comes (input, a window change) or the wait is over; the next frame handles
     // the event.
-    if (!d.hasWoke && SDL_WaitEventTimeout(&d.woke, quietMs() >= longAfterMs ? std::max(waitMs, longWaitMs) : waitMs) == 1)
-        d.hasWoke = true;
+    if (!d.hasWoke && SDL_WaitEventTimeout(&d.woke, wait) == 1) d.hasWoke = true;
     return true;
 }
 

@@ -46,7 +46,9 @@ public:
     // returns false at once. Once the window has been quiet for `longAfterMs` of real time the
     // wait grows to `longWaitMs`: anything on a shorter clock (a countdown, a tip that fades)
     // changes the picture often enough to keep the short wait, and input or a window change ends
-    // any wait at once. Loops paced by someone else (a browser) need not call it.
+    // any wait at once. It never rests while the world has work for the next frame and never
+    // past the world's nearest timer (World::nextWorkIn). Loops paced by someone else (a
+    // browser) need not call it.
     static bool Rest(int quietAfter = 30, int waitMs = 100, int longWaitMs = 250, int longAfterMs = 3000);
     // Milliseconds since the window last presented a new picture or read input.
     static long long quietMs();
