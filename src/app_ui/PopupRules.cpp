@@ -9,7 +9,7 @@
 #include "record/GameSetting.h"
 
 namespace {
-GameData& Data() { return *GameDataManager::Instance()->data; }
+GameData& RulesData() { return *GameDataManager::Instance()->data; }
 }  // namespace
 
 std::string FreeDiamondRules::CountText() { return TimesText(GameSetting::Instance()->FreeDiamond); }
@@ -18,7 +18,7 @@ void FreeDiamondRules::OnReceiveClick(std::function<void()> close) {
     VektaFramework::AdManager::Instance()->ShowVideo("FreeDiamond", [close = std::move(close)] {
         const int n = GameSetting::Instance()->FreeDiamond;
         TrackHelper::TotalVideo(1);
-        Data().SetDiamond(Data().Diamond() + n);
+        RulesData().SetDiamond(RulesData().Diamond() + n);
         TrackHelper::DiamondChange(n, "add", "free_diamond");
         EconomyLinks::ShowReward({{"diamond", TimesText(n)}});
         if (close) close();
@@ -27,16 +27,16 @@ void FreeDiamondRules::OnReceiveClick(std::function<void()> close) {
 
 std::string BuyItemRules::PriceText() { return std::to_string(GameSetting::Instance()->RefreshDiamond); }
 
-bool BuyItemRules::VideoButtonShown() { return Data().nowRefreshTimes < GameSetting::Instance()->useRefreshTimes; }
+bool BuyItemRules::VideoButtonShown() { return RulesData().nowRefreshTimes < GameSetting::Instance()->useRefreshTimes; }
 
 bool BuyItemRules::OnDiamondClick(const std::function<void()>& close) {
     // Refreshes that this game could not use are not sold.
-    if (Data().nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) {
+    if (RulesData().nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) {
         AppTips::ShowIndex(AppTips::kPropLimit);
         return false;
     }
     const int price = GameSetting::Instance()->RefreshDiamond;
-    if (!Data().PurchasingDiamond(price)) return false;
+    if (!RulesData().PurchasingDiamond(price)) return false;
     TrackHelper::DiamondChange(price, "consume", "refresh");
     EconomyLinks::AddRefreshTime(3);
     if (close) close();
@@ -56,7 +56,7 @@ void CommentRules::OnRateClick(const std::function<void()>& close) {
     VektaFramework::PlatformManager::Instance()->GoGameComment();
     TrackHelper::Comment();
     if (EconomyLinks::showCommentReward) EconomyLinks::showCommentReward();
-    GameData& d = Data();
+    GameData& d = RulesData();
     const int reward = GameSetting::Instance()->Evaluate;
     // Rated once: the request never comes back and pays only this once.
     if (!d.isEvaluate) {

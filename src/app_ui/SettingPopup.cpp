@@ -61,8 +61,8 @@ Toggle* MakeToggle(const std::string& name, Transform* parent, Vector2 pos) {
     return t;
 }
 
-Button* LabelButton(const std::string& name, Transform* parent, const std::string& art, Vector2 pos, Vector2 size,
-                    const std::string& text, std::function<void()> f) {
+Button* SettingsButton(const std::string& name, Transform* parent, const std::string& art, Vector2 pos, Vector2 size,
+                       const std::string& text, std::function<void()> f) {
     auto* b = AppUi::Button(name, parent, art, {0.5f, 1}, pos, size);
     AppUi::Label("Text", b->transform(), text, 32, {0.5f, 0.5f}, {0, 4}, {size.x - 24, size.y - 20});
     AppUi::OnClick(b->gameObject(), "", std::move(f));
@@ -98,7 +98,7 @@ void SettingPopup::BuildTemplate(GameObject* root) {
 
     RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -308}, {620, 80});
     auto* delBtn =
-        LabelButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"), [p] { p->OnDeleteUserDataClick(); });
+        SettingsButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"), [p] { p->OnDeleteUserDataClick(); });
     AppUi::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44});
     p->deleteData = del->gameObject();
 
@@ -127,9 +127,9 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     p->english = langChoice("english", 50, "English");
     p->chinese = langChoice("chinese", 206, "中文");
 
-    LabelButton("Continue", t, "btn_green", {0, -704}, {460, 88}, T("continue"), [p] { p->OnContinueClick(); });
-    LabelButton("Restart", t, "btn_orange", {0, -804}, {460, 88}, T("restart"), [p] { p->OnRestartClick(); });
-    LabelButton("Guide", t, "btn_blue", {0, -904}, {460, 88}, T("howToPlay"), [p] { p->OnGuide(); });
+    SettingsButton("Continue", t, "btn_green", {0, -704}, {460, 88}, T("continue"), [p] { p->OnContinueClick(); });
+    SettingsButton("Restart", t, "btn_orange", {0, -804}, {460, 88}, T("restart"), [p] { p->OnRestartClick(); });
+    SettingsButton("Guide", t, "btn_blue", {0, -904}, {460, 88}, T("howToPlay"), [p] { p->OnGuide(); });
 
     p->txtVersion =
         AppUi::Label("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter, false);

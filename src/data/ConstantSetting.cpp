@@ -10,19 +10,19 @@ namespace VektaFramework {
 TS_REGISTER_SETTINGS(ConstantSetting)
 
 namespace {
-std::shared_ptr<ConstantSetting>& Inst() {
+std::shared_ptr<ConstantSetting>& ConstantInst() {
     static std::shared_ptr<ConstantSetting> inst;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        engine::World::OnReset([] { Inst().reset(); });
+        engine::World::OnReset([] { ConstantInst().reset(); });
     }
     return inst;
 }
 }  // namespace
 
 ConstantSetting* ConstantSetting::Instance() {
-    auto& inst = Inst();
+    auto& inst = ConstantInst();
     if (!inst) {
         inst = engine::Resources::Load<ConstantSetting>("ConstantSetting");
         if (!inst) {

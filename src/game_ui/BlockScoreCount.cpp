@@ -65,7 +65,7 @@ void BlockScoreCount::ShowGroupScore(GameField* field, int row, int column, Colo
 
 namespace {
 
-const engine::Vector2 kC{0.5f, 0.5f};
+const engine::Vector2 kScoreMid{0.5f, 0.5f};
 
 void BuildBlockScoreCount(engine::GameObject* root) {
     root->AddComponent<VektaFramework::PoolObject>();
@@ -76,10 +76,10 @@ void BuildBlockScoreCount(engine::GameObject* root) {
     // own colour too.
     const engine::Vector2 offsets[] = {{-4, 0}, {4, 0}, {0, -4}, {0, 4}, {-3, -3}, {3, -3}, {-3, 3}, {3, 3}};
     for (auto off : offsets) {
-        auto* o = Ui::Label("outline", rt, "", 44, kC, off, {200, 70}, Color::FromBytes(36, 20, 58));
+        auto* o = Ui::Label("outline", rt, "", 44, kScoreMid, off, {200, 70}, Color::FromBytes(36, 20, 58));
         label->outline.push_back(o);
     }
-    label->score = Ui::Label("score", rt, "", 44, kC, {0, 0}, {200, 70}, Ui::kWhite);
+    label->score = Ui::Label("score", rt, "", 44, kScoreMid, {0, 0}, {200, 70}, Ui::kWhite);
     label->colorList = {Color::FromBytes(110, 185, 255),   // Blue
                         Color::FromBytes(120, 235, 110),   // Green
                         Color::FromBytes(230, 130, 255),   // Purple

@@ -15,11 +15,11 @@ using engine::Color;
 using engine::Vector2;
 
 namespace {
-const Vector2 kC{0.5f, 0.5f};
+const Vector2 kGuideMid{0.5f, 0.5f};
 
-engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size, Vector2 pos,
-                        Vector2 box, Color color) {
-    auto* label = Ui::Label(name, parent, "", size, kC, pos, box, color);
+engine::Text* GuideTermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size, Vector2 pos,
+                             Vector2 box, Color color) {
+    auto* label = Ui::Label(name, parent, "", size, kGuideMid, pos, box, color);
     label->horizontalOverflow = false;
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = size * 2 / 3;
@@ -29,19 +29,19 @@ engine::Text* TermLabel(const std::string& name, engine::Transform* parent, cons
 }
 // A cell picture on a stage, in the player's cell look.
 engine::Image* Cell(const std::string& name, engine::Transform* parent, const std::string& art, Vector2 pos, float size = 74) {
-    auto* img = Ui::Image(name, parent, art, kC, pos, {size, size});
+    auto* img = Ui::Image(name, parent, art, kGuideMid, pos, {size, size});
     CellPicture::Follow(img, art);
     return img;
 }
 
 engine::Image* Stage(const std::string& name, engine::Transform* panel) {
-    auto* stage = Ui::Image(name, panel, "panel_inset", kC, {0, 110}, {520, 420});
+    auto* stage = Ui::Image(name, panel, "panel_inset", kGuideMid, {0, 110}, {520, 420});
     stage->type = engine::Image::Type::Sliced;
     return stage;
 }
 
 engine::Text* Arrow(engine::Transform* parent, Vector2 pos, const char* glyph = "\u25BC") {
-    return Ui::Label("arrow", parent, glyph, 40, kC, pos, {60, 60}, Ui::kInk);
+    return Ui::Label("arrow", parent, glyph, 40, kGuideMid, pos, {60, 60}, Ui::kInk);
 }
 
 // The pages after the first: their pictures, and their texts' terms.
@@ -53,7 +53,7 @@ void BuildPages(GuideAnimationPopup* p, engine::Transform* panel) {
         engine::Transform* st = stage->transform();
         // Before: two reds and the red cell with a blue dot clear as red...
         for (int c = 0; c < 3; ++c) Cell("red" + std::to_string(c), st, "cell_red", {(static_cast<float>(c) - 2) * cell, 110});
-        Ui::Image("dot", st, "marker_blue", kC, {17, 110 - 17}, {34, 34});
+        Ui::Image("dot", st, "marker_blue", kGuideMid, {17, 110 - 17}, {34, 34});
         Arrow(st, {0, 20});
         // ...after: the dotted cell stays as a blue cell, cleared by a second, blue match.
         Cell("blue", st, "cell_blue", {0, -70});
@@ -73,13 +73,13 @@ void BuildPages(GuideAnimationPopup* p, engine::Transform* panel) {
         Cell("rainbow2", st, "cell_rainbow", {cell * 2, 120});
         Cell("green1", st, "cell_green", {cell * 2, 120 - cell});
         Cell("green2", st, "cell_green", {cell, 120 - cell});
-        auto* btn = Ui::Image("rainbowButton", st, "btn_round_purple", kC, {-180, -120}, {84, 84});
-        Ui::Image("icon", btn->transform(), "icon_rainbow", kC, {0, 0}, {58, 58});
-        auto* bar = Ui::Image("bar", st, "progress_bg", kC, {50, -120}, {300, 40});
+        auto* btn = Ui::Image("rainbowButton", st, "btn_round_purple", kGuideMid, {-180, -120}, {84, 84});
+        Ui::Image("icon", btn->transform(), "icon_rainbow", kGuideMid, {0, 0}, {58, 58});
+        auto* bar = Ui::Image("bar", st, "progress_bg", kGuideMid, {50, -120}, {300, 40});
         bar->type = engine::Image::Type::Sliced;
-        auto* fill = Ui::Image("fill", bar->transform(), "progress_fill", kC, {0, 0}, {288, 28});
+        auto* fill = Ui::Image("fill", bar->transform(), "progress_fill", kGuideMid, {0, 0}, {288, 28});
         fill->type = engine::Image::Type::Sliced;
-        Ui::Image("hand", st, "icon_hand", kC, {-160, -160}, {80, 80});
+        Ui::Image("hand", st, "icon_hand", kGuideMid, {-160, -160}, {80, 80});
         p->pages.emplace_back(stage->gameObject());
         p->pageTerms.emplace_back("guide_page_rainbow");
     }
@@ -114,9 +114,9 @@ void BuildPages(GuideAnimationPopup* p, engine::Transform* panel) {
                      small);
         }
         auto* bottom =
-            Ui::Image("bottomRow", st, "slider_fill", kC, {0, 175 - small * 5.5f}, {460, 8}, Color{1, 0.25f, 0.25f, 1});
+            Ui::Image("bottomRow", st, "slider_fill", kGuideMid, {0, 175 - small * 5.5f}, {460, 8}, Color{1, 0.25f, 0.25f, 1});
         (void)bottom;
-        Ui::Label("cross", st, "\u2716", 60, kC, {150, 60}, {90, 90}, Color{0.9f, 0.2f, 0.2f, 1});
+        Ui::Label("cross", st, "\u2716", 60, kGuideMid, {150, 60}, {90, 90}, Color{0.9f, 0.2f, 0.2f, 1});
         Cell("piece", st, "cell_purple", {150, -60}, small)->color = Color{1, 1, 1, 0.6f};
         p->pages.emplace_back(stage->gameObject());
         p->pageTerms.emplace_back("guide_page_gameOver");
@@ -131,16 +131,16 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
     auto* p = root->AddComponent<GuideAnimationPopup>();
     engine::Ptr<GuideAnimationPopup> self = p;
     p->backdrop = true;  // the popup manager dims the game behind it and keeps touches from it
-    auto* panel = Ui::Image("panel", rt, "popup_panel", kC, {0, 20}, {620, 820});
+    auto* panel = Ui::Image("panel", rt, "popup_panel", kGuideMid, {0, 20}, {620, 820});
     panel->type = engine::Image::Type::Sliced;
     panel->raycastTarget = true;
     engine::Transform* pt = panel->transform();
-    auto* ribbon = Ui::Image("ribbon", pt, "title_ribbon", kC, {0, 400}, {560, 130});
-    TermLabel("title", ribbon->transform(), "howToPlay", 40, {0, 8}, {500, 60}, Ui::kWhite);
+    auto* ribbon = Ui::Image("ribbon", pt, "title_ribbon", kGuideMid, {0, 400}, {560, 130});
+    GuideTermLabel("title", ribbon->transform(), "howToPlay", 40, {0, 8}, {500, 60}, Ui::kWhite);
 
     // A strip of the board: two yellow cells with a gap between them, a neighbour on each side,
     // and a yellow cell that rises into the gap and clears all three.
-    auto* stage = Ui::Image("stage", pt, "panel_inset", kC, {0, 110}, {520, 420});
+    auto* stage = Ui::Image("stage", pt, "panel_inset", kGuideMid, {0, 110}, {520, 420});
     stage->type = engine::Image::Type::Sliced;
     engine::Transform* st = stage->transform();
     p->pages.emplace_back(stage->gameObject());
@@ -151,48 +151,48 @@ void GuideAnimationPopup::BuildTemplate(engine::GameObject* root) {
     for (int c = 0; c < 5; ++c) {
         const float x = (static_cast<float>(c) - 2) * cell;
         if (*row1[c]) {
-            auto* img = Ui::Image("cellTop" + std::to_string(c), st, row1[c], kC, {x, 150}, {cell, cell});
+            auto* img = Ui::Image("cellTop" + std::to_string(c), st, row1[c], kGuideMid, {x, 150}, {cell, cell});
             CellPicture::Follow(img, row1[c]);
             if (c == 1 || c == 3) p->matchCells.push_back(img);
         }
         if (*row2[c] && c != 2)
-            CellPicture::Follow(Ui::Image("cellRow2_" + std::to_string(c), st, row2[c], kC, {x, 150 - cell}, {cell, cell}),
+            CellPicture::Follow(Ui::Image("cellRow2_" + std::to_string(c), st, row2[c], kGuideMid, {x, 150 - cell}, {cell, cell}),
                                 row2[c]);
     }
     // The column the piece rises in.
-    Ui::Image("column", st, "preview_column", kC, {0, 40}, {cell, 300}, Color{1, 1, 1, 0.35f});
+    Ui::Image("column", st, "preview_column", kGuideMid, {0, 40}, {cell, 300}, Color{1, 1, 1, 0.35f});
     p->moverStart = {0, -80};
     p->moverEnd = {0, 150};
-    auto* mover = Ui::Image("mover", st, "cell_yellow", kC, p->moverStart, {cell, cell});
+    auto* mover = Ui::Image("mover", st, "cell_yellow", kGuideMid, p->moverStart, {cell, cell});
     CellPicture::Follow(mover, "cell_yellow");
     p->matchCells.push_back(mover);
     p->mover = mover->transform();
-    auto* hand = Ui::Image("hand", st, "icon_hand", kC, {10, -142}, {96, 96});
+    auto* hand = Ui::Image("hand", st, "icon_hand", kGuideMid, {10, -142}, {96, 96});
     p->demoHand = hand->transform();
 
     BuildPages(p, pt);
 
-    p->rules = TermLabel("rules", pt, "guide_rules", 28, {0, -188}, {550, 150}, Ui::kInk)->gameObject();
+    p->rules = GuideTermLabel("rules", pt, "guide_rules", 28, {0, -188}, {550, 150}, Ui::kInk)->gameObject();
     // Page dots between the text and the buttons.
     const int n = static_cast<int>(p->pages.size());
     for (int i = 0; i < n; ++i)
-        p->pageDots.emplace_back(Ui::Image("dot" + std::to_string(i), pt, "particle_circle", kC,
+        p->pageDots.emplace_back(Ui::Image("dot" + std::to_string(i), pt, "particle_circle", kGuideMid,
                                            {(static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * 28, -286}, {16, 16}));
-    auto* prev = Ui::Button("btnPrev", pt, "btn_round_blue", kC, {-235, -340}, {84, 84}, [self] {
+    auto* prev = Ui::Button("btnPrev", pt, "btn_round_blue", kGuideMid, {-235, -340}, {84, 84}, [self] {
         if (self) self->OnPrevClick();
     });
-    Ui::Label("label", prev->transform(), "\u25C0", 34, kC, {-3, 0}, {60, 60}, Ui::kWhite);
+    Ui::Label("label", prev->transform(), "\u25C0", 34, kGuideMid, {-3, 0}, {60, 60}, Ui::kWhite);
     p->btnPrev = prev->gameObject();
-    auto* next = Ui::Button("btnNext", pt, "btn_round_blue", kC, {235, -340}, {84, 84}, [self] {
+    auto* next = Ui::Button("btnNext", pt, "btn_round_blue", kGuideMid, {235, -340}, {84, 84}, [self] {
         if (self) self->OnNextClick();
     });
-    Ui::Label("label", next->transform(), "\u25B6", 34, kC, {3, 0}, {60, 60}, Ui::kWhite);
+    Ui::Label("label", next->transform(), "\u25B6", 34, kGuideMid, {3, 0}, {60, 60}, Ui::kWhite);
     p->btnNext = next->gameObject();
-    auto* ok = Ui::Button("btnOk", pt, "btn_green", kC, {0, -340}, {340, 100}, [self] {
+    auto* ok = Ui::Button("btnOk", pt, "btn_green", kGuideMid, {0, -340}, {340, 100}, [self] {
         if (self) self->OnReceiveClick();
     });
     static_cast<engine::Image*>(ok->targetGraphic.get())->type = engine::Image::Type::Sliced;
-    TermLabel("label", ok->transform(), "guide_ok", 34, {0, 4}, {300, 60}, Ui::kWhite);
+    GuideTermLabel("label", ok->transform(), "guide_ok", 34, {0, 4}, {300, 60}, Ui::kWhite);
 }
 
 void GuideAnimationPopup::OnReceiveClick() { ClickClose(); }

@@ -14,22 +14,22 @@ using engine::Color;
 using engine::Vector2;
 
 namespace {
-const Vector2 kC{0.5f, 0.5f};
+const Vector2 kPopupMid{0.5f, 0.5f};
 
 engine::RectTransform* Panel(engine::GameObject* root, const std::string& title, float height) {
     auto* rt = static_cast<engine::RectTransform*>(root->transform());
     rt->FillParent();
-    auto* panel = Ui::Image("panel", rt, "popup_panel", kC, {0, 20}, {620, height});
+    auto* panel = Ui::Image("panel", rt, "popup_panel", kPopupMid, {0, 20}, {620, height});
     panel->type = engine::Image::Type::Sliced;
-    auto* ribbon = Ui::Image("ribbon", panel->transform(), "title_ribbon", kC, {0, height / 2 - 10}, {560, 130});
-    Ui::Label("title", ribbon->transform(), title, 40, kC, {0, 8}, {500, 60}, Ui::kWhite);
+    auto* ribbon = Ui::Image("ribbon", panel->transform(), "title_ribbon", kPopupMid, {0, height / 2 - 10}, {560, 130});
+    Ui::Label("title", ribbon->transform(), title, 40, kPopupMid, {0, 8}, {500, 60}, Ui::kWhite);
     return static_cast<engine::RectTransform*>(panel->transform());
 }
 
 // A label showing the translation of `term`, also after a change of language.
 engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size, Vector2 pos,
                         Vector2 box, Color color) {
-    auto* label = Ui::Label(name, parent, GameLang::Translate(term), size, kC, pos, box, color);
+    auto* label = Ui::Label(name, parent, GameLang::Translate(term), size, kPopupMid, pos, box, color);
     label->horizontalOverflow = false;
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = size * 2 / 3;
@@ -39,7 +39,7 @@ engine::Text* TermLabel(const std::string& name, engine::Transform* parent, cons
 }
 
 engine::Text* ButtonLabel(engine::Button* b, const std::string& text, int size = 34) {
-    return Ui::Label("label", b->transform(), text, size, kC, {0, 4}, {300, 60}, Ui::kWhite);
+    return Ui::Label("label", b->transform(), text, size, kPopupMid, {0, 4}, {300, 60}, Ui::kWhite);
 }
 
 void BuildRevival(engine::GameObject* root) {
@@ -50,10 +50,10 @@ void BuildRevival(engine::GameObject* root) {
     engine::Ptr<RevivalPopup> self = p;
     // What a revival does, above the countdown.
     TermLabel("reviveTips", panel, "reviveTips", 30, {0, 290}, {540, 96}, Ui::kInk);
-    auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kC, {0, 150}, {180, 180});
+    auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kPopupMid, {0, 150}, {180, 180});
     (void)ringBg;
-    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 80, kC, {0, 150}, {180, 110}, Ui::kWhite);
-    auto* sliderRt = Ui::Rect("timeCount", panel, kC, {0, 35}, {440, 28});
+    p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 80, kPopupMid, {0, 150}, {180, 110}, Ui::kWhite);
+    auto* sliderRt = Ui::Rect("timeCount", panel, kPopupMid, {0, 35}, {440, 28});
     auto* track = sliderRt->gameObject()->AddComponent<engine::Image>();
     track->SetSprite("slider_track");
     track->type = engine::Image::Type::Sliced;
@@ -68,33 +68,33 @@ void BuildRevival(engine::GameObject* root) {
     p->timeCount = slider;
 
     // Chinese editions have no diamonds: the video button alone sits in the middle of the space.
-    auto* video =
-        Ui::Button("btnRestart", panel, "btn_purple", kC, {0, GameLang::IsEnglish() ? -60.0f : -110.0f}, {400, 100}, [self] {
-            if (self) self->OnRestartClick();
-        });
+    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kPopupMid, {0, GameLang::IsEnglish() ? -60.0f : -110.0f},
+                             {400, 100}, [self] {
+                                 if (self) self->OnRestartClick();
+                             });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
-    Ui::Image("icon", video->transform(), "icon_video", kC, {-150, 2}, {60, 60});
+    Ui::Image("icon", video->transform(), "icon_video", kPopupMid, {-150, 2}, {60, 60});
     ButtonLabel(video, zh ? "看视频复活" : "Revive");
     p->btnRestart = video->gameObject();
     // Videos left today, as a badge on the video button's corner.
-    auto* remain = Ui::Image("videoRemain", video->transform(), "badge", kC, {185, 40}, {48, 48});
-    p->videoRemainTxt = Ui::Label("videoRemainTxt", remain->transform(), "3", 26, kC, {0, 1}, {48, 48}, Ui::kWhite);
+    auto* remain = Ui::Image("videoRemain", video->transform(), "badge", kPopupMid, {185, 40}, {48, 48});
+    p->videoRemainTxt = Ui::Label("videoRemainTxt", remain->transform(), "3", 26, kPopupMid, {0, 1}, {48, 48}, Ui::kWhite);
     p->videoRemain = remain->gameObject();
 
-    auto* dia = Ui::Button("btnDiamondRestart", panel, "btn_orange", kC, {0, -170}, {400, 100}, [self] {
+    auto* dia = Ui::Button("btnDiamondRestart", panel, "btn_orange", kPopupMid, {0, -170}, {400, 100}, [self] {
         if (self) self->OnDiamondRestartClick();
     });
     static_cast<engine::Image*>(dia->targetGraphic.get())->type = engine::Image::Type::Sliced;
-    Ui::Image("icon", dia->transform(), "icon_diamond", kC, {-150, 2}, {56, 56});
+    Ui::Image("icon", dia->transform(), "icon_diamond", kPopupMid, {-150, 2}, {56, 56});
     p->revivalDiamond = ButtonLabel(dia, "2");
     p->btnDiamondRestart = dia->gameObject();
 
-    auto* cancel = Ui::Button("btnCancel", root->transform(), "btn_close", kC, {270, 420}, {80, 80}, [self] {
+    auto* cancel = Ui::Button("btnCancel", root->transform(), "btn_close", kPopupMid, {270, 420}, {80, 80}, [self] {
         if (self) self->OnCancelClick();
     });
     (void)cancel;
     // Declining in words, not only with the corner cross: the game ends and the tally follows.
-    auto* noThanks = Ui::Button("btnNoThanks", panel, "btn_grey", kC, {0, -300}, {300, 84}, [self] {
+    auto* noThanks = Ui::Button("btnNoThanks", panel, "btn_grey", kPopupMid, {0, -300}, {300, 84}, [self] {
         if (self) self->OnCancelClick();
     });
     static_cast<engine::Image*>(noThanks->targetGraphic.get())->type = engine::Image::Type::Sliced;
@@ -103,11 +103,12 @@ void BuildRevival(engine::GameObject* root) {
 
 engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& caption, float y, int size,
                       bool twoLevels) {
-    auto* row = Ui::Rect(name + "Panel", panel, kC, {0, y}, {520, 70});
+    auto* row = Ui::Rect(name + "Panel", panel, kPopupMid, {0, y}, {520, 70});
     engine::Transform* holder = row;
-    if (twoLevels) holder = Ui::Rect(name + "Box", row, kC, {0, 0}, {520, 70});
-    Ui::Label(name + "Caption", holder, caption, 28, kC, {-130, 0}, {260, 60}, Ui::kInk, engine::TextAnchor::MiddleLeft, false);
-    return Ui::Label(name, holder, "0", size, kC, {140, 0}, {240, 70}, Ui::kInk, engine::TextAnchor::MiddleRight);
+    if (twoLevels) holder = Ui::Rect(name + "Box", row, kPopupMid, {0, 0}, {520, 70});
+    Ui::Label(name + "Caption", holder, caption, 28, kPopupMid, {-130, 0}, {260, 60}, Ui::kInk, engine::TextAnchor::MiddleLeft,
+              false);
+    return Ui::Label(name, holder, "0", size, kPopupMid, {140, 0}, {240, 70}, Ui::kInk, engine::TextAnchor::MiddleRight);
 }
 
 void BuildGameOver(engine::GameObject* root) {
@@ -119,27 +120,28 @@ void BuildGameOver(engine::GameObject* root) {
     p->score = StatRow(panel, "score", zh ? "得分" : "Score", 200, 56, true);
     p->bestScore = StatRow(panel, "bestScore", zh ? "最高分" : "Best", 120, 36, true);
     p->newRecordTip =
-        Ui::Image("newRecordTip", panel, zh ? "word_new_record_cn" : "word_new_record", kC, {0, 270}, {180, 48})->gameObject();
-    auto* line = Ui::Image("line", panel, "slider_fill", kC, {0, 70}, {500, 6});
+        Ui::Image("newRecordTip", panel, zh ? "word_new_record_cn" : "word_new_record", kPopupMid, {0, 270}, {180, 48})
+            ->gameObject();
+    auto* line = Ui::Image("line", panel, "slider_fill", kPopupMid, {0, 70}, {500, 6});
     p->line = line->transform();
     p->maxCombo = StatRow(panel, "maxCombo", zh ? "最高连击" : "Best combo", 10, 36, false);
     p->maxDestroyed = StatRow(panel, "maxDestory", zh ? "一次消除" : "Most cleared", -60, 36, false);
-    auto* gradeRt = Ui::Rect("grade", panel, kC, {0, -170}, {150, 150});
+    auto* gradeRt = Ui::Rect("grade", panel, kPopupMid, {0, -170}, {150, 150});
     auto* grade = gradeRt->gameObject()->AddComponent<engine::SkeletonGraphic>();
     grade->raycastTarget = false;
     p->grade = grade;
-    auto* start = Ui::Button("btnStart", panel, "btn_green", kC, {0, -300}, {360, 100}, [self] {
+    auto* start = Ui::Button("btnStart", panel, "btn_green", kPopupMid, {0, -300}, {360, 100}, [self] {
         if (self) self->OnRestartClick();
     });
     static_cast<engine::Image*>(start->targetGraphic.get())->type = engine::Image::Type::Sliced;
     ButtonLabel(start, zh ? "再来一局" : "Play again");
     p->btnStart = start->gameObject();
-    auto* noAd = Ui::Button("noAdBtn", root->transform(), "btn_orange", kC, {0, -470}, {320, 90}, [self] {
+    auto* noAd = Ui::Button("noAdBtn", root->transform(), "btn_orange", kPopupMid, {0, -470}, {320, 90}, [self] {
         if (self) self->OnNoAdClick();
     });
     static_cast<engine::Image*>(noAd->targetGraphic.get())->type = engine::Image::Type::Sliced;
-    Ui::Image("icon", noAd->transform(), "icon_removeAD", kC, {-120, 2}, {56, 56});
-    Ui::Label("cost", noAd->transform(), "$2.99", 30, kC, {30, 4}, {200, 60}, Ui::kWhite);
+    Ui::Image("icon", noAd->transform(), "icon_removeAD", kPopupMid, {-120, 2}, {56, 56});
+    Ui::Label("cost", noAd->transform(), "$2.99", 30, kPopupMid, {30, 4}, {200, 60}, Ui::kWhite);
     p->noAdBtn = noAd->gameObject();
 }
 

@@ -20,7 +20,7 @@
 #include "record/GameSetting.h"
 
 namespace {
-GameData* Data() { return GameDataManager::Instance()->data.get(); }
+GameData* RevivalData() { return GameDataManager::Instance()->data.get(); }
 }  // namespace
 
 void RevivalPopup::AwakeProc() {
@@ -32,7 +32,7 @@ void RevivalPopup::AwakeProc() {
 
 void RevivalPopup::OnEnableProc() {
     if (GameLang::IsEnglish()) {
-        GameData* d = Data();
+        GameData* d = RevivalData();
         const engine::DateTime today = VektaFramework::TimeManager::Now();
         if (d->LastPlayTime().Date() < today.Date()) {
             d->todayVideoTimes = 0;
@@ -115,7 +115,7 @@ void RevivalPopup::GoToGameOver() {
 }
 
 void RevivalPopup::OnDiamondRestartClick() {
-    GameData* d = Data();
+    GameData* d = RevivalData();
     const int price = GameSetting::Instance()->RevivalDiamond;
     if (d->diamond >= price) {
         d->SetDiamond(d->diamond - price);
@@ -151,7 +151,7 @@ void RevivalPopup::OnRestartClick() {
 
 void RevivalPopup::VideoRestart() {
     stopCountdown = false;
-    if (GameLang::IsEnglish()) Data()->todayVideoTimes += 1;
+    if (GameLang::IsEnglish()) RevivalData()->todayVideoTimes += 1;
     TrackHelper::TotalVideo(1);
     if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
     StopCountDown();

@@ -29,7 +29,7 @@ void WrongKind(const char* key, const char* wanted) {
     engine::Log::Error(std::string("device data: \"") + key + "\" is not " + wanted + "; using the default");
 }
 
-std::optional<std::string> Text(const char* key, bool reload) {
+std::optional<std::string> StoredText(const char* key, bool reload) {
     auto v = PlatformManager::Instance()->GetData(key, reload);
     if (!v) return std::nullopt;
     if (v->is_object() || v->is_array()) {
@@ -52,13 +52,13 @@ bool Bool(const char* key, bool reload, bool fallback) {
 
 }  // namespace
 
-std::string PlatformDataHelper::GetPid() { return Text(UDataKey::kPid, false).value_or("000"); }
-std::string PlatformDataHelper::GetChannel() { return Text(UDataKey::kChannel, false).value_or("default"); }
-std::optional<std::string> PlatformDataHelper::GetNickname() { return Text(UDataKey::kNickname, true); }
-std::string PlatformDataHelper::GetAvatarUrl() { return Text(UDataKey::kAvatarUrl, true).value_or(""); }
+std::string PlatformDataHelper::GetPid() { return StoredText(UDataKey::kPid, false).value_or("000"); }
+std::string PlatformDataHelper::GetChannel() { return StoredText(UDataKey::kChannel, false).value_or("default"); }
+std::optional<std::string> PlatformDataHelper::GetNickname() { return StoredText(UDataKey::kNickname, true); }
+std::string PlatformDataHelper::GetAvatarUrl() { return StoredText(UDataKey::kAvatarUrl, true).value_or(""); }
 
 CurrencyCode PlatformDataHelper::GetCurrencyCode() {
-    auto t = Text(UDataKey::kCurrencyCode, false);
+    auto t = StoredText(UDataKey::kCurrencyCode, false);
     if (!t) return CurrencyCode::CNY;
     return CurrencyHelper::FromName(*t).value_or(CurrencyCode::CNY);
 }

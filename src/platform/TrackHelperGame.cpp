@@ -20,7 +20,7 @@ ordered_json Price(float v) {
     return d;
 }
 
-void Event(const char* name, ordered_json props) { TrackManager::Instance()->Track(name, props); }
+void TrackEvent(const char* name, ordered_json props) { TrackManager::Instance()->Track(name, props); }
 
 template <class V>
 void Set(const char* key, V value) {
@@ -49,7 +49,7 @@ void TrackHelper::Initialize() { Instance(); }
 void TrackHelper::Guide(std::int32_t guide_step) {
     ordered_json o = ordered_json::object();
     o["guide_step"] = guide_step;
-    Event("guide", o);
+    TrackEvent("guide", o);
 }
 
 void TrackHelper::GameStart() { TrackManager::Instance()->Track("game_start"); }
@@ -67,7 +67,7 @@ void TrackHelper::GameOver(std::int32_t duration, std::int32_t score, std::int32
     o["use_colour"] = use_colour;
     o["step"] = step;
     o["is_revival"] = is_revival;
-    Event("game_over", o);
+    TrackEvent("game_over", o);
 }
 
 void TrackHelper::Comment() { TrackManager::Instance()->Track("comment"); }
@@ -78,7 +78,7 @@ void TrackHelper::DiamondChange(std::int32_t change_num, const std::string& add_
     o["change_num"] = change_num;
     o["add_or_consume"] = add_or_consume;
     o["situation"] = situation;
-    Event("diamond_change", o);
+    TrackEvent("diamond_change", o);
 }
 
 void TrackHelper::Buy(float amount, const std::string& item, bool is_double) {
@@ -86,7 +86,7 @@ void TrackHelper::Buy(float amount, const std::string& item, bool is_double) {
     o["amount"] = Price(amount);
     o["item"] = item;
     o["is_double"] = is_double;
-    Event("buy", o);
+    TrackEvent("buy", o);
 }
 
 void TrackHelper::ShopTrigger() { TrackManager::Instance()->Track("shop_trigger"); }
@@ -95,31 +95,31 @@ void TrackHelper::PropRefresh(const std::string& situation, std::int32_t count) 
     ordered_json o = ordered_json::object();
     o["situation"] = situation;
     o["count"] = count;
-    Event("prop_refresh", o);
+    TrackEvent("prop_refresh", o);
 }
 
 void TrackHelper::AdShow(const std::string& ad_type, const std::string& ad_situation) {
     ordered_json o = AdProps(ad_type);
     o["ad_situation"] = ad_situation;
-    Event("ad_show", o);
+    TrackEvent("ad_show", o);
 }
 
 void TrackHelper::AdShowEnd(const std::string& ad_type, const std::string& ad_situation) {
     ordered_json o = AdProps(ad_type);
     o["ad_situation"] = ad_situation;
-    Event("ad_show_end", o);
+    TrackEvent("ad_show_end", o);
 }
 
-void TrackHelper::AdClose(const std::string& ad_type) { Event("ad_close", AdProps(ad_type)); }
-void TrackHelper::AdClick(const std::string& ad_type) { Event("ad_click", AdProps(ad_type)); }
-void TrackHelper::AdLoadStart(const std::string& ad_type) { Event("ad_load_start", AdProps(ad_type)); }
-void TrackHelper::AdLoadSuccess(const std::string& ad_type) { Event("ad_load_success", AdProps(ad_type)); }
-void TrackHelper::AdLoadFail(const std::string& ad_type) { Event("ad_load_fail", AdProps(ad_type)); }
+void TrackHelper::AdClose(const std::string& ad_type) { TrackEvent("ad_close", AdProps(ad_type)); }
+void TrackHelper::AdClick(const std::string& ad_type) { TrackEvent("ad_click", AdProps(ad_type)); }
+void TrackHelper::AdLoadStart(const std::string& ad_type) { TrackEvent("ad_load_start", AdProps(ad_type)); }
+void TrackHelper::AdLoadSuccess(const std::string& ad_type) { TrackEvent("ad_load_success", AdProps(ad_type)); }
+void TrackHelper::AdLoadFail(const std::string& ad_type) { TrackEvent("ad_load_fail", AdProps(ad_type)); }
 
 void TrackHelper::AppEnd(std::int32_t duration) {
     ordered_json o = ordered_json::object();
     o["duration"] = duration;
-    Event("app_end", o);
+    TrackEvent("app_end", o);
 }
 
 void TrackHelper::TotalGames(std::int32_t v) { Set("total_games", v); }

@@ -84,7 +84,7 @@ void Animator::OnDisable() {
 void Animator::ResetToDefaults() { bools_.clear(); }
 
 namespace {
-float OutBack(float t) {
+float PopOutBack(float t) {
     const float c1 = 1.70158f, c3 = c1 + 1;
     const float u = t - 1;
     return 1 + c3 * u * u * u + c1 * u * u;
@@ -97,7 +97,7 @@ void Animator::ApplyVisuals() {
     const float t = std::clamp(info.normalizedTime, 0.0f, 1.0f);
     float s = 1, a = 1;
     if (state_ == "Open") {
-        s = 0.85f + 0.15f * OutBack(t);
+        s = 0.85f + 0.15f * PopOutBack(t);
         a = std::min(1.0f, t * 2.5f);
     } else if (state_ == "Close") {
         s = 1 - 0.15f * t;
