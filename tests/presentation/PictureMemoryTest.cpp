@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/ui/Font.h"
 
 using namespace engine;
 
@@ -92,7 +94,7 @@ TEST(TiledSpriteTest, APackedPictureDrawnTiledRepeatsItsMiddleBetweenItsBorders)
 
 namespace {
 
-// Pictures of a megabyte and more not drawn for half a minute's worth of frames are let go; one
+// Pictures of a megabyte and more not drawn for ten seconds' worth of frames are let go; one
 // needed again after that stays from then on, so it is not loaded again every game. Smaller
 // pictures always stay.
 TEST(PictureCacheTest, APictureNeededAgainAfterItWasLetGoStays) {
@@ -111,9 +113,9 @@ TEST(PictureCacheTest, APictureNeededAgainAfterItWasLetGoStays) {
     ASSERT_NE(backend->Texture(panel), nullptr);
     const std::size_t small = backend->pictureBytes() - withLaunch;
     EXPECT_LT(small, std::size_t{1} << 20);
-    idle(600);
+    idle(300);
     EXPECT_EQ(backend->pictureBytes(), withLaunch + small) << "drawn not long ago: kept";
-    idle(1300);
+    idle(400);
     EXPECT_EQ(backend->pictureBytes(), small) << "the large ones went; the smaller one stays";
     // The rays are drawn again: loaded again, and kept from now on.
     ASSERT_NE(backend->Texture(rays), nullptr);
@@ -122,6 +124,31 @@ TEST(PictureCacheTest, APictureNeededAgainAfterItWasLetGoStays) {
     // A low-memory warning still frees everything.
     backend->ReleaseCaches();
     EXPECT_EQ(backend->pictureBytes(), 0u);
+}
+
+// A counting score makes a new large text every frame; those already replaced go once the texts
+// pass a few megabytes, while a text drawn every frame (the best score) keeps its texture.
+TEST(PictureCacheTest, ACountingScoreKeepsTheTextsWithinAFewMegabytes) {
+    auto backend = MakeSoftwareBackend(64, 64);
+    TextRequest best;
+    best.text = "Best 4242";
+    best.pixelSize = 48;
+    backend->BeginFrame();
+    TextureHandle bestTex = backend->TextTexture(best);
+    if (!bestTex) GTEST_SKIP() << "no font here";
+    std::size_t peak = 0;
+    for (int score = 1000; score < 1300; ++score) {
+        backend->BeginFrame();
+        EXPECT_EQ(backend->TextTexture(best), bestTex) << score;
+        TextRequest r;
+        r.text = std::to_string(score);
+        r.pixelSize = 160;
+        ASSERT_NE(backend->TextTexture(r), nullptr);
+        peak = std::max(peak, backend->textBytes());
+        backend->EndFrame();
+    }
+    EXPECT_GT(peak, std::size_t{1} << 20);  // the texts are large enough for the bound to matter
+    EXPECT_LE(peak, (std::size_t{2} << 20) + (std::size_t{512} << 10));
 }
 
 }  // namespace

@@ -76,8 +76,9 @@ public:
     // Frees cached texts that were not drawn for a while, and large pictures not drawn for a
     // while that were not needed again after being let go before.
     virtual void Trim() {}
-    // Bytes of the pictures held (4 per texel).
+    // Bytes of the pictures and of the rendered texts held (4 per texel).
     virtual std::size_t pictureBytes() const { return 0; }
+    virtual std::size_t textBytes() const { return 0; }
     // Frees every cached picture and text texture (low memory); the next draw loads again what
     // it needs.
     virtual void ReleaseCaches() {}

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -149,7 +150,12 @@ public:
                 Fonts::Release(req);
             }
         }
-        texts_[key] = {t, frame_};
+        int tw = 0, th = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+        const size_t bytes = static_cast<size_t>(tw) * static_cast<size_t>(th) * 4;
+        LimitTexts(bytes);
+        texts_[key] = {t, frame_, bytes};
+        textBytes_ += bytes;
         return t;
     }
 
@@ -293,8 +299,8 @@ public:
     }
 
     // Texts not drawn for two seconds' worth of frames go (a counting score makes a new text
-    // every frame); so do pictures of a megabyte and more not drawn for half a minute's worth
-    // (the launch screen's), loaded again when they are drawn again, and then kept. Smaller
+    // every frame); so do pictures of a megabyte and more not drawn for ten seconds' worth (the
+    // launch screen's), loaded again when they are drawn again, and then kept. Smaller
     // pictures stay: letting them go and loading them again in every game only makes the
     // memory swing.
     // Pictures that failed to load stay remembered, so they are not retried every frame.
@@ -311,15 +317,14 @@ public:
             }
         }
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (frame_ - it->second.lastFrame > kTextFrames) {
-                if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-                ++textureEpoch_;
-                it = texts_.erase(it);
-            } else {
+            if (frame_ - it->second.lastFrame > kTextFrames)
+                it = DropText(it);
+            else
                 ++it;
-            }
         }
     }
+
+    std::size_t textBytes() const override { return textBytes_; }
 
     std::size_t pictureBytes() const override {
         std::size_t n = 0;
@@ -335,6 +340,7 @@ public:
         for (auto& [k, t] : texts_)
             if (t.tex) SDL_DestroyTexture(t.tex);
         texts_.clear();
+        textBytes_ = 0;
         ++textureEpoch_;
     }
 
@@ -349,7 +355,7 @@ private:
         }
     }
     static constexpr long long kTextFrames = 120;
-    static constexpr long long kPictureFrames = 1800;
+    static constexpr long long kPictureFrames = 600;
     static constexpr size_t kLargePicture = 1024 * 1024;
     struct Picture {
         SDL_Texture* tex;
@@ -360,7 +366,30 @@ private:
     struct TextTex {
         SDL_Texture* tex;
         long long lastFrame;
+        size_t bytes;
     };
+    // A counting score makes a new text every frame, and each would wait two seconds before it
+    // goes: past a few megabytes of texts, those not drawn in this frame or the one before go at
+    // once, the longest undrawn first.
+    static constexpr size_t kTextBytes = 2u << 20;
+    void LimitTexts(size_t incoming) {
+        if (textBytes_ + incoming <= kTextBytes) return;
+        std::vector<std::pair<long long, std::string>> old;
+        for (const auto& [k, t] : texts_)
+            if (t.lastFrame < frame_ - 1) old.emplace_back(t.lastFrame, k);
+        std::sort(old.begin(), old.end());
+        for (const auto& [f, k] : old) {
+            if (textBytes_ + incoming <= kTextBytes) break;
+            auto it = texts_.find(k);
+            DropText(it);
+        }
+    }
+    std::unordered_map<std::string, TextTex>::iterator DropText(std::unordered_map<std::string, TextTex>::iterator it) {
+        if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+        textBytes_ -= it->second.bytes;
+        ++textureEpoch_;
+        return texts_.erase(it);
+    }
     SDL_Renderer* r_;
     SDL_Surface* surface_;
     bool owns_;
@@ -370,6 +399,7 @@ private:
     std::unordered_map<std::string, Picture> textures_;
     std::unordered_set<std::string> letGo_;  // pictures let go once
     std::unordered_map<std::string, TextTex> texts_;
+    size_t textBytes_ = 0;
     std::vector<SDL_Vertex> verts_;
     DrawList list_, drawn_;
     bool skipUnchanged_ = false, invalid_ = true, changed_ = true;
