@@ -132,6 +132,7 @@ void GameObject::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !destroyed_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    detail::ObjectsChanged();
     auto comps = components_;
     if (now) {
         for (auto& c : comps) {
@@ -165,6 +166,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::SetSceneRecursive(int scene) {
     scene_ = scene;
+    detail::ObjectsChanged();
     for (Transform* child : transform_->children_) child->gameObject()->SetSceneRecursive(scene);
 }
 
@@ -193,6 +195,7 @@ void GameObject::DestroyNow() {
         if (c->awakened_ && c.get() != transform_) c->OnDestroy();
     }
     for (auto& c : comps) c->destroyed_ = true;
+    detail::ObjectsChanged();
     if (Transform* p = transform_->parent_) {
         std::erase(p->children_, transform_);
         transform_->parent_ = nullptr;
@@ -202,6 +205,7 @@ void GameObject::DestroyNow() {
     components_.clear();
     components_.push_back(std::static_pointer_cast<Component>(transform_->shared_from_this()));
     detail::W().objectsDirty = true;
+    detail::ObjectsChanged();
 }
 
 // ---- Component ----
@@ -263,6 +267,7 @@ void Component::DestroyNow() {
         std::erase_if(gameObject()->components_, [this](const std::shared_ptr<Component>& c) { return c.get() == this; });
     }
     detail::W().objectsDirty = true;
+    detail::ObjectsChanged();
 }
 
 CoroutineHandle Component::StartCoroutine(Co co) {

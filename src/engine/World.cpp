@@ -94,6 +94,7 @@ void ProcessDestroys() {
     }
     if (w.objectsDirty) {
         std::erase_if(w.objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
+        detail::ObjectsChanged();
         std::erase_if(w.components, [](const std::shared_ptr<Component>& c) { return !c->IsAlive(); });
         std::erase_if(w.coroutines, [](const std::unique_ptr<CoState>& s) { return s->finished || s->stopped; });
         w.objectsDirty = false;
@@ -190,6 +191,7 @@ void World::Reset() {
         if (g->IsAlive()) Object::DestroyImmediate(g.get());
     w.objects.clear();
     w.components.clear();
+    detail::ObjectsChanged();
     w.pendingStart.clear();
     w.deferred.clear();
     w.destroyQueue.clear();
@@ -240,6 +242,12 @@ double World::nextWorkIn() {
 
 const std::vector<std::shared_ptr<GameObject>>& detail::ObjectList() { return W().objects; }
 
+namespace {
+std::uint64_t g_objectsVersion = 1;  // answers start at 0: none is taken before the first search
+}
+std::uint64_t detail::ObjectsVersion() { return g_objectsVersion; }
+void detail::ObjectsChanged() { ++g_objectsVersion; }
+
 std::vector<GameObject*> World::AllObjects() {
     std::vector<GameObject*> out;
     out.reserve(W().objects.size());
@@ -257,8 +265,14 @@ std::vector<GameObject*> World::RootObjects(int scene) {
 
 int World::activeScene() { return W().activeSceneHandle; }
 
-void World::Register(std::shared_ptr<GameObject> go) { W().objects.push_back(std::move(go)); }
-void World::RegisterComponent(std::shared_ptr<Component> c) { W().components.push_back(std::move(c)); }
+void World::Register(std::shared_ptr<GameObject> go) {
+    W().objects.push_back(std::move(go));
+    detail::ObjectsChanged();
+}
+void World::RegisterComponent(std::shared_ptr<Component> c) {
+    W().components.push_back(std::move(c));
+    detail::ObjectsChanged();
+}
 void World::QueueStart(Component* c) { W().pendingStart.push_back(std::static_pointer_cast<Component>(c->shared_from_this())); }
 void World::QueueDeferred(std::shared_ptr<Component> c) { W().deferred.push_back(std::move(c)); }
 void World::QueueDestroy(GameObject* go) { W().destroyQueue.emplace_back(go); }

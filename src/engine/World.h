@@ -1,6 +1,7 @@
 #pragma once
 // The world: every live scene object, the frame loop and the engine's per-frame services. Only
 // one world exists; tests reset it between cases.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,10 @@ namespace detail {
 // Every scene object in creation order, dead ones included until the end of their frame (the
 // world's own list: read it, never keep it across a frame).
 const std::vector<std::shared_ptr<GameObject>>& ObjectList();
+// Changes whenever a scene search could find something else: an object or component made or
+// destroyed, an object shown, hidden or moved to another scene.
+std::uint64_t ObjectsVersion();
+void ObjectsChanged();
 }  // namespace detail
 
 enum class FramePhase {
@@ -61,24 +66,17 @@ public:
     // All live scene objects of loaded scenes, in creation order.
     static std::vector<GameObject*> AllObjects();
     static std::vector<GameObject*> RootObjects(int scene);
+    // The first of FindObjectsOfType.
     template <class T>
     static T* FindObjectOfType() {
-        for (auto& go : detail::ObjectList())
-            if (go->IsAlive() && go->scene() != kAssetScene && go->activeInHierarchy())
-                if (auto* c = go->template GetComponent<T>()) return c;
-        return nullptr;
+        const std::vector<T*>& all = Found<T>();
+        return all.empty() ? nullptr : all.front();
     }
+    // The live components that are T on every shown object of the loaded scenes, in the objects'
+    // creation order.
     template <class T>
     static std::vector<T*> FindObjectsOfType() {
-        std::vector<T*> out;
-        // The objects and their components are looked at in place (copies of the lists made
-        // this a few hundred allocations per call).
-        for (auto& go : detail::ObjectList())
-            if (go->IsAlive() && go->scene() != kAssetScene && go->activeInHierarchy())
-                for (auto& c : go->components())
-                    if (c->IsAlive())
-                        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
-        return out;
+        return Found<T>();
     }
 
     static constexpr int kDontDestroyScene = -1;
@@ -103,6 +101,29 @@ public:
     static void StopCoroutine(Component* owner, std::uint64_t id);
     static void StopAllCoroutines(Component* owner);
     static int CountCoroutines(const Component* owner);
+
+private:
+    // The answer of the last search for T, kept until the objects change (the frame searches for
+    // its cameras, canvases, renderers and popups many times, mostly over an unchanged scene).
+    template <class T>
+    static const std::vector<T*>& Found() {
+        struct Answer {
+            std::uint64_t version = 0;
+            std::vector<T*> found;
+        };
+        thread_local Answer answer;
+        const std::uint64_t now = detail::ObjectsVersion();
+        if (answer.version == now) return answer.found;
+        answer.found.clear();
+        // The objects and their components are looked at in place.
+        for (auto& go : detail::ObjectList())
+            if (go->IsAlive() && go->scene() != kAssetScene && go->activeInHierarchy())
+                for (auto& c : go->components())
+                    if (c->IsAlive())
+                        if (auto* t = ComponentAs<T>(c.get())) answer.found.push_back(t);
+        answer.version = now;
+        return answer.found;
+    }
 };
 
 }  // namespace engine
