@@ -132,6 +132,35 @@ TEST(ComponentLookupTest, ClassesAreToldApartWhateverIsAskedFirst) {
     World::Reset();
 }
 
+// Searches keep their answer between changes: each change that makes a search find something
+// else is seen by the very next search, also inside one frame.
+TEST(ComponentLookupTest, SearchesSeeEveryChangeAtOnce) {
+    Driver driver;
+    auto found = [] { return World::FindObjectsOfType<LookupBase>(); };
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child", parent->transform());
+    EXPECT_TRUE(found().empty());
+    auto* a = child->AddComponent<LookupBase>();
+    EXPECT_EQ(found(), (std::vector<LookupBase*>{a}));
+    EXPECT_EQ(World::FindObjectOfType<LookupBase>(), a);
+    parent->SetActive(false);  // hidden through its parent
+    EXPECT_TRUE(found().empty());
+    EXPECT_EQ(World::FindObjectOfType<LookupBase>(), nullptr);
+    parent->SetActive(true);
+    EXPECT_EQ(found(), (std::vector<LookupBase*>{a}));
+    auto* b = parent->AddComponent<LookupDerived>();
+    EXPECT_EQ(found(), (std::vector<LookupBase*>{b, a}));  // the parent was made first
+    Object::DestroyImmediate(b);
+    EXPECT_EQ(found(), (std::vector<LookupBase*>{a}));
+    GameObject* other = GameObject::Create("other");
+    auto* c = other->AddComponent<LookupBase>();
+    EXPECT_EQ(found(), (std::vector<LookupBase*>{a, c}));
+    Object::DestroyImmediate(child);
+    EXPECT_EQ(found(), (std::vector<LookupBase*>{c}));
+    World::Reset();
+    EXPECT_TRUE(found().empty());
+}
+
 TEST(PointerTest, PressDragAndReleaseReachTheColliderUnderThePointer) {
     Driver d;
     auto* camGo = GameObject::Create("Main Camera");
