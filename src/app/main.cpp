@@ -13,6 +13,7 @@
 #include "app/PlatformBridge.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Application.h"
+#include "engine/AssetCopy.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -174,6 +175,20 @@ int Parse(int argc, char** argv, Options& o) {
 // the exit code of a bad option.
 int ApplyOptions(int argc, char** argv, Options& o) {
     if (!o.assets.empty()) engine::Application::SetAssetPath(o.assets);
+#if defined(__ANDROID__)
+    // The APK's assets are no files: copied out into the internal storage once per version and
+    // content, and read from there.
+    if (o.assets.empty()) {
+        const char* internal = SDL_AndroidGetInternalStoragePath();
+        const auto copy = engine::AssetCopy::CopyOut(std::string(internal ? internal : ".") + "/packaged-assets",
+                                                     engine::Application::version());
+        if (!copy.ok) {
+            std::fprintf(stderr, "tumblestack: the assets cannot be read: %s\n", copy.error.c_str());
+            return 2;
+        }
+        engine::Application::SetAssetPath(copy.folder);
+    }
+#endif
     if (!Gxtech::GxServerManager::ApplyCommandLine(argc, argv)) return 2;
     if (!o.dataDir.empty()) {
         std::error_code ec;
