@@ -333,6 +333,7 @@ TEST_F(SimFixture, CallsThePluginDoesNotHaveThrowLikeTheJvm) {
 }  // namespace
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/desktop/PluginOverlay.h"
 namespace {
 TEST_F(SimFixture, TheOverlayShowsTheSheetsAndItsButtonsAnswerTheSimulator) {
@@ -369,5 +370,23 @@ TEST_F(SimFixture, TheOverlayShowsTheSheetsAndItsButtonsAnswerTheSimulator) {
     AdManager::Instance()->ShowBanner(false);
     d.Frame();
     EXPECT_TRUE(child("Banner")->activeSelf());
+
+    // A resized window: the screens are laid out for the new size, and the close button answers
+    // where the simulator now puts it.
+    engine::Screen::SetSize(w / 2, h / 2);
+    d.Frames(2);
+    ASSERT_NE(child("Banner"), nullptr);
+    EXPECT_TRUE(child("Banner")->activeSelf());
+    auto* banner = child("Banner")->GetComponent<engine::RectTransform>();
+    ASSERT_NE(banner, nullptr);
+    const auto br = PluginSimulator::BannerRect(w / 2, h / 2);
+    EXPECT_FLOAT_EQ(banner->sizeDelta().x, br.width);
+    EXPECT_FLOAT_EQ(banner->sizeDelta().y, br.height);
+    AdManager::Instance()->ShowVideo("AddRefresh", [this] { ++rewards; });
+    d.Seconds(sim->options().videoSeconds + 0.5f);
+    d.Tap(PluginSimulator::CloseButtonRect(w / 2, h / 2).center());
+    d.Frame();
+    EXPECT_EQ(rewards, 2);
+    EXPECT_FALSE(child("Advert")->activeSelf());
 }
 }  // namespace

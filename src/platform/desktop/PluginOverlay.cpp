@@ -74,13 +74,17 @@ PluginOverlay* PluginOverlay::Create(std::shared_ptr<PluginSimulator> sim) {
 
 void PluginOverlay::Build() {
     const int w = Screen::width(), h = Screen::height();
+    builtWidth_ = w;
+    builtHeight_ = h;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const int big = std::max(24, h / 22), mid = std::max(18, h / 40), small = std::max(14, h / 60);
-    auto* canvas = gameObject()->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = kSortingOrder;
-    gameObject()->AddComponent<CanvasScaler>();  // one canvas unit per pixel
-    gameObject()->AddComponent<GraphicRaycaster>();
+    if (!GetComponent<Canvas>()) {
+        auto* canvas = gameObject()->AddComponent<Canvas>();
+        canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+        canvas->sortingOrder = kSortingOrder;
+        gameObject()->AddComponent<CanvasScaler>();  // one canvas unit per pixel
+        gameObject()->AddComponent<GraphicRaycaster>();
+    }
     Transform* root = transform();
     auto sim = [this] { return sim_.lock(); };
 
@@ -143,7 +147,23 @@ void PluginOverlay::Build() {
     Fill(pulse_.get(), Color(0.9f, 0.15f, 0.15f, 1), false);
 }
 
-void PluginOverlay::LateUpdate() { Refresh(); }
+void PluginOverlay::Rebuild() {
+    // The old screens go at the end of this frame, before it is drawn.
+    Transform* root = transform();
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+        GameObject* child = root->GetChild(i)->gameObject();
+        child->SetActive(false);
+        Object::Destroy(child);
+    }
+    Build();
+}
+
+void PluginOverlay::LateUpdate() {
+    // Laid out in pixels: a resized window needs the screens laid out again (a banner of the
+    // old width, a close button where the simulator no longer looks for it).
+    if (Screen::width() != builtWidth_ || Screen::height() != builtHeight_) Rebuild();
+    Refresh();
+}
 
 void PluginOverlay::Refresh() {
     auto sim = sim_.lock();

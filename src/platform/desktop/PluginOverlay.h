@@ -30,8 +30,11 @@ public:
 
 private:
     void Build();
+    // Lays the screens out again for the screen's current size (a resized window).
+    void Rebuild();
 
     std::weak_ptr<PluginSimulator> sim_;
+    int builtWidth_ = 0, builtHeight_ = 0;
     engine::Ptr<engine::GameObject> advert_, banner_, store_, toast_, pulse_;
     engine::Ptr<engine::Text> advertTitle_, advertInfo_, countdown_, closeLabel_, productText_, toastText_;
     engine::Ptr<engine::Image> closeImage_;
