@@ -82,17 +82,40 @@ SDL_Surface* WithRim(SDL_Surface* text, int width, SDL_Color rim) {
         return nullptr;
     }
     auto at = [](SDL_Surface* s, int x, int y) { return static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4; };
-    std::vector<std::pair<int, int>> disc;
-    for (int dy = -width; dy <= width; ++dy)
-        for (int dx = -width; dx <= width; ++dx)
-            if (dx * dx + dy * dy <= width * width + width) disc.emplace_back(dx, dy);
+    // The dilation, row by row: the disc is, for each row offset dy, a run of half-width
+    // reach[dy]; runs of each half-width are maxima of the one below (the next pixel either side
+    // added), made over the letters' coverage padded with zeros (nothing outside the text).
+    const int pad = 2 * width, pw = src->w + 2 * pad, ph = src->h + 2 * pad;
+    std::vector<std::vector<Uint8>> runs(static_cast<size_t>(width) + 1);
+    runs[0].assign(static_cast<size_t>(pw) * static_cast<size_t>(ph), 0);
+    for (int y = 0; y < src->h; ++y)
+        for (int x = 0; x < src->w; ++x)
+            runs[0][static_cast<size_t>(y + pad) * static_cast<size_t>(pw) + static_cast<size_t>(x + pad)] = at(src, x, y)[3];
+    for (int k = 1; k <= width; ++k) {
+        const std::vector<Uint8>& below = runs[static_cast<size_t>(k - 1)];
+        std::vector<Uint8>& run = runs[static_cast<size_t>(k)];
+        run.assign(below.size(), 0);
+        for (int y = 0; y < ph; ++y) {
+            const Uint8* b = below.data() + static_cast<size_t>(y) * static_cast<size_t>(pw);
+            Uint8* r = run.data() + static_cast<size_t>(y) * static_cast<size_t>(pw);
+            for (int x = 1; x + 1 < pw; ++x) r[x] = std::max(b[x], std::max(b[x - 1], b[x + 1]));
+        }
+    }
+    std::vector<int> reach(static_cast<size_t>(2 * width + 1), 0);
+    for (int dy = -width; dy <= width; ++dy) {
+        int dx = 0;
+        while (dx + 1 <= width && (dx + 1) * (dx + 1) + dy * dy <= width * width + width) ++dx;
+        reach[static_cast<size_t>(dy + width)] = dx;
+    }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const int sx = x - width, sy = y - width;
+            // Output (x, y) is padded (x + width, y + width); its disc's rows are y + dy.
             int ra = 0;
-            for (auto [dx, dy] : disc) {
-                const int qx = sx + dx, qy = sy + dy;
-                if (qx >= 0 && qy >= 0 && qx < src->w && qy < src->h) ra = std::max<int>(ra, at(src, qx, qy)[3]);
+            for (int dy = -width; dy <= width; ++dy) {
+                const std::vector<Uint8>& run = runs[static_cast<size_t>(reach[static_cast<size_t>(dy + width)])];
+                ra = std::max<int>(
+                    ra, run[static_cast<size_t>(y + width + dy) * static_cast<size_t>(pw) + static_cast<size_t>(x + width)]);
             }
             const float rimA = static_cast<float>(ra) / 255.0f * static_cast<float>(rim.a) / 255.0f;
             float fa = 0, fr = 0, fg = 0, fb = 0;
