@@ -88,7 +88,8 @@ AssetCopyResult AssetCopy::CopyOut(const std::string& target, const std::string&
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (const size_t tab = line.find('\t'); tab != std::string::npos) line.resize(tab);  // the path, before its digest
         if (line.empty()) continue;
-        if (!IsPackagePath(line)) return Failed(incoming, "manifest.txt names \"" + line + "\", which is not a path inside the package");
+        if (!IsPackagePath(line))
+            return Failed(incoming, "manifest.txt names \"" + line + "\", which is not a path inside the package");
         files.push_back(line);
     }
     if (files.empty()) return Failed(incoming, "manifest.txt lists no file");
