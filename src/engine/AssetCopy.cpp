@@ -40,18 +40,11 @@ AssetCopyResult Failed(const fs::path& incoming, std::string why) {
 }  // namespace
 
 std::optional<std::string> AssetCopy::ReadWithSdl(const std::string& relativePath) {
-    SDL_RWops* rw = SDL_RWFromFile(relativePath.c_str(), "rb");
-    if (!rw) return std::nullopt;
-    std::string bytes;
-    const Sint64 size = SDL_RWsize(rw);
-    if (size > 0) bytes.reserve(static_cast<size_t>(size));
-    char buffer[64 * 1024];
-    for (;;) {
-        const size_t n = SDL_RWread(rw, buffer, 1, sizeof buffer);
-        if (n == 0) break;
-        bytes.append(buffer, n);
-    }
-    SDL_RWclose(rw);
+    size_t size = 0;
+    void* data = SDL_LoadFile(relativePath.c_str(), &size);
+    if (!data) return std::nullopt;
+    std::string bytes(static_cast<const char*>(data), size);
+    SDL_free(data);
     return bytes;
 }
 
