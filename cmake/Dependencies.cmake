@@ -13,7 +13,9 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(Threads REQUIRED)
-pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+if(NOT ANDROID)  # a phone ships its fonts with the assets
+  pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+endif()
 # The Java bridge's JNI side is built against the JDK of the javac on PATH when JAVA_HOME is not
 # set (Debian installs its JDKs under /usr/lib/jvm without setting it). Only the JVM is needed.
 find_program(TS_JAVAC javac)

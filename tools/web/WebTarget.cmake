@@ -9,9 +9,9 @@ find_file(TS_CJK_FONT wqy-microhei.ttc PATHS /usr/share/fonts/truetype/wqy NO_CM
 file(GLOB_RECURSE _texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.json)
 add_custom_command(
   OUTPUT ${_fonts}/latin.ttf ${_fonts}/cjk.ttf
-  COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/subset_fonts.py ${_fonts} ${TS_LATIN_FONT} ${TS_CJK_FONT}
+  COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/fonts/subset_fonts.py ${_fonts} ${TS_LATIN_FONT} ${TS_CJK_FONT}
           ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/src
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/web/subset_fonts.py ${_texts}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/fonts/subset_fonts.py ${_texts}
   COMMENT "Cutting the page's fonts down to the game's characters")
 add_custom_target(ts_web_fonts DEPENDS ${_fonts}/latin.ttf ${_fonts}/cjk.ttf)
 add_dependencies(tumblestack ts_web_fonts)

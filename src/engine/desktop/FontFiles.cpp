@@ -1,14 +1,20 @@
-// Font files on the desktop: whatever fontconfig matches (DejaVu Sans for Latin texts, the
-// system's Chinese sans-serif font for Chinese ones).
+// Font files outside a web page. Assets that carry a fonts/ folder (a phone's package, which has
+// no fontconfig) use the fonts in it; otherwise the desktop asks fontconfig (DejaVu Sans for Latin
+// texts, the system's Chinese sans-serif font for Chinese ones).
 #include "engine/ui/FontFiles.h"
+#include "engine/Application.h"
 
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 namespace engine {
 
 std::string FindFontFile(bool cjk, int* faceIndex) {
-    std::string file;
+    std::string file = FindPackagedFontFile(Application::assetPath() + "/fonts", cjk, faceIndex);
+    if (!file.empty()) return file;
     int idx = 0;
+#ifndef __ANDROID__
     if (FcInit()) {
         const char* pattern = cjk ? "sans-serif:lang=zh-cn" : "DejaVu Sans";
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -23,6 +29,7 @@ std::string FindFontFile(bool cjk, int* faceIndex) {
         }
         FcPatternDestroy(pat);
     }
+#endif
     if (faceIndex) *faceIndex = idx;
     return file;
 }

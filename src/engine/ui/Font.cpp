@@ -206,7 +206,11 @@ std::string Fonts::FontFile(bool cjk, int* faceIndex) {
     if (!f.looked[k]) {
         f.looked[k] = true;
         f.files[k] = FindFontFile(cjk, &f.faces[k]);
-        if (f.files[k].empty()) Log::Error(std::string("text: found no font for ") + (cjk ? "Chinese" : "Latin") + " texts");
+        const std::string which = cjk ? "Chinese" : "Latin";
+        if (f.files[k].empty())
+            Log::Error("text: found no font for " + which + " texts");
+        else
+            Log::Info("text: " + which + " texts use " + f.files[k]);
     }
     if (faceIndex) *faceIndex = f.faces[k];
     return f.files[k];
@@ -303,6 +307,7 @@ void Fonts::Shutdown() {
     f.fonts.clear();
     if (f.ttfReady) TTF_Quit();
     f.ttfReady = false;
+    f.looked[0] = f.looked[1] = false;  // a later start may have other assets (and their fonts)
 }
 
 }  // namespace engine

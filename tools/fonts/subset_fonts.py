@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Cuts the page's two fonts down to the characters the game's texts use (Debian's fonttools).
+"""Cuts the two shipped fonts (a web page's, a phone's) down to the characters the game's texts
+use (Debian's fonttools).
 
 usage: subset_fonts.py OUT_DIR LATIN_FONT CJK_FONT TEXT_ROOT...
 

@@ -1,0 +1,88 @@
+// A phone's package on the desktop: the packaging script makes the asset folder an APK ships
+// (assets, fonts, manifest), the phone's copy-out copies it by its manifest, and the game started
+// on that copy draws its texts, Chinese ones included, with the shipped fonts and no others.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/AssetCopy.h"
+#include "engine/ui/FontFiles.h"
+
+namespace fs = std::filesystem;
+using engine::AssetCopy;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/tumblestack-package-XXXXXX";
+        if (::mkdtemp(tmpl)) path = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+TEST(PackagedFontsTest, OnlyARegularFileOfTheRightNameIsAShippedFont) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    int face = 7;
+    EXPECT_EQ(engine::FindPackagedFontFile("", false, &face), "");
+    EXPECT_EQ(face, 0);
+    EXPECT_EQ(engine::FindPackagedFontFile((dir.path / "none").string(), false, nullptr), "");
+    fs::create_directories(dir.path / "cjk.ttf");  // a folder of that name is not a font
+    std::ofstream(dir.path / "latin.ttf") << "font";
+    EXPECT_EQ(engine::FindPackagedFontFile(dir.path.string(), false, nullptr), (dir.path / "latin.ttf").string());
+    EXPECT_EQ(engine::FindPackagedFontFile(dir.path.string(), true, nullptr), "");
+}
+
+#ifdef TS_ANDROID_ASSETS_COMMAND
+TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
+    TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    const fs::path package = dir.path / "apk-assets";
+    const std::string make =
+        std::string(TS_ANDROID_ASSETS_COMMAND)
+            .insert(std::string(TS_ANDROID_ASSETS_COMMAND).find(" -P "), " -DOUT=\"" + package.string() + "\"");
+    ASSERT_EQ(std::system((make + " > \"" + (dir.path / "make.txt").string() + "\" 2>&1").c_str()), 0)
+        << ReadAll(dir.path / "make.txt");
+
+    // The manifest lists the fonts with the assets, so the copy-out carries them.
+    const std::string manifest = ReadAll(package / "manifest.txt");
+    EXPECT_NE(manifest.find("fonts/latin.ttf\t"), std::string::npos);
+    EXPECT_NE(manifest.find("fonts/cjk.ttf\t"), std::string::npos);
+    EXPECT_NE(manifest.find("Localization/"), std::string::npos);
+    // Cut down to the game's characters: far smaller than the system's Chinese font.
+    EXPECT_LT(fs::file_size(package / "fonts/cjk.ttf"), std::uintmax_t{1} << 20);
+
+    auto r = AssetCopy::CopyOut((dir.path / "internal").string(), "1.0.0",
+                                [&](const std::string& path) { return AssetCopy::ReadWithSdl((package / path).string()); });
+    ASSERT_TRUE(r.ok) << r.error;
+
+    const fs::path log = dir.path / "log.txt", shot = dir.path / "shot.png";
+    const std::string run = std::string("\"") + TS_GAME_EXE + "\" --headless --no-plugin --seed 3 --frames 300 --fixed-dt 0.05" +
+                            " --language Chinese --assets \"" + r.folder + "\" --data-dir \"" + (dir.path / "data").string() +
+                            "\" --screenshot \"" + shot.string() + "\" > \"" + log.string() + "\" 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << ReadAll(log);
+    const std::string out = ReadAll(log);
+    const std::string fonts = (fs::path(r.folder) / "fonts").string();
+    EXPECT_NE(out.find("Chinese texts use " + fonts + "/cjk.ttf"), std::string::npos) << out;
+    EXPECT_EQ(out.find("found no font"), std::string::npos) << out;
+    EXPECT_GT(fs::file_size(shot), 1000u);
+}
+#endif
+
+}  // namespace
