@@ -1,6 +1,7 @@
 // A phone's package on the desktop: the packaging script makes the asset folder an APK ships
 // (assets, fonts, manifest), the phone's copy-out copies it by its manifest, and the game started
 // on that copy draws its texts, Chinese ones included, with the shipped fonts and no others.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -67,6 +68,21 @@ TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
     EXPECT_NE(manifest.find("Localization/"), std::string::npos);
     // Cut down to the game's characters: far smaller than the system's Chinese font.
     EXPECT_LT(fs::file_size(package / "fonts/cjk.ttf"), std::uintmax_t{1} << 20);
+    // Yet every character the game draws is kept, those its sources spell as escapes too (the
+    // tutorial's arrow buttons, a close cross, a UTF-8 byte string).
+    ASSERT_EQ(TTF_Init(), 0);
+    const struct {
+        const char* font;
+        Uint32 ch;
+    } kept[] = {{"latin.ttf", 0x25B6}, {"latin.ttf", 0x25C0}, {"latin.ttf", 0x25BC}, {"latin.ttf", 0x2716},
+                {"latin.ttf", 'W'},    {"cjk.ttf", 0x4FDD},   {"cjk.ttf", 0x73A9}};
+    for (const auto& k : kept) {
+        TTF_Font* font = TTF_OpenFont((package / "fonts" / k.font).c_str(), 20);
+        ASSERT_NE(font, nullptr) << k.font << ": " << TTF_GetError();
+        EXPECT_NE(TTF_GlyphIsProvided32(font, k.ch), 0) << k.font << " lacks U+" << std::hex << k.ch;
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
 
     auto r = AssetCopy::CopyOut((dir.path / "internal").string(), "1.0.0",
                                 [&](const std::string& path) { return AssetCopy::ReadWithSdl((package / path).string()); });

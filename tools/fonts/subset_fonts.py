@@ -9,8 +9,28 @@ is kept, plus printable ASCII, Latin-1, general punctuation and the CJK punctuat
 full-width forms, so that a name or number coming from a server still draws.
 """
 import os
+import re
 import subprocess
 import sys
+
+
+ESCAPE = re.compile(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})")
+BYTE_RUN = re.compile(r"(?:\\x[0-9A-Fa-f]{2})+")
+
+
+def escaped_characters(text):
+    """The characters a source or JSON text spells as escapes: \\u25B6, \\U0001F600, or a
+    string's UTF-8 bytes one by one (\\xE5\\xB7\\xB2)."""
+    chars = set()
+    for m in ESCAPE.finditer(text):
+        code = int(m.group(1) or m.group(2), 16)
+        if 0xD800 <= code <= 0xDFFF or code > 0x10FFFF:
+            continue  # half of a JSON surrogate pair, or nothing
+        chars.add(chr(code))
+    for m in BYTE_RUN.finditer(text):
+        raw = bytes(int(h, 16) for h in m.group(0).split("\\x")[1:])
+        chars.update(raw.decode("utf-8", errors="ignore"))
+    return chars
 
 
 def used_characters(roots):
@@ -21,7 +41,9 @@ def used_characters(roots):
                 if not name.endswith((".json", ".cpp", ".h")):
                     continue
                 with open(os.path.join(folder, name), encoding="utf-8", errors="ignore") as f:
-                    chars.update(ch for ch in f.read() if ord(ch) > 0x7E)
+                    text = f.read()
+                chars.update(ch for ch in text if ord(ch) > 0x7E)
+                chars.update(ch for ch in escaped_characters(text) if ord(ch) > 0x7E)
     return chars
 
 
