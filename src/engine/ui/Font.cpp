@@ -230,7 +230,7 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
         TTF_SetFontWrappedAlign(font, r.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                       : r.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                      : TTF_WRAPPED_ALIGN_LEFT);
-#endif  // older SDL_ttf (the browser's port) sets wrapped lines flush left
+#endif
         auto colour = [](std::uint32_t rgba) {
             return SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
                              static_cast<Uint8>(rgba)};
@@ -239,6 +239,10 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
         const SDL_Color fill = r.outline > 0 ? colour(r.fillRgba) : SDL_Color{255, 255, 255, 255};
         surf = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), fill, wrap);
         if (!surf) Log::Warning(std::string("text: cannot render a text: ") + TTF_GetError());
+#if !SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+        // An older SDL_ttf (the browser's port) sets wrapped lines flush left.
+        if (surf && wrap > 0 && r.align != 0) AlignWrappedLines(surf, TTF_FontLineSkip(font), r.align);
+#endif
         if (surf && r.outline > 0) {
             SDL_Surface* rimmed = WithRim(surf, r.outline, colour(r.outlineRgba));
             SDL_FreeSurface(surf);
@@ -298,6 +302,40 @@ void Fonts::ReleaseCachedTexts() {
 
 std::size_t Fonts::cachedTextCount() { return F().lru.size(); }
 std::size_t Fonts::cachedTextBytes() { return F().bytes; }
+
+void Fonts::AlignWrappedLines(SDL_Surface* text, int lineSkip, int align) {
+    if (!text || lineSkip <= 0 || (align != 1 && align != 2) || text->format->BytesPerPixel != 4) return;
+    if (SDL_MUSTLOCK(text) && SDL_LockSurface(text) != 0) return;
+    const Uint32 alphaMask = text->format->Amask ? text->format->Amask : 0xFF000000u;
+    const int w = text->w;
+    std::vector<Uint32> row(static_cast<std::size_t>(w));
+    for (int top = 0; top < text->h; top += lineSkip) {
+        const int bottom = std::min(text->h, top + lineSkip);
+        auto line = [&](int y) { return reinterpret_cast<Uint32*>(static_cast<Uint8*>(text->pixels) + y * text->pitch); };
+        int left = w, right = -1;
+        Uint32 clear = 0;  // transparent in the letters' colour, as SDL_ttf leaves the rest
+        for (int y = top; y < bottom; ++y) {
+            const Uint32* px = line(y);
+            for (int x = 0; x < w; ++x)
+                if (px[x] & alphaMask) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    clear = px[x] & ~alphaMask;
+                }
+        }
+        if (right < left) continue;  // an empty line
+        const int inked = right - left + 1;
+        const int shift = (align == 1 ? (w - inked) / 2 : w - inked) - left;
+        if (shift == 0) continue;
+        for (int y = top; y < bottom; ++y) {
+            Uint32* px = line(y);
+            std::fill(row.begin(), row.end(), clear);
+            for (int x = left; x <= right; ++x) row[static_cast<std::size_t>(x + shift)] = px[x];
+            std::copy(row.begin(), row.end(), px);
+        }
+    }
+    if (SDL_MUSTLOCK(text)) SDL_UnlockSurface(text);
+}
 
 void Fonts::Shutdown() {
     auto& f = F();

@@ -1,7 +1,7 @@
 #pragma once
 // Fonts and rendered texts. DejaVu Sans for Latin texts and WenQuanYi Micro Hei for texts with
 // Chinese characters (SDL_ttf has no fallback between fonts, so each text picks one font by its
-// characters); both are located through fontconfig.
+// characters); both come from the assets' fonts/ folder when it has them, else from fontconfig.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -43,7 +43,7 @@ class Fonts {
 public:
     // True when the text holds characters that need the Chinese font.
     static bool NeedsCjk(const std::string& utf8);
-    // The font file (and face index) fontconfig gives for Latin or Chinese texts; empty if none.
+    // The font file (and face index) for Latin or Chinese texts; empty if none.
     static std::string FontFile(bool cjk, int* faceIndex = nullptr);
     // The rendered text, white on transparent (tinted when drawn), cached by request; none for an
     // empty text or when no font is available. The surface stays owned by the cache.
@@ -58,6 +58,10 @@ public:
     static std::size_t cachedTextCount();
     // Bytes of pixels of the cached texts (bounded: a few megabytes).
     static std::size_t cachedTextBytes();
+    // Sets the lines of a text SDL_ttf wrapped flush left (a 32-bit surface, lines LINE_SKIP pixels
+    // apart) centred (align 1) or flush right (2) in the surface's width, by the extent of each
+    // line's letters: for an SDL_ttf too old to align wrapped lines itself (the browser's port).
+    static void AlignWrappedLines(SDL_Surface* text, int lineSkip, int align);
     // Closes fonts and drops cached texts.
     static void Shutdown();
 };
