@@ -183,11 +183,24 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
 }  // namespace
 
 std::string TextRequest::Key() const {
-    std::string k = std::to_string(pixelSize) + "|" + std::to_string(static_cast<int>(style)) + "|" + std::to_string(wrapWidth) +
-                    "|" + std::to_string(align) + "|";
-    if (outline > 0)
-        k += "o" + std::to_string(outline) + "," + std::to_string(fillRgba) + "," + std::to_string(outlineRgba) + "|";
-    return k + text;
+    std::string k;
+    k.reserve(48 + text.size());
+    auto field = [&k](auto value, char end) {
+        k += std::to_string(value);
+        k += end;
+    };
+    field(pixelSize, '|');
+    field(static_cast<int>(style), '|');
+    field(wrapWidth, '|');
+    field(align, '|');
+    if (outline > 0) {
+        k += 'o';
+        field(outline, ',');
+        field(fillRgba, ',');
+        field(outlineRgba, '|');
+    }
+    k += text;
+    return k;
 }
 
 bool Fonts::NeedsCjk(const std::string& s) {
