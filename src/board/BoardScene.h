@@ -9,7 +9,10 @@ namespace BoardScene {
 // Layout, in the board object's space.
 inline constexpr float kCenterY = 0.37f;    // cell parent above the board origin
 inline constexpr float kPreviewY = -4.45f;  // landing preview, under the cell parent
-inline constexpr float kSlotY = -5.0f;      // offer slots
+// Offer slots: midway between the prop buttons (bottom at -4.2) and the bottom strip a banner
+// advert takes on a 9:16 screen (a 50 dp banner of 640 dp is the lowest 1.0): a piece of three
+// rows (1.09 high in its slot) clears both.
+inline constexpr float kSlotY = -4.8f;
 inline constexpr float kSlotX[3] = {-2.4f, 0.0f, 2.4f};
 inline constexpr float kBottomY = -5.0f;  // lower area
 
