@@ -112,6 +112,39 @@ TEST(RectTransformTest, AnchoredPositionSurvivesAParentResize) {
     EXPECT_FLOAT_EQ(Rt(child)->anchoredPosition().x, 5);
 }
 
+// The layout pass works each rectangle out on the way down: a stretched panel, a plain transform
+// between two UI levels, and a pinned grandchild still land where their anchors say.
+TEST(RectTransformTest, TheLayoutPassFollowsAResizeDownEveryLevel) {
+    Driver d;
+    GameObject* top = GameObject::CreateWith<RectTransform>("Top");
+    Rt(top)->SetSizeDelta({400, 200});
+    // Stretched with a 10 inset, its own rectangle follows the top's.
+    GameObject* panel = Ui("Panel", top->transform(), {0, 0}, {1, 1}, {0, 0}, {-20, -20});
+    // Pinned 5 below the panel's top edge and 8 from its right edge.
+    GameObject* badge = Ui("Badge", panel->transform(), {1, 1}, {1, 1}, {-8, -5}, {30, 10}, {1, 1});
+    // Below a plain transform: no UI parent, so its anchors refer to an empty rectangle.
+    GameObject* plain = GameObject::Create("Plain", panel->transform());
+    GameObject* loose = Ui("Loose", plain->transform(), {1, 1}, {1, 1}, {3, 4}, {10, 10});
+
+    Rt(top)->SetSizeDelta({800, 600});
+    SyncRectTree(top->transform());
+    EXPECT_FLOAT_EQ(Rt(panel)->rect().width, 780);
+    EXPECT_FLOAT_EQ(Rt(panel)->rect().height, 580);
+    // The badge's pivot (its upper right corner) sits at the panel's corner less the offsets.
+    EXPECT_FLOAT_EQ(badge->transform()->localPosition().x, 390 - 8);
+    EXPECT_FLOAT_EQ(badge->transform()->localPosition().y, 290 - 5);
+    EXPECT_FLOAT_EQ(Rt(badge)->anchoredPosition().x, -8);
+    EXPECT_FLOAT_EQ(Rt(badge)->anchoredPosition().y, -5);
+    EXPECT_FLOAT_EQ(loose->transform()->localPosition().x, 3);
+    EXPECT_FLOAT_EQ(loose->transform()->localPosition().y, 4);
+
+    // Back to the first size, then a pass over the panel alone (its parent's rectangle unknown).
+    Rt(top)->SetSizeDelta({400, 200});
+    SyncRectTree(panel->transform());
+    EXPECT_FLOAT_EQ(badge->transform()->localPosition().x, 190 - 8);
+    EXPECT_FLOAT_EQ(badge->transform()->localPosition().y, 90 - 5);
+}
+
 struct ScaleCase {
     CanvasScaler::ScreenMatchMode mode;
     float match;

@@ -9,14 +9,14 @@ Rect RectTransform::ParentRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
+Rect RectTransform::rect() const { return RectIn(driven_ ? Rect{} : ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& p) const {
     Vector2 size;
-    if (driven_) {
+    if (driven_)
         size = drivenSize_;
-    } else {
-        const Rect p = ParentRect();
+    else
         size = {p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    }
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
@@ -28,9 +28,11 @@ Vector2 RectTransform::AnchorReference(const Rect& p) const {
 }
 
 void RectTransform::SyncToParent() {
-    if (driven_) return;
-    const Rect now = ParentRect();
-    if (now == lastParent_) return;
+    if (!driven_) SyncTo(ParentRect());
+}
+
+void RectTransform::SyncTo(const Rect& now) {
+    if (driven_ || now == lastParent_) return;
     const Vector2 shift = AnchorReference(now) - AnchorReference(lastParent_);
     lastParent_ = now;
     Vector3 lp = localPosition();
@@ -130,10 +132,26 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
     return l.x >= r.xMin() && l.x <= r.xMax() && l.y >= r.yMin() && l.y <= r.yMax();
 }
 
+namespace {
+
+// `parent` is the rectangle of t's parent when the caller knows it (none: t works it out). Each
+// rectangle is worked out once, on the way down, instead of again from the root for every child.
+void SyncBelow(Transform* t, const Rect* parent) {
+    Rect own;
+    const Rect* known = nullptr;
+    if (auto* rt = ComponentAs<RectTransform>(t)) {
+        const Rect p = parent ? *parent : rt->ParentRect();
+        rt->SyncTo(p);
+        own = rt->RectIn(p);
+        known = &own;
+    }
+    for (Transform* c : t->children()) SyncBelow(c, known);
+}
+
+}  // namespace
+
 void SyncRectTree(Transform* root) {
-    if (!root) return;
-    if (auto* rt = ComponentAs<RectTransform>(root)) rt->SyncToParent();
-    for (Transform* c : root->children()) SyncRectTree(c);
+    if (root) SyncBelow(root, nullptr);
 }
 
 }  // namespace engine

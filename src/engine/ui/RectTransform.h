@@ -40,6 +40,8 @@ public:
     Rect rect() const;
     // The parent's rectangle in the parent's local units (empty at the origin without a UI parent).
     Rect ParentRect() const;
+    // The rectangle this one has inside a parent rectangle `parent` (rect() is RectIn(ParentRect())).
+    Rect RectIn(const Rect& parent) const;
     // World corners: lower left, upper left, upper right, lower right.
     void GetWorldCorners(Vector3 out[4]) const;
     // True when `world` (a point in world units) lies inside the rectangle.
@@ -48,6 +50,8 @@ public:
     // Moves the pivot after a change of the parent's rectangle so the anchored position stays.
     // The UI layout pass calls it top-down before drawing and hit testing.
     void SyncToParent();
+    // The same, with the parent's rectangle already known.
+    void SyncTo(const Rect& parentRect);
     void OnParentChanged() override;
 
     // Set by a root canvas: the size this rectangle takes whatever its anchors say.
