@@ -23,7 +23,6 @@ void GameServices::Reset() {
     showReward = {};
     gameEnded = {};
     advertRemoval = {};
-    videoNotPaid = {};
 }
 
 namespace {
@@ -35,8 +34,6 @@ void GameServices::Wire() {
     using namespace VektaFramework;
     AdManager::videoClosedEarlyEvent.Remove(&TellVideoUnfinished);
     AdManager::videoClosedEarlyEvent.Add(&TellVideoUnfinished);
-    AdManager::videoUnpaidEvent.Remove(&GameServices::VideoNotPaid);
-    AdManager::videoUnpaidEvent.Add(&GameServices::VideoNotPaid);
     playSound = [](const std::string& key) { AudioManager::Instance()->PlaySound(key); };
     showVideo = [](const std::string& situation, std::function<void()> done) {
         AdManager::Instance()->ShowVideo(situation, std::move(done));

@@ -13,9 +13,6 @@ struct GameServices {
     static inline std::function<void(const std::string& key)> playSound;
     // AdManager.ShowVideo(situation, callback): `done` runs only when the video was watched.
     static inline std::function<void(const std::string& situation, std::function<void()> done)> showVideo;
-    // What the screen that asked for the last video does when it ends without its reward (closed
-    // early, or it could not be shown); run once by VideoNotPaid. ShowVideo sets it.
-    static inline std::function<void()> videoNotPaid;
     // AdManager.IsVideoReady (false when unset).
     static inline std::function<bool()> isVideoReady;
     // AdManager.ShowOptimizedInter("").
@@ -55,21 +52,6 @@ struct GameServices {
         if (playSound) playSound(key);
     }
     static bool IsVideoReady() { return isVideoReady ? isVideoReady() : false; }
-    // showVideo with what to do when the video pays nothing (the reward clears it).
-    static void ShowVideo(const std::string& situation, std::function<void()> done, std::function<void()> notPaid) {
-        videoNotPaid = std::move(notPaid);
-        if (!showVideo) return VideoNotPaid();
-        showVideo(situation, [done = std::move(done)] {
-            videoNotPaid = {};
-            if (done) done();
-        });
-    }
-    // The video asked for ended without its reward (the advert layer reports it).
-    static void VideoNotPaid() {
-        auto notPaid = std::move(videoNotPaid);
-        videoNotPaid = {};
-        if (notPaid) notPaid();
-    }
     static bool IsPurchaseValid() { return isPurchaseValid ? isPurchaseValid() : true; }
     // Opens a popup by class name through the popup registry ("ShopPopup", "FreeDiamondPopup",
     // "SettingPopup", ...). `revivalClosed` is given to the shop popups opened by the revival

@@ -144,15 +144,9 @@ void RevivalPopup::OnRestartClick() {
     if (!GameServices::IsVideoReady() || !GameServices::showVideo) return;
     stopCountdown = true;
     engine::Ptr<RevivalPopup> self = this;
-    // Closed before its end or not shown at all, the video pays nothing: the offer counts on.
-    GameServices::ShowVideo(
-        "Restart",
-        [self] {
-            if (self) self->VideoRestart();
-        },
-        [self] {
-            if (self && self->gameObject()->activeInHierarchy()) self->stopCountdown = false;
-        });
+    GameServices::showVideo("Restart", [self] {
+        if (self) self->VideoRestart();
+    });
 }
 
 void RevivalPopup::VideoRestart() {

@@ -17,7 +17,6 @@ namespace VektaFramework {
 engine::Event<> AdManager::videoStartEvent;
 engine::Event<> AdManager::videoCloseEvent;
 engine::Event<> AdManager::videoClosedEarlyEvent;
-engine::Event<> AdManager::videoUnpaidEvent;
 
 namespace {
 [[maybe_unused]] const bool kAdManagerResetHooked = [] {
@@ -25,7 +24,6 @@ namespace {
         AdManager::videoStartEvent.Clear();
         AdManager::videoCloseEvent.Clear();
         AdManager::videoClosedEarlyEvent.Clear();
-        AdManager::videoUnpaidEvent.Clear();
         AdManager::advertsRemoved = nullptr;
     });
     return true;
@@ -138,10 +136,8 @@ void AdManager::OnAdLoadSuccess(const std::string& type) {
 void AdManager::OnAdLoadFailed(const std::string& type) {
     if (!Known("OnAdLoadFailed", type)) return;
     if (type == AdType::Video) {
-        const bool asked = _videoUnfinished;
         _videoUnfinished = false;
         AdMask::Instance()->Hide();
-        if (asked) videoUnpaidEvent();
     }
     if (_adHelper) _adHelper->OnAdLoadFailed(type);
 }
@@ -175,10 +171,7 @@ void AdManager::OnAdClose(const std::string& type) {
         const bool early = _videoUnfinished;
         _videoUnfinished = false;
         videoCloseEvent();
-        if (early) {
-            videoClosedEarlyEvent();
-            videoUnpaidEvent();
-        }
+        if (early) videoClosedEarlyEvent();
     }
     if (type == AdType::Native) {
         AdMask::Instance()->Hide();

@@ -24,9 +24,6 @@ public:
     static engine::Event<> videoCloseEvent;
     // A rewarded video was closed before the plugin reported it watched to its end (no reward).
     static engine::Event<> videoClosedEarlyEvent;
-    // A rewarded video asked for ended without its reward: closed early, or it could not be shown
-    // (the plugin reported a failed load while the show was pending). What waits for it goes on.
-    static engine::Event<> videoUnpaidEvent;
     static constexpr const char* kPauseTime = "pauseTime";
     // Stored pause moments are the local date and time in this form, to the whole second.
     static constexpr const char* kPauseTimeFormat = "%Y/%m/%d %H:%M:%S";

@@ -104,39 +104,4 @@ TEST_F(RevivalFeedbackTest, AVideoClosedBeforeItsEndRevivesNothingAndSaysItMustB
     EXPECT_EQ(GameField::inst->reviveTimes, revivals - 1);
 }
 
-// A revival video that pays nothing, closed early or never shown (another advert holds the
-// screen), hands the offer back: its countdown goes on from where it stopped and runs out into
-// the tally.
-struct UnpaidVideoTest : RevivalFeedbackTest, ::testing::WithParamInterface<bool> {};
-
-TEST_P(UnpaidVideoTest, TheCountdownGoesOnAndRunsOut) {
-    const bool shown = GetParam();
-    RevivalPopup* revival = LoseTheGame();
-    ASSERT_NE(revival, nullptr);
-    ASSERT_TRUE(revival->btnRestart && revival->btnRestart->activeInHierarchy());
-    const int revivals = GameField::inst->reviveTimes;
-    if (shown) {
-        TapUi(revival->btnRestart.get());
-        CloseEarly();
-    } else {
-        sim->ShowForLooking("interstitial");
-        d.Frame();
-        revival->OnRestartClick();
-        d.Frames(2);
-        EXPECT_EQ(sim->screen().advertType, "Interstitial") << "the video did not replace the advert";
-    }
-    EXPECT_FALSE(revival->stopCountdown);
-    const float left = revival->time;
-    EXPECT_GT(left, 5.0f);
-    d.Seconds(1.5f);
-    EXPECT_LT(revival->time, left - 1.0f) << "the countdown goes on";
-    d.Seconds(left);
-    EXPECT_FALSE(revival->gameObject()->activeSelf());
-    EXPECT_FALSE(engine::World::FindObjectsOfType<GameOverPopup>().empty()) << "the tally follows";
-    EXPECT_EQ(GameField::inst->reviveTimes, revivals);
-}
-
-INSTANTIATE_TEST_SUITE_P(Videos, UnpaidVideoTest, ::testing::Bool(),
-                         [](const auto& p) { return std::string(p.param ? "ClosedEarly" : "NotShown"); });
-
 }  // namespace
