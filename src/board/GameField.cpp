@@ -22,6 +22,11 @@ float GameField::ScaleForScreen(int width, int height) {
     return (static_cast<float>(width) / static_cast<float>(height)) / 0.5625f;
 }
 
+void GameField::FitToScreen() {
+    gameFieldScale = ScaleForScreen(engine::Screen::width(), engine::Screen::height());
+    transform()->SetLocalScale({gameFieldScale, gameFieldScale, 0});
+}
+
 GameField::GameField() {
     using C = ColorType;
     colorCombinationList = {
@@ -47,8 +52,7 @@ void GameField::Awake() {
     timings.ReviveTimes = gs->ReviveTimes;
     if (blockContent) blockContentPos = blockContent->position();
     if (bottomBlock) bottomBlockPos = bottomBlock->position();
-    gameFieldScale = ScaleForScreen(engine::Screen::width(), engine::Screen::height());
-    transform()->SetLocalScale({gameFieldScale, gameFieldScale, 0});
+    FitToScreen();
     score = combo = maxCombo = destroyedBlocks = maxDestroyedBlocks = useRefreshTimes = useColourTimes = totalStep = 0;
     isRevival = false;
     reviveTimes = timings.ReviveTimes;

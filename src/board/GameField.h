@@ -56,6 +56,9 @@ public:
     static engine::Vector3 LocalCenter(BoardPos p) { return {LocalX(p.column), LocalY(p.row), 0}; }
     // (screen width / screen height) / 0.5625.
     static float ScaleForScreen(int width, int height);
+    // Scales the board for the screen as it is now (a resized window): the board's own layout is
+    // local, so cells at rest and in motion keep their places on it.
+    void FitToScreen();
 
     // ---- scene references ----
     engine::Ptr<engine::Transform> blockContent;

@@ -55,23 +55,24 @@ std::function<void(GameField*)>& Extra() {
     return fn;
 }
 
+// Screens wider than 9:16 scale the board up; the view grows with it so the whole design fits.
+void FitCamera(engine::Camera* cam) {
+    cam->orthographicSize = 6.4f * std::max(1.0f, GameField::ScaleForScreen(engine::Screen::width(), engine::Screen::height()));
+}
+
 engine::Camera* BuildCamera() {
     auto* camGo = engine::GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     auto* cam = camGo->AddComponent<engine::Camera>();
-    // Screens wider than 9:16 scale the board up; the view grows with it so the whole design fits.
-    cam->orthographicSize = 6.4f * std::max(1.0f, GameField::ScaleForScreen(engine::Screen::width(), engine::Screen::height()));
+    FitCamera(cam);
     cam->backgroundColor = engine::Color::FromBytes(46, 38, 84);
     camGo->transform()->SetLocalPosition({0, 0, -10});
     return cam;
 }
 
 // The background picture, scaled to cover the whole view.
-void BuildBackground(const engine::Camera* cam) {
-    auto* bgGo = engine::GameObject::Create("Background");
-    auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
-    bg->sprite = engine::Sprite::Load("game_bg");
-    bg->sortingOrder = -100;
+void FitBackground(const engine::Camera* cam, engine::SpriteRenderer* bg) {
+    engine::GameObject* bgGo = bg->gameObject();
     if (bg->sprite) {
         const engine::Vector2 size = bg->sprite->worldSize();
         const float viewH = 2 * cam->orthographicSize;
@@ -81,6 +82,38 @@ void BuildBackground(const engine::Camera* cam) {
         bgGo->transform()->SetLocalScale({k, k, 1});
     }
 }
+
+engine::SpriteRenderer* BuildBackground(const engine::Camera* cam) {
+    auto* bgGo = engine::GameObject::Create("Background");
+    auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
+    bg->sprite = engine::Sprite::Load("game_bg");
+    bg->sortingOrder = -100;
+    FitBackground(cam, bg);
+    return bg;
+}
+
+// A window resized while the game runs (or a phone's screen that changes size) lays the game
+// out again for the new shape: the view, the background, the board's scale and the main screen
+// over it, as a game started at that size has them.
+class ScreenFollower : public engine::Component {
+public:
+    engine::Ptr<engine::Camera> cam;
+    engine::Ptr<engine::SpriteRenderer> background;
+    void LateUpdate() override {
+        const int w = engine::Screen::width(), h = engine::Screen::height();
+        if (w == width_ && h == height_) return;
+        width_ = w, height_ = h;
+        if (!cam) return;
+        FitCamera(cam.get());
+        if (background) FitBackground(cam.get(), background.get());
+        if (GameField::inst) GameField::inst->FitToScreen();
+        if (MainUI::inst) MainUI::inst->FitToScreen();
+    }
+
+private:
+    // The size the scene was built for.
+    int width_ = engine::Screen::width(), height_ = engine::Screen::height();
+};
 
 // The board with its frame and mask, auto-save, landing preview, lifecycle, tutorial lines and
 // effects.
@@ -141,7 +174,10 @@ MainUI* BuildMainScreen(engine::Camera* cam, GameField* f) {
 void BuildGameScene() {
     GameServices::Wire();
     engine::Camera* cam = BuildCamera();
-    BuildBackground(cam);
+    engine::SpriteRenderer* background = BuildBackground(cam);
+    auto* follower = cam->gameObject()->AddComponent<ScreenFollower>();
+    follower->cam = cam;
+    follower->background = background;
 
     engine::ConstructionScope scope;
     GameLifecycle* life = nullptr;

@@ -44,6 +44,19 @@ void MainUI::Awake() {
     ApplyLanguage();
     engine::Localization::languageChanged().Add(engine::Delegate<void()>::Bind(this, &MainUI::ApplyLanguage));
 
+    FitToScreen();
+
+    GameData* d = Data();
+    if (score) score->text = "0";
+    SetActive(newRecordTip, false);
+    if (bestScore) bestScore->text = std::to_string(d->bestScore);
+    if (d->round == 0 && d->refreshTimes == 0 && d->nowRefreshTimes == 0)
+        d->SetRefreshTimes(GameSetting::Instance()->initialRefreshTimes);
+    ShowRefreshTimes();
+    if (d->tutorialStep <= 5) CreateTutorial();
+}
+
+void MainUI::FitToScreen() {
     // One design unit of this screen is one hundredth of a world unit of the board, scaled like
     // the board, so the labels and buttons stay where the board expects them on every screen.
     const float k = GameField::inst ? GameField::inst->gameFieldScale : 1.0f;
@@ -56,15 +69,6 @@ void MainUI::Awake() {
     const float scale = canvasPx > 0 ? worldPx * 0.01f * k / canvasPx : k;
     transform()->SetLocalScale({scale, scale, 1});
     if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) rt->SetSizeDelta({720, 1280});
-
-    GameData* d = Data();
-    if (score) score->text = "0";
-    SetActive(newRecordTip, false);
-    if (bestScore) bestScore->text = std::to_string(d->bestScore);
-    if (d->round == 0 && d->refreshTimes == 0 && d->nowRefreshTimes == 0)
-        d->SetRefreshTimes(GameSetting::Instance()->initialRefreshTimes);
-    ShowRefreshTimes();
-    if (d->tutorialStep <= 5) CreateTutorial();
 }
 
 void MainUI::Start() { VektaFramework::PopupManager::Instance()->Show<ClickEffect>(); }

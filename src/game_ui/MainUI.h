@@ -82,6 +82,8 @@ public:
     static MainUI* Create(engine::Transform* canvas, GameField* field);
 
     void Awake() override;
+    // Sizes the screen to the board as the screen is now (at the start and after a resize).
+    void FitToScreen();
     // Opens the tap ripple over the whole screen.
     void Start() override;
     void OnDestroy() override;
