@@ -17,7 +17,7 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 
 // Writes every field of a record, nested records and lists included, as compact text: each
 // value is followed by a separator and each text and list is preceded by its length, so two
-// different records never give the same text. Cheap enough to run every frame.
+// different records never give the same text. The kill test keeps them as its journal.
 struct FingerprintWriter {
     std::string& out;
 
@@ -69,7 +69,8 @@ std::string GameAutoSave::Fingerprint(const GameData& d) {
 void GameAutoSave::Start() {
     // What is stored now is what was loaded.
     if (auto* d = GameDataManager::Instance()->data.get()) {
-        written_ = Fingerprint(*d);
+        written_.clear();
+        d->AppendImage(written_);
         known_ = true;
     }
 }
@@ -77,8 +78,9 @@ void GameAutoSave::Start() {
 bool GameAutoSave::Sync() {
     GameData* d = GameDataManager::Instance()->data.get();
     if (!d) return false;
-    std::string now = Fingerprint(*d);
-    if (known_ && now == written_) return false;
+    now_.clear();
+    d->AppendImage(now_);
+    if (known_ && now_ == written_) return false;
     if (beforeWrite) beforeWrite(*d);
     if (!GameDataManager::Instance()->Save()) {
         // Tried again every frame until it works; said once (the store reports the cause once).
@@ -90,7 +92,7 @@ bool GameAutoSave::Sync() {
         return false;
     }
     failing_ = false;
-    written_ = std::move(now);
+    std::swap(written_, now_);
     known_ = true;
     ++writes_;
     return true;

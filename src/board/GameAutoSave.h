@@ -3,8 +3,8 @@
 // line, a restart, a revival, the end of a game), and every purchase, reward, spent diamond or
 // daily counter, so a crash or a kill never loses a step already shown or anything the player
 // paid for. The game only updates the record in memory; this component compares the whole record
-// with what was last written, once per frame after the rules have run, and writes when it
-// changed. It also writes at pause and quit.
+// (its exact contents as bytes, DataBase::AppendImage) with what was last written, once per frame
+// after the rules have run, and writes when it changed. It also writes at pause and quit.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,11 +29,12 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
 
-    // Every field of the record, as text: equal texts mean equal records.
+    // Every field of the record, as one line of text: equal texts mean equal records (the kill
+    // test's journal).
     static std::string Fingerprint(const GameData& d);
 
 private:
-    std::string written_;
+    std::string written_, now_;  // the record's contents as last written, and this frame's
     bool known_ = false;
     bool failing_ = false;
     int writes_ = 0;

@@ -50,6 +50,9 @@ public:
     }
     // The compact JSON text of ToJson.
     std::string ToJsonText() const;
+    // Appends the record's exact contents as bytes (data/RecordImage.h): equal bytes, equal records.
+    // Cheap, for change checks every frame.
+    virtual void AppendImage(std::string& out) const = 0;
     // Parses `text` into this record; false (record unchanged) when it does not parse or fit.
     bool FromJsonText(const std::string& text, std::string& error);
 
@@ -70,6 +73,7 @@ public:                                                                         
     std::shared_ptr<::VektaFramework::DataBase> Clone() const override { return std::make_shared<Type>(*this); } \
     void ToJson(nlohmann::ordered_json& out) const override;                                                     \
     bool FromJson(const nlohmann::json& in, std::string& error) override;                                        \
+    void AppendImage(std::string& out) const override;                                                           \
     std::vector<std::string> FieldNames() const override;                                                        \
     std::any GetField(const std::string& name) const override;                                                   \
     std::string GetFieldText(const std::string& name) const override;                                            \

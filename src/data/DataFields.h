@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/DataBase.h"
+#include "data/RecordImage.h"
 
 namespace VektaFramework::fields {
 
@@ -229,6 +230,7 @@ struct TextGetter {
 
 #define TS_DATA_RECORD_IMPL(Type)                                                                         \
     void Type::ToJson(nlohmann::ordered_json& out) const { ::VektaFramework::fields::Write(out, *this); } \
+    void Type::AppendImage(std::string& out) const { ::VektaFramework::image::Append(out, *this); }       \
     bool Type::FromJson(const nlohmann::json& in, std::string& error) {                                   \
         return ::VektaFramework::fields::Read(in, *this, std::string(), error);                           \
     }                                                                                                     \

@@ -69,16 +69,19 @@ public:
         if (!data) return false;
         _lastWrite = engine::Time::realtimeSinceStartup();
         _wroteOnce = true;
-        std::string text = data->ToJsonText();
+        _image.clear();
+        data->AppendImage(_image);
         if (!datastore::Save(DataName(), *data)) return false;
-        _written = std::move(text);
+        std::swap(_written, _image);
         return true;
     }
     // Writes the record when it differs from the one last written or loaded; true when it wrote.
     // A change within kSaveOnChangeInterval of the last write waits for the interval to pass.
     bool SaveIfChanged() {
         if (!data || isClearAll) return false;
-        if (data->ToJsonText() == _written) return false;
+        _image.clear();
+        data->AppendImage(_image);
+        if (_image == _written) return false;
         const float now = engine::Time::realtimeSinceStartup();
         if (_wroteOnce && now - _lastWrite < kSaveOnChangeInterval && now >= _lastWrite) return false;
         return Save();
@@ -129,7 +132,8 @@ private:
         auto loaded = datastore::Load(DataName(), [this]() -> std::shared_ptr<DataBase> { return Default(); });
         data = std::dynamic_pointer_cast<D>(loaded);
         if (!data) data = Default();
-        _written = data->ToJsonText();  // what is stored (or the defaults, which need no write)
+        _written.clear();
+        data->AppendImage(_written);  // what is stored (or the defaults, which need no write)
     }
     void AutoSave() {
         if (!IsAutoSave()) return;
@@ -138,7 +142,9 @@ private:
         else
             Save();
     }
-    std::string _written;  // the record's text as last written or loaded
+    // The record's contents (AppendImage) as last written or loaded, and the buffer the change
+    // check fills each frame (kept, so the check allocates nothing).
+    std::string _written, _image;
     float _lastWrite = 0;
     bool _wroteOnce = false;
 

@@ -40,13 +40,30 @@ void RunHooks(FramePhase phase) {
     }
 }
 
+// The components that have `hook` (one of kHookUpdate, kHookLateUpdate, kHookFixedUpdate), taken
+// again from the component list when that changed. The list keeps every entry alive (they are
+// only dropped at the end of a frame, which changes the version), so its pointers stay good.
+const std::vector<Component*>& HookList(std::uint32_t hook) {
+    auto& w = W();
+    const int slot = hook == kHookUpdate ? 0 : hook == kHookLateUpdate ? 1 : 2;
+    auto& list = w.hookLists[slot];
+    if (w.hookListsVersion[slot] != w.componentsVersion) {
+        list.clear();
+        for (auto& c : w.components)
+            if (A::Hooks(c.get()) & hook) list.push_back(c.get());
+        w.hookListsVersion[slot] = w.componentsVersion;
+    }
+    return list;
+}
+
+// Components made during the pass wait for the next one (they have not started yet anyway).
 template <class F>
 void ForEachComponent(std::uint32_t hook, F&& f) {
-    auto& list = W().components;
+    const auto& list = HookList(hook);
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i].get();
-        if (!c->IsAlive() || !(A::Hooks(c) & hook)) continue;
+        Component* c = list[i];
+        if (!c->IsAlive()) continue;
         if (!A::EnabledState(c) || !A::Started(c)) continue;
         f(c);
     }
@@ -96,6 +113,7 @@ void ProcessDestroys() {
         std::erase_if(w.objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
         detail::ObjectsChanged();
         std::erase_if(w.components, [](const std::shared_ptr<Component>& c) { return !c->IsAlive(); });
+        ++w.componentsVersion;
         std::erase_if(w.coroutines, [](const std::unique_ptr<CoState>& s) { return s->finished || s->stopped; });
         w.objectsDirty = false;
     }
@@ -191,6 +209,7 @@ void World::Reset() {
         if (g->IsAlive()) Object::DestroyImmediate(g.get());
     w.objects.clear();
     w.components.clear();
+    ++w.componentsVersion;
     detail::ObjectsChanged();
     w.pendingStart.clear();
     w.deferred.clear();
@@ -271,6 +290,7 @@ void World::Register(std::shared_ptr<GameObject> go) {
 }
 void World::RegisterComponent(std::shared_ptr<Component> c) {
     W().components.push_back(std::move(c));
+    ++W().componentsVersion;
     detail::ObjectsChanged();
 }
 void World::QueueStart(Component* c) { W().pendingStart.push_back(std::static_pointer_cast<Component>(c->shared_from_this())); }

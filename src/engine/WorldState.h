@@ -30,6 +30,13 @@ struct WorldState {
     // Objects
     std::vector<std::shared_ptr<GameObject>> objects;    // creation order
     std::vector<std::shared_ptr<Component>> components;  // creation order; dead ones removed at frame end
+    // Raised whenever `components` gains or loses an entry.
+    std::uint64_t componentsVersion = 1;
+    // Per frame hook (update, late update, fixed update): the components whose class has it, in
+    // creation order, and the `componentsVersion` they were taken at. Most components have none
+    // of the hooks, so the frame's passes visit these short lists instead of every component.
+    std::vector<Component*> hookLists[3];
+    std::uint64_t hookListsVersion[3] = {0, 0, 0};
     std::vector<std::shared_ptr<Component>> pendingStart;
     std::vector<std::shared_ptr<Component>> deferred;  // construction scope queue
     std::vector<Ptr<GameObject>> destroyQueue;

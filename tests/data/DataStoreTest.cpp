@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -85,6 +87,15 @@ public:
 
 protected:
     bool IsAutoSave() override { return false; }
+};
+
+// Writes its record in the frame it changes, as the audio settings do.
+class WatchedManager : public DataSingleton<WatchedManager, SampleRecord> {
+public:
+    std::shared_ptr<SampleRecord> Default() override { return std::make_shared<SampleRecord>(); }
+
+protected:
+    bool IsSaveOnChange() override { return true; }
 };
 
 struct LogCapture {
@@ -309,6 +320,63 @@ TEST(DataSingletonTest, ClearResetAndClearAllFollowTheirRules) {
     d.Quit();
     EXPECT_FALSE(engine::Storage::Exists("SampleRecord"));
     EXPECT_NE(engine::Storage::ReadText("OtherRecord")->find("\"value\":5"), std::string::npos);
+}
+
+// Every kind of change reaches storage, however small (a float one step away, a text of the same
+// length, a field deep in a list); a frame with no change writes nothing; and a change within the
+// wait after a write is written once the wait is over.
+TEST(DataSingletonTest, ASaveOnChangeRecordWritesEveryChangeAndNothingElse) {
+    engine::Driver d;
+    auto* m = WatchedManager::Instance();
+    int writes = 0;
+    engine::Storage::SetOnWritten([&writes] { ++writes; });
+    d.Frames(3);
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(engine::Storage::Exists("SampleRecord"));
+    m->data->notes.push_back({1, "one"});
+    m->data->numbers = {1, 2, 3};
+    d.Frame();
+    EXPECT_EQ(writes, 1);
+
+    struct Case {
+        const char* what;
+        std::function<void(SampleRecord&)> change;
+    };
+    const Case cases[] = {
+        {"a whole number", [](SampleRecord& r) { r.count += 1; }},
+        {"a large number's high bits", [](SampleRecord& r) { r.big += 1LL << 40; }},
+        {"a switch", [](SampleRecord& r) { r.flag = !r.flag; }},
+        {"a float by one step", [](SampleRecord& r) { r.ratio = std::nextafter(r.ratio, 1.0f); }},
+        {"a text of the same length", [](SampleRecord& r) { r.label[0] = 'S'; }},
+        {"an enumeration", [](SampleRecord& r) { r.mood = Mood::Busy; }},
+        {"a text inside a list", [](SampleRecord& r) { r.notes[0].text = "uno"; }},
+        {"a list entry", [](SampleRecord& r) { r.numbers[2] = 4; }},
+        {"a list grown", [](SampleRecord& r) { r.numbers.push_back(0); }},
+        {"a list emptied", [](SampleRecord& r) { r.notes.clear(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.Seconds(1.0f);  // past the wait after the last write
+        const int before = writes;
+        c.change(*m->data);
+        d.Frame();
+        EXPECT_EQ(writes, before + 1);
+        EXPECT_EQ(engine::Storage::ReadText("SampleRecord"), m->data->ToJsonText());
+        d.Frames(3);
+        EXPECT_EQ(writes, before + 1);  // unchanged since
+    }
+
+    // Changed again right after a write: held back for the wait, then written.
+    m->data->count = 100;
+    d.Frame();
+    const int before = writes;
+    m->data->count = 101;
+    d.Frame();
+    EXPECT_EQ(writes, before);
+    d.Seconds(1.0f);
+    EXPECT_EQ(writes, before + 1);
+    EXPECT_NE(engine::Storage::ReadText("SampleRecord")->find("\"count\":101"), std::string::npos);
+    engine::Storage::SetOnWritten({});
 }
 
 // Damaged save files: each one is moved aside with an error in the log, and the game starts from

@@ -80,6 +80,50 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndReadsAsAbsentAfter) 
     EXPECT_EQ(World::FindObjectOfType<Recorder>(), nullptr);
 }
 
+// Updates and late updates of a changing world: in creation order, a component made during an
+// update gets its first update in the next frame, one destroyed immediately gets none after, and
+// one destroyed at the frame's end still finishes that frame. A plain component with no update
+// of its own never shows.
+struct Ticker : Component {
+    std::string tag;
+    void Update() override { g_log->push_back(tag + ".U"); }
+    void LateUpdate() override { g_log->push_back(tag + ".L"); }
+};
+struct Quiet : Component {};
+struct Spawner : Component {
+    int frame = 0;
+    Ptr<Ticker> deferred, immediate;
+    void Update() override {
+        ++frame;
+        g_log->push_back("s.U" + std::to_string(frame));
+        if (frame == 1) {
+            GameObject* go = GameObject::Create("n");
+            go->AddComponent<Quiet>();
+            go->AddComponent<Ticker>()->tag = "n";
+        }
+        if (frame == 2) {
+            Object::Destroy(deferred.get());
+            Object::DestroyImmediate(immediate.get());
+        }
+    }
+};
+
+TEST_F(LifecycleTest, UpdatesFollowComponentsMadeAndDestroyedDuringFrames) {
+    auto* a = GameObject::Create("a")->AddComponent<Ticker>();
+    a->tag = "a";
+    auto* s = GameObject::Create("s")->AddComponent<Spawner>();
+    auto* d = GameObject::Create("d")->AddComponent<Ticker>();
+    d->tag = "d";
+    auto* i = GameObject::Create("i")->AddComponent<Ticker>();
+    i->tag = "i";
+    s->deferred = Ptr<Ticker>(d);
+    s->immediate = Ptr<Ticker>(i);
+    for (int f = 0; f < 3; ++f) driver.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.U", "s.U1", "d.U", "i.U", "a.L", "d.L", "i.L",  // frame 1
+                                             "a.U", "s.U2", "d.U", "n.U", "a.L", "d.L", "n.L",  // frame 2
+                                             "a.U", "s.U3", "n.U", "a.L", "n.L"}));             // frame 3
+}
+
 TEST_F(LifecycleTest, ConstructionScopeWakesAfterFieldsAreSet) {
     {
         ConstructionScope scope;
