@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Font.h"
@@ -64,6 +66,50 @@ TEST(FontCacheTest, ADrawnTextIsHeldOnlyAsItsTexture) {
     EXPECT_EQ(w, mw);
     EXPECT_EQ(Fonts::cachedTextBytes(), 0u);  // measuring again renders nothing
     EXPECT_EQ(backend->TextTexture(r), t);
+}
+
+// Fonts that made no text for a while are closed (their faces and glyph pictures are most of
+// the text memory); a recently used one stays, and a closed one opens again and draws the same
+// pixels.
+TEST(FontCacheTest, IdleFontsCloseAndOpenAgainDrawingTheSame) {
+    Fonts::ReleaseCachedTexts();
+    Fonts::CloseIdleFonts(0);
+    TextRequest r;
+    r.text = "Score 9087";
+    r.pixelSize = 90;
+    r.style = FontStyle::Bold;
+    r.outline = 3;
+    auto pixels = [&] {
+        std::vector<std::uint8_t> px;
+        SDL_Surface* s = Fonts::Render(r);
+        if (!s) return px;
+        px.assign(
+            static_cast<const std::uint8_t*>(s->pixels),
+            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h));
+        Fonts::Release(r);
+        return px;
+    };
+    const std::vector<std::uint8_t> before = pixels();
+    if (before.empty()) GTEST_SKIP() << "no font here";
+    EXPECT_EQ(Fonts::openFontCount(), 1u);
+    TextRequest other = r;
+    other.pixelSize = 40;
+    other.style = FontStyle::Normal;
+    ASSERT_NE(Fonts::Render(other), nullptr);
+    Fonts::Release(other);
+    EXPECT_EQ(Fonts::openFontCount(), 2u);
+
+    Fonts::CloseIdleFonts(60 * 60 * 1000);  // used just now: both stay
+    EXPECT_EQ(Fonts::openFontCount(), 2u);
+    Fonts::CloseIdleFonts(0);
+    EXPECT_EQ(Fonts::openFontCount(), 0u);
+    int w = 0, h = 0;
+    Fonts::Measure(r, &w, &h);  // its size is still known: measuring opens nothing
+    EXPECT_GT(w, 0);
+    EXPECT_EQ(Fonts::openFontCount(), 0u);
+
+    EXPECT_EQ(pixels(), before);
+    EXPECT_EQ(Fonts::openFontCount(), 1u);
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ bool Display::Open(const DisplayOptions& o) {
     d.lowMemoryHandler = AppLifecycle::AddLowMemoryHandler([] {
         if (auto* b = D().backend.get()) b->ReleaseCaches();
         Fonts::ReleaseCachedTexts();
+        Fonts::CloseIdleFonts(0);
     });
     d.renderHook = World::AddHook(FramePhase::Render, [] {
         auto& s = D();

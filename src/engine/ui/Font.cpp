@@ -22,7 +22,13 @@ struct FontState {
     std::string files[2];
     int faces[2] = {0, 0};
     bool looked[2] = {false, false};
-    std::map<std::tuple<bool, int, int>, TTF_Font*> fonts;
+    // Open fonts by (Chinese, size, style), each with when it was last used (SDL ticks). A font
+    // that failed to open stays remembered as none, so it is not tried again every text.
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        std::uint32_t lastUse = 0;
+    };
+    std::map<std::tuple<bool, int, int>, OpenFont> fonts;
     // Rendered texts, least recently used first.
     std::list<std::pair<std::string, SDL_Surface*>> lru;
     std::unordered_map<std::string, std::list<std::pair<std::string, SDL_Surface*>>::iterator> index;
@@ -161,7 +167,10 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
     auto& f = F();
     size = std::clamp(size, 4, 400);
     auto key = std::make_tuple(cjk, size, static_cast<int>(style));
-    if (auto it = f.fonts.find(key); it != f.fonts.end()) return it->second;
+    if (auto it = f.fonts.find(key); it != f.fonts.end()) {
+        it->second.lastUse = SDL_GetTicks();
+        return it->second.font;
+    }
     int face = 0;
     const std::string file = Fonts::FontFile(cjk, &face);
     TTF_Font* font = nullptr;
@@ -176,7 +185,7 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
         TTF_SetFontStyle(font, st);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
-    f.fonts[key] = font;
+    f.fonts[key] = {font, SDL_GetTicks()};
     return font;
 }
 
@@ -313,6 +322,26 @@ void Fonts::ReleaseCachedTexts() {
     f.sizes.clear();
 }
 
+void Fonts::CloseIdleFonts(std::uint32_t idleMs) {
+    auto& f = F();
+    const std::uint32_t now = SDL_GetTicks();
+    for (auto it = f.fonts.begin(); it != f.fonts.end();) {
+        if (it->second.font && now - it->second.lastUse >= idleMs) {
+            TTF_CloseFont(it->second.font);
+            it = f.fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::size_t Fonts::openFontCount() {
+    std::size_t n = 0;
+    for (const auto& [k, open] : F().fonts)
+        if (open.font) ++n;
+    return n;
+}
+
 std::size_t Fonts::cachedTextCount() { return F().lru.size(); }
 std::size_t Fonts::cachedTextBytes() { return F().bytes; }
 
@@ -353,8 +382,8 @@ void Fonts::AlignWrappedLines(SDL_Surface* text, int lineSkip, int align) {
 void Fonts::Shutdown() {
     auto& f = F();
     ReleaseCachedTexts();
-    for (auto& [k, font] : f.fonts)
-        if (font) TTF_CloseFont(font);
+    for (auto& [k, open] : f.fonts)
+        if (open.font) TTF_CloseFont(open.font);
     f.fonts.clear();
     if (f.ttfReady) TTF_Quit();
     f.ttfReady = false;
