@@ -94,34 +94,50 @@ TEST(TiledSpriteTest, APackedPictureDrawnTiledRepeatsItsMiddleBetweenItsBorders)
 
 namespace {
 
-// Pictures of a megabyte and more not drawn for ten seconds' worth of frames are let go; one
-// needed again after that stays from then on, so it is not loaded again every game. Smaller
-// pictures always stay.
-TEST(PictureCacheTest, APictureNeededAgainAfterItWasLetGoStays) {
+// Pictures not drawn for ten seconds' worth of frames are idle. Past a megabyte of idle pictures
+// the longest undrawn go, while those drawn lately stay; one that went is loaded again when it is
+// drawn again.
+TEST(PictureCacheTest, IdlePicturesPastAMegabyteGoLongestUndrawnFirst) {
     auto backend = MakeSoftwareBackend(64, 64);
-    auto idle = [&](int frames) {
-        for (int i = 0; i < frames; ++i) backend->BeginFrame();
+    const std::string launch = "art/launch_bg.png", rays = "art/fx_rays.png", cell = "art/cell_blue.png",
+                      panel = "art/popup_panel.png";
+    // Frames in which only the panel is drawn, then the backend's periodic trim.
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            backend->BeginFrame();
+            EXPECT_NE(backend->Texture(panel), nullptr);
+        }
         backend->Trim();
     };
-    const std::string rays = "art/fx_rays.png", launch = "art/launch_bg.png", panel = "art/popup_panel.png";
-    ASSERT_NE(backend->Texture(rays), nullptr);
-    const std::size_t big = backend->pictureBytes();
-    EXPECT_EQ(big, std::size_t{512} * 512 * 4);
-    ASSERT_NE(backend->Texture(launch), nullptr);
-    const std::size_t withLaunch = backend->pictureBytes();
-    EXPECT_EQ(withLaunch, big + std::size_t{1080} * 1920 * 4);
-    ASSERT_NE(backend->Texture(panel), nullptr);
-    const std::size_t small = backend->pictureBytes() - withLaunch;
-    EXPECT_LT(small, std::size_t{1} << 20);
-    idle(300);
-    EXPECT_EQ(backend->pictureBytes(), withLaunch + small) << "drawn not long ago: kept";
-    idle(400);
-    EXPECT_EQ(backend->pictureBytes(), small) << "the large ones went; the smaller one stays";
-    // The rays are drawn again: loaded again, and kept from now on.
-    ASSERT_NE(backend->Texture(rays), nullptr);
-    idle(5000);
-    EXPECT_EQ(backend->pictureBytes(), big + small);
-    // A low-memory warning still frees everything.
+    auto add = [&](const std::string& path) {
+        const std::size_t before = backend->pictureBytes();
+        EXPECT_NE(backend->Texture(path), nullptr) << path;
+        return backend->pictureBytes() - before;
+    };
+    frames(1);
+    const std::size_t panelBytes = backend->pictureBytes();
+    const std::size_t launchBytes = add(launch);
+    EXPECT_EQ(launchBytes, std::size_t{1080} * 1920 * 4);
+    frames(100);
+    const std::size_t raysBytes = add(rays);
+    EXPECT_EQ(raysBytes, std::size_t{512} * 512 * 4);
+    frames(100);
+    const std::size_t cellBytes = add(cell);
+    EXPECT_EQ(cellBytes, std::size_t{148} * 148 * 4);
+    EXPECT_LT(cellBytes + raysBytes, launchBytes);
+
+    frames(350);  // the launch picture is undrawn for 550 frames, the others for less
+    EXPECT_EQ(backend->pictureBytes(), panelBytes + launchBytes + raysBytes + cellBytes) << "none idle long enough";
+    frames(300);  // all three idle, 9 MB: the launch picture goes, then the rays; the cell fits
+    EXPECT_EQ(backend->pictureBytes(), panelBytes + cellBytes);
+    frames(2000);  // within the megabyte, an idle picture stays
+    EXPECT_EQ(backend->pictureBytes(), panelBytes + cellBytes);
+
+    // Drawn again, the rays are loaded again.
+    backend->BeginFrame();
+    EXPECT_NE(backend->Texture(rays), nullptr);
+    EXPECT_EQ(backend->pictureBytes(), panelBytes + cellBytes + raysBytes);
+    // A low-memory warning frees everything.
     backend->ReleaseCaches();
     EXPECT_EQ(backend->pictureBytes(), 0u);
 }

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -124,10 +123,7 @@ public:
         }
         int tw = 0, th = 0;
         if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        // A picture needed again after it was let go is drawn now and then (a dialog of every
-        // game): it stays from now on, so it is not loaded again and again.
-        const bool back = letGo_.count(assetPath) > 0;
-        textures_[assetPath] = {t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4, back};
+        textures_[assetPath] = {t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4};
         return t;
     }
 
@@ -299,22 +295,26 @@ public:
     }
 
     // Texts not drawn for two seconds' worth of frames go (a counting score makes a new text
-    // every frame); so do pictures of a megabyte and more not drawn for ten seconds' worth (the
-    // launch screen's), loaded again when they are drawn again, and then kept. Smaller
-    // pictures stay: letting them go and loading them again in every game only makes the
-    // memory swing.
+    // every frame). Pictures not drawn for ten seconds' worth are idle (the launch screen's, a
+    // dialog's while the game goes on, the tutorial's): past a megabyte of them, the longest
+    // undrawn go, and are loaded again when drawn again (a millisecond or two for most).
     // Pictures that failed to load stay remembered, so they are not retried every frame.
     void Trim() override {
-        for (auto it = textures_.begin(); it != textures_.end();) {
-            if (it->second.tex && !it->second.keep && it->second.bytes >= kLargePicture &&
-                frame_ - it->second.lastFrame > kPictureFrames) {
-                letGo_.insert(it->first);
-                SDL_DestroyTexture(it->second.tex);
-                ++textureEpoch_;
-                it = textures_.erase(it);
-            } else {
-                ++it;
+        std::vector<std::pair<long long, std::string>> idle;
+        size_t idleBytes = 0;
+        for (const auto& [k, p] : textures_)
+            if (p.tex && frame_ - p.lastFrame > kPictureFrames) {
+                idle.emplace_back(p.lastFrame, k);
+                idleBytes += p.bytes;
             }
+        std::sort(idle.begin(), idle.end());
+        for (const auto& [f, k] : idle) {
+            if (idleBytes <= kIdlePictureBytes) break;
+            auto it = textures_.find(k);
+            idleBytes -= it->second.bytes;
+            SDL_DestroyTexture(it->second.tex);
+            ++textureEpoch_;
+            textures_.erase(it);
         }
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (frame_ - it->second.lastFrame > kTextFrames)
@@ -322,6 +322,9 @@ public:
             else
                 ++it;
         }
+        // Fonts that made no text for a while close (a dialog's title size, the tally's): most
+        // of the time only the counting score's font makes new texts.
+        Fonts::CloseIdleFonts(kFontIdleMs);
     }
 
     std::size_t textBytes() const override { return textBytes_; }
@@ -356,12 +359,12 @@ private:
     }
     static constexpr long long kTextFrames = 120;
     static constexpr long long kPictureFrames = 600;
-    static constexpr size_t kLargePicture = 1024 * 1024;
+    static constexpr size_t kIdlePictureBytes = 1u << 20;
+    static constexpr std::uint32_t kFontIdleMs = 10000;
     struct Picture {
         SDL_Texture* tex;
         long long lastFrame;
         size_t bytes;
-        bool keep;  // not let go when undrawn
     };
     struct TextTex {
         SDL_Texture* tex;
@@ -397,7 +400,6 @@ private:
     int w_ = 0, h_ = 0;
     long long frame_ = 0;
     std::unordered_map<std::string, Picture> textures_;
-    std::unordered_set<std::string> letGo_;  // pictures let go once
     std::unordered_map<std::string, TextTex> texts_;
     size_t textBytes_ = 0;
     std::vector<SDL_Vertex> verts_;
