@@ -198,7 +198,11 @@ bool Audio::Init(bool silent) {
         }
         m.weInitedAudio = true;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound of the game is 22050 Hz mono: mixed at that rate and channel count, each effect
+    // is held at its own size (a quarter of what 44.1 kHz stereo takes) and the device's side
+    // converts the mix. 512 frames keep the latency of 1024 at 44.1 kHz. A device that cannot
+    // take this format makes the mixer use the device's own, as before.
+    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
         Log::Warning(std::string("audio: mixer did not open (") + Mix_GetError() + "); carrying on silently");
         if (m.weInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m.weInitedAudio = false;
