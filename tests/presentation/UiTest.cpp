@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
@@ -190,6 +192,80 @@ TEST_F(UiTest, RootCanvasFillsTheScreenInReferenceUnits) {
     EXPECT_NEAR(c[0].y, 0, 1e-2);
     EXPECT_NEAR(c[2].x, 1080, 1e-2);
     EXPECT_NEAR(c[2].y, 2340, 1e-2);
+}
+
+// A canvas whose rectangles saw no change since its last layout pass skips the next one. Every
+// kind of change must still lay the tree out again: after each, the canvas's pass leaves every
+// rectangle exactly where a full pass over the tree puts it, and the pinned badge has moved.
+TEST_F(UiTest, EveryChangeThatMovesARectangleLaysTheCanvasOutAgain) {
+    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    Screen::SetSize(1080, 1920);
+    GameObject* panel = Ui("Panel", root, {0, 0}, {1, 1}, {0, 0}, {-40, -40});
+    GameObject* other = Ui("Other", root, {0, 0}, {0, 0}, {100, 100}, {120, 80});
+    GameObject* holder = Ui("Holder", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    GameObject* inner = Ui("Inner", holder->transform(), {0, 0}, {1, 1}, {0, 0}, {-10, -10});
+    GameObject* badge = Ui("Badge", inner->transform(), {1, 1}, {1, 1}, {-5, -5}, {20, 20}, {1, 1});
+    const std::vector<GameObject*> nodes{canvasGo, panel, other, holder, inner, badge};
+    auto positions = [&] {
+        std::vector<Vector3> out;
+        for (auto* n : nodes) out.push_back(n->transform()->localPosition());
+        return out;
+    };
+    auto badgeWorld = [&] { return badge->transform()->position(); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the screen resized", [] { Screen::SetSize(1080, 2340); }},
+        {"the scaler's reference changed",
+         [&] {
+             scaler->referenceResolution = {800, 1280};
+         }},
+        {"a size",
+         [&] {
+             Rt(holder)->SetSizeDelta({360, 300});
+         }},
+        {"anchors",
+         [&] {
+             Rt(holder)->SetAnchors({0.5f, 0.6f}, {0.5f, 0.6f});
+         }},
+        {"a pivot",
+         [&] {
+             Rt(inner)->SetPivot({0, 0});
+         }},
+        {"a size along an axis", [&] { Rt(holder)->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, 200); }},
+        {"an offset",
+         [&] {
+             Rt(inner)->SetOffsetMax({-30, -30});
+         }},
+        {"a new parent", [&] { holder->transform()->SetParent(other->transform(), false); }},
+        {"a hidden parent resized, then shown",
+         [&] {
+             other->SetActive(false);
+             Rt(other)->SetSizeDelta({200, 160});
+             Canvas::UpdateAllLayouts();
+             other->SetActive(true);
+         }},
+        {"stretched to fill", [&] { Rt(holder)->FillParent(); }},
+    };
+    Canvas::UpdateAllLayouts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 before = badgeWorld();
+        c.change();
+        Canvas::UpdateAllLayouts();
+        const auto laidOut = positions();
+        SyncRectTree(root);  // the full pass
+        EXPECT_EQ(positions(), laidOut);
+        EXPECT_FALSE(badgeWorld() == before);
+        // Nothing changed since: the pass moves nothing.
+        Canvas::UpdateAllLayouts();
+        EXPECT_EQ(positions(), laidOut);
+    }
 }
 
 TEST_F(UiTest, HitTestingListsEveryGraphicUnderThePointerTopmostFirst) {

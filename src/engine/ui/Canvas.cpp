@@ -69,7 +69,7 @@ void Canvas::UpdateLayout() {
     if (!rt) return;
     if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) {
         if (renderMode == RenderMode::WorldSpace) rt->SetDrivenSize(false, {});
-        SyncRectTree(rt);
+        SyncTree(rt);
         return;
     }
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -91,7 +91,15 @@ void Canvas::UpdateLayout() {
         rt->SetLocalScale({safeDiv(s, parentScale.x), safeDiv(s, parentScale.y), 1});
     }
     rt->SetLocalRotationZ(0);
+    SyncTree(rt);
+}
+
+void Canvas::SyncTree(RectTransform* rt) {
+    // No rectangle anywhere moved, resized or got a new parent since this canvas's last pass:
+    // every rectangle below is where that pass left it.
+    if (laidOutAt_ == RectTransform::LayoutVersion()) return;
     SyncRectTree(rt);
+    laidOutAt_ = RectTransform::LayoutVersion();
 }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {

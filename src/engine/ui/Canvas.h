@@ -5,6 +5,7 @@
 //   ScreenSpaceCamera   in front of `worldCamera` at `planeDistance`, filling its view (without a
 //                       camera it behaves as an overlay);
 //   WorldSpace          where its transform puts it, seen by the cameras like a sprite.
+#include <cstdint>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -45,6 +46,10 @@ public:
     static void UpdateAllLayouts();
 
     void Awake() override;
+
+private:
+    void SyncTree(RectTransform* rt);
+    std::uint64_t laidOutAt_ = 0;  // RectTransform::LayoutVersion() after this canvas's last pass
 };
 
 class CanvasScaler : public Component {

@@ -39,7 +39,10 @@ void RectTransform::SyncTo(const Rect& now) {
     SetLocalPosition({lp.x + shift.x, lp.y + shift.y, lp.z});
 }
 
-void RectTransform::OnParentChanged() { lastParent_ = ParentRect(); }
+void RectTransform::OnParentChanged() {
+    lastParent_ = ParentRect();
+    LayoutChanged();
+}
 
 Vector2 RectTransform::anchoredPosition() const {
     const_cast<RectTransform*>(this)->SyncToParent();
@@ -54,18 +57,21 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+    if (!(v == anchorMin_)) LayoutChanged();
     const Vector2 ap = anchoredPosition();
     anchorMin_ = v;
     SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
+    if (!(v == anchorMax_)) LayoutChanged();
     const Vector2 ap = anchoredPosition();
     anchorMax_ = v;
     SetAnchoredPosition(ap);
 }
 
 void RectTransform::SetAnchors(Vector2 mn, Vector2 mx) {
+    if (!(mn == anchorMin_ && mx == anchorMax_)) LayoutChanged();
     const Vector2 ap = anchoredPosition();
     anchorMin_ = mn;
     anchorMax_ = mx;
@@ -73,6 +79,7 @@ void RectTransform::SetAnchors(Vector2 mn, Vector2 mx) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+    if (!(v == pivot_)) LayoutChanged();
     const Vector2 ap = anchoredPosition();
     pivot_ = v;
     SetAnchoredPosition(ap);
@@ -84,6 +91,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
         sizeDelta_.x = size - p.width * (anchorMax_.x - anchorMin_.x);
     else
         sizeDelta_.y = size - p.height * (anchorMax_.y - anchorMin_.y);
+    LayoutChanged();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -96,12 +104,14 @@ Vector2 RectTransform::offsetMax() const {
 void RectTransform::SetOffsetMin(Vector2 v) {
     const Vector2 mx = offsetMax();
     sizeDelta_ = mx - v;
+    LayoutChanged();
     SetAnchoredPosition(v + Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y});
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
     const Vector2 mn = offsetMin();
     sizeDelta_ = v - mn;
+    LayoutChanged();
     SetAnchoredPosition(mn + Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y});
 }
 
@@ -110,6 +120,7 @@ void RectTransform::FillParent() {
     anchorMax_ = {1, 1};
     pivot_ = {0.5f, 0.5f};
     sizeDelta_ = {0, 0};
+    LayoutChanged();
     lastParent_ = ParentRect();
     SetLocalPosition({0, 0, 0});
     SetLocalScale(Vector3::One());

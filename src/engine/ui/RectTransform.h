@@ -6,6 +6,8 @@
 // The local position is that of the pivot, as for any transform, so tweens that move a UI object
 // keep working; the anchored position is the pivot's offset from the anchor reference point.
 // When the parent's rectangle changes (a new screen size), the anchored position is kept.
+#include <cstdint>
+
 #include "engine/Math.h"
 #include "engine/Transform.h"
 
@@ -14,6 +16,12 @@ namespace engine {
 class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    RectTransform() { LayoutChanged(); }
+    // Raised by every change that can move or resize a UI rectangle: a new rectangle, new anchors,
+    // pivot, size or driven size, a new parent. A layout pass over a tree that saw no change since
+    // its last pass has nothing to do.
+    static std::uint64_t LayoutVersion() { return layoutVersion_; }
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }
@@ -24,7 +32,11 @@ public:
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 v);  // keeps the rectangle where it is, like the editor does not: moves it
-    void SetSizeDelta(Vector2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vector2 v) {
+        if (v == sizeDelta_) return;
+        sizeDelta_ = v;
+        LayoutChanged();
+    }
     void SetAnchoredPosition(Vector2 v);
     // Size along an axis with the current anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
@@ -56,12 +68,16 @@ public:
 
     // Set by a root canvas: the size this rectangle takes whatever its anchors say.
     void SetDrivenSize(bool driven, Vector2 size) {
+        if (driven == driven_ && size == drivenSize_) return;
         driven_ = driven;
         drivenSize_ = size;
+        LayoutChanged();
     }
     bool driven() const { return driven_; }
 
 private:
+    static void LayoutChanged() { ++layoutVersion_; }
+    inline static std::uint64_t layoutVersion_ = 1;
     Vector2 AnchorReference(const Rect& parent) const;
     Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
