@@ -129,7 +129,10 @@ std::recursive_mutex& World::FrameMutex() {
 void World::Frame(float dt) {
     std::lock_guard lock(FrameMutex());
     auto& w = W();
-    if (dt < 0) dt = 0;
+    // In the background (a minimised or hidden window) the game stands still, as a phone stops an
+    // app it sends there: frames still run for the window's events, but no time passes in them
+    // (a countdown, a timed wait or an advert's timer goes on where it was once the app is back).
+    if (dt < 0 || AppLifecycle::inBackground()) dt = 0;
     w.frameCount++;
     w.unscaledDeltaTime = dt;
     w.unscaledTime += dt;

@@ -33,7 +33,8 @@ enum class FramePhase {
 
 class World {
 public:
-    // Runs one frame with a real-time delta of `dt` seconds, holding the frame lock.
+    // Runs one frame with a real-time delta of `dt` seconds (none while the app is in the
+    // background), holding the frame lock.
     static void Frame(float dt);
     // Held while a frame runs. The game runs on one thread; only the system's app-life reports
     // (AppLifecycle), which a phone delivers from its own thread, take it to wait for the frame

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/AppLifecycle.h"
+#include "engine/Coroutine.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Storage.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
@@ -41,6 +43,15 @@ struct LifeRecorder : Component {
         log.push_back(paused ? "pause" : "resume");
     }
     void OnApplicationQuit() override { log.push_back("quit"); }
+    // A game countdown and a real-time wait, as the revival offer and an advert's timer use them.
+    Co Waits() {
+        co_await WaitForSeconds(1.0f);
+        log.push_back("game wait");
+    }
+    Co RealWaits() {
+        co_await WaitForSecondsRealtime(1.0f);
+        log.push_back("real wait");
+    }
 };
 
 void Send(Uint32 type) {
@@ -90,6 +101,27 @@ TEST_F(AppLifecycleTest, EachChangeRunsItsNotificationOnceWhenTheEventIsSent) {
         EXPECT_EQ(rec->log, c.expected) << "after " << c.events.size() << " events starting with " << c.events[0];
         AppLifecycle::EnterForeground();
     }
+}
+
+// A minimised window keeps running frames for its events; the game stands still in them, as on a
+// phone, and goes on where it was once back.
+TEST_F(AppLifecycleTest, NoTimePassesInTheBackground) {
+    rec->StartCoroutine(rec->Waits());
+    rec->StartCoroutine(rec->RealWaits());
+    for (int i = 0; i < 5; ++i) driver.Frame(0.1f);
+    const float time = Time::time(), real = Time::unscaledTime();
+    rec->log.clear();
+    Send(SDL_APP_DIDENTERBACKGROUND);
+    for (int i = 0; i < 50; ++i) driver.Frame(0.1f);
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(Time::unscaledTime(), real);
+    EXPECT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"pause"}));
+    Send(SDL_APP_DIDENTERFOREGROUND);
+    driver.Frame(0.1f);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"pause", "resume"})) << "half a second was left";
+    for (int i = 0; i < 5; ++i) driver.Frame(0.1f);
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"pause", "resume", "game wait", "real wait"}));
 }
 
 TEST_F(AppLifecycleTest, TerminatingStopsTheLoopAndTheNormalQuitPathDoesNotRepeatTheQuit) {
