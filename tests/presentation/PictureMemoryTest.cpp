@@ -143,7 +143,7 @@ TEST(PictureCacheTest, IdlePicturesPastAMegabyteGoLongestUndrawnFirst) {
 }
 
 // A counting score makes a new large text every frame; those already replaced go once the texts
-// pass a few megabytes, while a text drawn every frame (the best score) keeps its texture.
+// pass a megabyte, while a text drawn every frame (the best score) keeps its texture.
 TEST(PictureCacheTest, ACountingScoreKeepsTheTextsWithinAFewMegabytes) {
     auto backend = MakeSoftwareBackend(64, 64);
     TextRequest best;
@@ -152,19 +152,23 @@ TEST(PictureCacheTest, ACountingScoreKeepsTheTextsWithinAFewMegabytes) {
     backend->BeginFrame();
     TextureHandle bestTex = backend->TextTexture(best);
     if (!bestTex) GTEST_SKIP() << "no font here";
-    std::size_t peak = 0;
+    std::size_t peak = 0, made = 0;
     for (int score = 1000; score < 1300; ++score) {
         backend->BeginFrame();
         EXPECT_EQ(backend->TextTexture(best), bestTex) << score;
         TextRequest r;
         r.text = std::to_string(score);
         r.pixelSize = 160;
-        ASSERT_NE(backend->TextTexture(r), nullptr);
+        TextureHandle t = backend->TextTexture(r);
+        ASSERT_NE(t, nullptr);
+        int w = 0, h = 0;
+        backend->TextureSize(t, &w, &h);
+        made += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
         peak = std::max(peak, backend->textBytes());
         backend->EndFrame();
     }
-    EXPECT_GT(peak, std::size_t{1} << 20);  // the texts are large enough for the bound to matter
-    EXPECT_LE(peak, (std::size_t{2} << 20) + (std::size_t{512} << 10));
+    EXPECT_GT(made, std::size_t{4} << 20);  // the texts are large enough for the bound to matter
+    EXPECT_LE(peak, (std::size_t{1} << 20) + (std::size_t{256} << 10));
 }
 
 }  // namespace

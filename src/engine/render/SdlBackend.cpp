@@ -372,9 +372,9 @@ private:
         size_t bytes;
     };
     // A counting score makes a new text every frame, and each would wait two seconds before it
-    // goes: past a few megabytes of texts, those not drawn in this frame or the one before go at
-    // once, the longest undrawn first.
-    static constexpr size_t kTextBytes = 2u << 20;
+    // goes: past a megabyte of texts, those not drawn in this frame or the one before go at
+    // once, the longest undrawn first (the texts on screen take well under a megabyte).
+    static constexpr size_t kTextBytes = 1u << 20;
     void LimitTexts(size_t incoming) {
         if (textBytes_ + incoming <= kTextBytes) return;
         std::vector<std::pair<long long, std::string>> old;
