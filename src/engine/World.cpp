@@ -292,8 +292,17 @@ void World::Register(std::shared_ptr<GameObject> go) {
     detail::ObjectsChanged();
 }
 void World::RegisterComponent(std::shared_ptr<Component> c) {
-    W().components.push_back(std::move(c));
-    ++W().componentsVersion;
+    auto& w = W();
+    // A new component comes last in creation order: the hook lists taken from the current list
+    // only need it added at their end.
+    for (int slot = 0; slot < 3; ++slot) {
+        if (w.hookListsVersion[slot] != w.componentsVersion) continue;
+        if (A::Hooks(c.get()) & (slot == 0 ? kHookUpdate : slot == 1 ? kHookLateUpdate : kHookFixedUpdate))
+            w.hookLists[slot].push_back(c.get());
+        w.hookListsVersion[slot] = w.componentsVersion + 1;
+    }
+    w.components.push_back(std::move(c));
+    ++w.componentsVersion;
     detail::ObjectsChanged();
 }
 void World::QueueStart(Component* c) { W().pendingStart.push_back(std::static_pointer_cast<Component>(c->shared_from_this())); }

@@ -9,6 +9,8 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -265,6 +267,34 @@ TEST_F(UiTest, EveryChangeThatMovesARectangleLaysTheCanvasOutAgain) {
         // Nothing changed since: the pass moves nothing.
         Canvas::UpdateAllLayouts();
         EXPECT_EQ(positions(), laidOut);
+    }
+}
+
+// A clipping rectangle cuts what is drawn below it, from the frame it is added in (the first in
+// the scene too) until it is removed.
+TEST_F(UiTest, AClippingRectangleCutsTheGraphicsBelowItWhileItIsThere) {
+    Screen::SetSize(64, 64);
+    auto backend = MakeSoftwareBackend(64, 64);
+    ASSERT_TRUE(backend->drawsPixels());
+    auto red = [&](int x, int y) {
+        FrameRenderer::Draw(*backend);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend->ReadPixels(rgba, w, h));
+        return rgba.at((static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4) > 200;
+    };
+    GameObject* view = Ui("View", root, {0, 0}, {0, 0}, {32, 32}, {20, 20});
+    Image* big = Box("Big", {10, 10}, {60, 60}, view->transform());
+    big->color = Color(1, 0, 0, 1);
+    EXPECT_TRUE(red(32, 32));
+    EXPECT_TRUE(red(3, 3));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto* mask = view->AddComponent<RectMask2D>();
+        EXPECT_TRUE(red(32, 32));
+        EXPECT_FALSE(red(3, 3));
+        Object::DestroyImmediate(mask);
+        EXPECT_TRUE(red(3, 3));
     }
 }
 

@@ -224,7 +224,7 @@ struct CanvasDrawer {
         if (!go->activeInHierarchy()) return;
         Rect own;
         const Rect* useClip = clip;
-        if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
+        if (auto* m = RectMask2D::count() > 0 ? go->GetComponent<RectMask2D>() : nullptr; m && m->enabled()) {
             if (auto* rt = ComponentAs<RectTransform>(t)) {
                 Vector3 c[4];
                 rt->GetWorldCorners(c);

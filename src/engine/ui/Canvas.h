@@ -83,7 +83,16 @@ public:
 };
 
 // Clips the graphics below it to its rectangle (scroll views use it).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    RectMask2D() { ++count_; }
+    ~RectMask2D() override { --count_; }
+    // How many exist: with none, drawing asks no object for one.
+    static int count() { return count_; }
+
+private:
+    inline static int count_ = 0;
+};
 
 // Product of the alpha values of the groups above `t` (1 without groups).
 float GroupAlpha(const Transform* t);
