@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,54 @@ TEST(FontCacheTest, IdleFontsCloseAndOpenAgainDrawingTheSame) {
 
     EXPECT_EQ(pixels(), before);
     EXPECT_EQ(Fonts::openFontCount(), 1u);
+}
+
+// Texts of one style at many sizes share one open font whose size changes from text to text;
+// each draws exactly what a font just opened at its size draws (wrapped and centred ones too).
+TEST(FontCacheTest, OneFontPerStyleDrawsEverySizeAsAFontOpenedAtThatSize) {
+    Fonts::ReleaseCachedTexts();
+    Fonts::CloseIdleFonts(0);
+    struct Case {
+        int size;
+        const char* text;
+        int wrap;
+    };
+    const Case cases[] = {{90, "Best 123456", 0},
+                          {32, "Game Over", 0},
+                          {120, "98765", 0},
+                          {33, "AVWa fit", 0},
+                          {48, "A longer line that wraps inside the panel's width", 400},
+                          {90, "Best 123456", 0}};
+    auto render = [](const Case& c) {
+        TextRequest r;
+        r.text = c.text;
+        r.pixelSize = c.size;
+        r.style = FontStyle::Bold;
+        r.wrapWidth = c.wrap;
+        r.align = 1;
+        std::vector<std::uint8_t> px;
+        if (SDL_Surface* s = Fonts::Render(r)) {
+            px.push_back(static_cast<std::uint8_t>(s->w & 0xff));
+            px.push_back(static_cast<std::uint8_t>(s->h & 0xff));
+            for (int y = 0; y < s->h; ++y) {
+                const auto* row = static_cast<const std::uint8_t*>(s->pixels) +
+                                  static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch);
+                px.insert(px.end(), row, row + static_cast<std::size_t>(s->w) * 4);
+            }
+        }
+        Fonts::Release(r);
+        return px;
+    };
+    std::vector<std::vector<std::uint8_t>> switched;
+    for (const Case& c : cases) {
+        switched.push_back(render(c));
+        if (switched.back().empty()) GTEST_SKIP() << "no font here";
+        EXPECT_EQ(Fonts::openFontCount(), 1u) << c.size;
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        Fonts::CloseIdleFonts(0);  // the next text opens its font at its own size
+        EXPECT_EQ(render(cases[i]), switched[i]) << cases[i].size << " " << cases[i].text;
+    }
 }
 
 }  // namespace

@@ -22,13 +22,17 @@ struct FontState {
     std::string files[2];
     int faces[2] = {0, 0};
     bool looked[2] = {false, false};
-    // Open fonts by (Chinese, size, style), each with when it was last used (SDL ticks). A font
+    // Open fonts by (Chinese, style), each at the size of its last text and with when it was
+    // last used (SDL ticks). One font per style whose size is changed for each text, rather than
+    // one per size: each open font holds its own copy of the face's tables (a few hundred
+    // kilobytes), and a changed size draws exactly what a font opened at that size draws. A font
     // that failed to open stays remembered as none, so it is not tried again every text.
     struct OpenFont {
         TTF_Font* font = nullptr;
+        int size = 0;
         std::uint32_t lastUse = 0;
     };
-    std::map<std::tuple<bool, int, int>, OpenFont> fonts;
+    std::map<std::pair<bool, int>, OpenFont> fonts;
     // Rendered texts, least recently used first.
     std::list<std::pair<std::string, SDL_Surface*>> lru;
     std::unordered_map<std::string, std::list<std::pair<std::string, SDL_Surface*>>::iterator> index;
@@ -166,10 +170,18 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
     if (!EnsureTtf()) return nullptr;
     auto& f = F();
     size = std::clamp(size, 4, 400);
-    auto key = std::make_tuple(cjk, size, static_cast<int>(style));
+    const auto key = std::make_pair(cjk, static_cast<int>(style));
     if (auto it = f.fonts.find(key); it != f.fonts.end()) {
-        it->second.lastUse = SDL_GetTicks();
-        return it->second.font;
+        FontState::OpenFont& open = it->second;
+        open.lastUse = SDL_GetTicks();
+        if (open.font && open.size != size) {
+            if (TTF_SetFontSize(open.font, size) != 0) {
+                Log::Warning("text: cannot set the font size " + std::to_string(size) + ": " + TTF_GetError());
+                return nullptr;
+            }
+            open.size = size;
+        }
+        return open.font;
     }
     int face = 0;
     const std::string file = Fonts::FontFile(cjk, &face);
@@ -185,7 +197,7 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
         TTF_SetFontStyle(font, st);
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     }
-    f.fonts[key] = {font, SDL_GetTicks()};
+    f.fonts[key] = {font, size, SDL_GetTicks()};
     return font;
 }
 

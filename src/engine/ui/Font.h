@@ -55,11 +55,12 @@ public:
     static void Release(const TextRequest& request);
     // Drops the cached rendered texts (fonts stay open).
     static void ReleaseCachedTexts();
-    // Closes the fonts not used for `idleMs` milliseconds (0: every open font). Each open size
-    // and style holds its face and the pictures of its glyphs, hundreds of kilobytes at large
-    // sizes, while most sizes only make a text now and then; a closed one opens again when a text
-    // needs it, and draws exactly as before.
+    // Closes the fonts not used for `idleMs` milliseconds (0: every open font). Each open style
+    // holds its face and the pictures of its glyphs, hundreds of kilobytes, while most styles only
+    // make a text now and then; a closed one opens again when a text needs it, and draws exactly
+    // as before.
     static void CloseIdleFonts(std::uint32_t idleMs);
+    // Fonts open now: one per style (and Chinese or not), whatever the sizes of the texts.
     static std::size_t openFontCount();
     static std::size_t cachedTextCount();
     // Bytes of pixels of the cached texts (bounded: a few megabytes).
