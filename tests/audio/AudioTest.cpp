@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Driver.h"
@@ -268,10 +269,14 @@ TEST(AudioTest, AnEffectIsHeldAtItsConvertedSizeOnly) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
-    // The game's sounds are 22050 Hz mono and the mixer runs at that format (a device that takes
-    // it, like the dummy one, keeps it): an effect takes no more than its file's samples.
-    EXPECT_EQ(rate, 22050);
-    EXPECT_EQ(channels, 1);
+    // The game's sounds are 22050 Hz mono and the mixer runs at that format where the device
+    // takes it (the dummy one does; a real one may choose its own): an effect then takes no more
+    // than its file's samples.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::string(driver) == "dummy") {
+        EXPECT_EQ(rate, 22050);
+        EXPECT_EQ(channels, 1);
+    }
     const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
     double expected = 0;
     for (const char* key : {"catch_block", "revive", "new_line"}) {
