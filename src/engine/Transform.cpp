@@ -79,6 +79,17 @@ Vector3 Transform::position() const {
     return parent_->localToWorld().Apply(localPosition_);
 }
 
+float Transform::positionZ() const {
+    if (!parent_) return localPosition_.z;
+    // The depth parts of localToWorld's products (sz, tz), in the same order.
+    float sz = parent_->localScale_.z, tz = parent_->localPosition_.z;
+    for (const Transform* p = parent_->parent_; p; p = p->parent_) {
+        tz = p->localScale_.z * tz + p->localPosition_.z;
+        sz = p->localScale_.z * sz;
+    }
+    return sz * localPosition_.z + tz;
+}
+
 void Transform::SetPosition(Vector3 world) {
     if (!parent_) {
         localPosition_ = world;

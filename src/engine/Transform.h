@@ -52,6 +52,8 @@ public:
     }
 
     Vector3 position() const;
+    // position().z alone, the same value (the same arithmetic), without the rest of the matrices.
+    float positionZ() const;
     void SetPosition(Vector3 world);
     float rotationZ() const;
     void SetRotationZ(float degrees);

@@ -203,6 +203,27 @@ TEST_F(LifecycleTest, TransformKeepsWorldPositionWhenReparented) {
     EXPECT_NEAR(c->transform()->localPosition().x, -1, 1e-5);
 }
 
+// The draw order reads only the depth of each world position: it is exactly position().z, through
+// rotated, scaled and flattened parents (the float values that give rounding).
+TEST_F(LifecycleTest, TheDepthAloneEqualsTheWorldPositionsDepthExactly) {
+    Transform* parent = nullptr;
+    const Vector3 scales[] = {{1.1f, 0.9f, 0.3f}, {2, 2, 1.7f}, {1, 1, 0}, {-1, 1, 0.123f}, {1, 1, 3.3f}};
+    const float depths[] = {0.1f, -7.77f, 3.333f, 0.3f, -0.01f};
+    std::vector<Transform*> chain;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* go = GameObject::Create("level" + std::to_string(i), parent);
+        go->transform()->SetLocalPosition({0.5f * static_cast<float>(i), 1.25f, depths[i]});
+        go->transform()->SetLocalScale(scales[i]);
+        go->transform()->SetLocalRotationZ(17.0f * static_cast<float>(i));
+        chain.push_back(go->transform());
+        parent = go->transform();
+    }
+    for (Transform* t : chain) {
+        SCOPED_TRACE(t->name());
+        EXPECT_EQ(t->positionZ(), t->position().z);
+    }
+}
+
 TEST_F(LifecycleTest, TimeScaleZeroPausesGameTimeButNotRealTime) {
     driver.Frames(60);
     const float t = Time::time();

@@ -137,9 +137,18 @@ TEST(PictureCacheTest, IdlePicturesPastAMegabyteGoLongestUndrawnFirst) {
     backend->BeginFrame();
     EXPECT_NE(backend->Texture(rays), nullptr);
     EXPECT_EQ(backend->pictureBytes(), panelBytes + cellBytes + raysBytes);
-    // A low-memory warning frees everything.
+    // One name asked for frame after frame, changed in place: each time the picture it names now.
+    std::string name = cell;
+    const TextureHandle cellTex = backend->Texture(name);
+    name = panel;
+    EXPECT_EQ(backend->Texture(name), backend->Texture(panel));
+    EXPECT_NE(backend->Texture(name), cellTex);
+    // A low-memory warning frees everything; the same name then loads its picture again.
     backend->ReleaseCaches();
     EXPECT_EQ(backend->pictureBytes(), 0u);
+    backend->BeginFrame();
+    EXPECT_NE(backend->Texture(name), nullptr);
+    EXPECT_EQ(backend->pictureBytes(), panelBytes);
 }
 
 // A counting score makes a new large text every frame; those already replaced go once the texts

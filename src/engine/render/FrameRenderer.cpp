@@ -294,7 +294,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
         ctx.UseCamera(cam);
         list.clear();
         for (auto* r : all)
-            if (cam->DrawsLayer(r->gameObject()->layer())) list.emplace_back(r, r->transform()->position().z);
+            if (cam->DrawsLayer(r->gameObject()->layer())) list.emplace_back(r, r->transform()->positionZ());
         std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
             if (a.first->sortingLayer != b.first->sortingLayer) return a.first->sortingLayer < b.first->sortingLayer;
             if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;

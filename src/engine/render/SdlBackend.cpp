@@ -2,7 +2,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -98,9 +100,15 @@ public:
 
     TextureHandle Texture(const std::string& assetPath) override {
         if (assetPath.empty()) return nullptr;
+        Recent& recent = recent_[((reinterpret_cast<std::uintptr_t>(&assetPath) >> 3) * 0x9E3779B97F4A7C15ull) >> 56];
+        if (recent.name == &assetPath && recent.entry->first == assetPath) {
+            recent.entry->second.lastFrame = frame_;
+            return recent.entry->second.tex;
+        }
         auto it = textures_.find(assetPath);
         if (it != textures_.end()) {
             it->second.lastFrame = frame_;
+            recent = {&assetPath, &*it};
             return it->second.tex;
         }
         const std::string full = (std::filesystem::path(Application::assetPath()) / assetPath).string();
@@ -123,7 +131,9 @@ public:
         }
         int tw = 0, th = 0;
         if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        textures_[assetPath] = {t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4};
+        auto made =
+            textures_.insert_or_assign(assetPath, Picture{t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4});
+        recent = {&assetPath, &*made.first};
         return t;
     }
 
@@ -314,6 +324,7 @@ public:
             idleBytes -= it->second.bytes;
             SDL_DestroyTexture(it->second.tex);
             ++textureEpoch_;
+            recent_.fill({});
             textures_.erase(it);
         }
         for (auto it = texts_.begin(); it != texts_.end();) {
@@ -339,6 +350,7 @@ public:
     void ReleaseCaches() override {
         for (auto& [k, t] : textures_)
             if (t.tex) SDL_DestroyTexture(t.tex);
+        recent_.fill({});
         textures_.clear();
         for (auto& [k, t] : texts_)
             if (t.tex) SDL_DestroyTexture(t.tex);
@@ -400,6 +412,14 @@ private:
     int w_ = 0, h_ = 0;
     long long frame_ = 0;
     std::unordered_map<std::string, Picture> textures_;
+    // Recent look-ups by the address of the name asked for (a sprite asks with its own string
+    // every frame), checked against the name itself: a picture found again without hashing its
+    // path. Entries stay valid until a picture is let go, which empties this.
+    struct Recent {
+        const std::string* name = nullptr;
+        std::pair<const std::string, Picture>* entry = nullptr;
+    };
+    std::array<Recent, 256> recent_{};
     std::unordered_map<std::string, TextTex> texts_;
     size_t textBytes_ = 0;
     std::vector<SDL_Vertex> verts_;
