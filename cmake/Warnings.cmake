@@ -38,6 +38,9 @@ function(ts_test_folder dir)
     # A few test files per translation unit: gtest's and the JSON library's templates are
     # compiled once per batch instead of once per file.
     set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+    # A parameterised fixture over a file-local case type is fine in its own file; g++ warns
+    # about it once the file is part of a batch (as for the libraries' batches).
+    target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   # The environment of every case: gtest_discover_tests cannot pass a list of variables as a test
   # property, so each case (and the discovery) runs through env(1).

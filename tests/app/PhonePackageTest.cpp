@@ -18,7 +18,7 @@ using engine::AssetCopy;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
+std::string FileText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -59,10 +59,10 @@ TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
         std::string(TS_ANDROID_ASSETS_COMMAND)
             .insert(std::string(TS_ANDROID_ASSETS_COMMAND).find(" -P "), " -DOUT=\"" + package.string() + "\"");
     ASSERT_EQ(std::system((make + " > \"" + (dir.path / "make.txt").string() + "\" 2>&1").c_str()), 0)
-        << ReadAll(dir.path / "make.txt");
+        << FileText(dir.path / "make.txt");
 
     // The manifest lists the fonts with the assets, so the copy-out carries them.
-    const std::string manifest = ReadAll(package / "manifest.txt");
+    const std::string manifest = FileText(package / "manifest.txt");
     EXPECT_NE(manifest.find("fonts/latin.ttf\t"), std::string::npos);
     EXPECT_NE(manifest.find("fonts/cjk.ttf\t"), std::string::npos);
     EXPECT_NE(manifest.find("Localization/"), std::string::npos);
@@ -92,8 +92,8 @@ TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
     const std::string run = std::string("\"") + TS_GAME_EXE + "\" --headless --no-plugin --seed 3 --frames 300 --fixed-dt 0.05" +
                             " --language Chinese --assets \"" + r.folder + "\" --data-dir \"" + (dir.path / "data").string() +
                             "\" --screenshot \"" + shot.string() + "\" > \"" + log.string() + "\" 2>&1";
-    ASSERT_EQ(std::system(run.c_str()), 0) << ReadAll(log);
-    const std::string out = ReadAll(log);
+    ASSERT_EQ(std::system(run.c_str()), 0) << FileText(log);
+    const std::string out = FileText(log);
     const std::string fonts = (fs::path(r.folder) / "fonts").string();
     EXPECT_NE(out.find("Chinese texts use " + fonts + "/cjk.ttf"), std::string::npos) << out;
     EXPECT_EQ(out.find("found no font"), std::string::npos) << out;

@@ -90,7 +90,7 @@ struct Ticker : Component {
     void LateUpdate() override { g_log->push_back(tag + ".L"); }
 };
 struct Quiet : Component {};
-struct Spawner : Component {
+struct UpdateSpawner : Component {
     int frame = 0;
     Ptr<Ticker> deferred, immediate;
     void Update() override {
@@ -111,7 +111,7 @@ struct Spawner : Component {
 TEST_F(LifecycleTest, UpdatesFollowComponentsMadeAndDestroyedDuringFrames) {
     auto* a = GameObject::Create("a")->AddComponent<Ticker>();
     a->tag = "a";
-    auto* s = GameObject::Create("s")->AddComponent<Spawner>();
+    auto* s = GameObject::Create("s")->AddComponent<UpdateSpawner>();
     auto* d = GameObject::Create("d")->AddComponent<Ticker>();
     d->tag = "d";
     auto* i = GameObject::Create("i")->AddComponent<Ticker>();
