@@ -293,3 +293,20 @@ TEST(AudioTest, AnEffectIsHeldAtItsConvertedSizeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device at its own rate (a web page's audio context) gets a buffer as long in time as the
+// 512 frames at 22050 Hz: half of it would run dry whenever a frame of the game is slow.
+TEST(AudioTest, ADeviceAtAnotherRateGetsABufferAsLongInTime) {
+    struct Case {
+        int deviceRate, frames;
+    };
+    for (const Case& c :
+         {Case{22050, 512}, Case{11025, 512}, Case{32000, 512}, Case{44100, 1024}, Case{48000, 1024}, Case{96000, 2048}})
+        EXPECT_EQ(engine::Audio::BufferFrames(512, 22050, c.deviceRate), c.frames) << c.deviceRate << " Hz";
+    EXPECT_EQ(engine::Audio::BufferFrames(0, 22050, 44100), 0);
+    EXPECT_EQ(engine::Audio::BufferFrames(512, 0, 44100), 512);
+}
+
+}  // namespace

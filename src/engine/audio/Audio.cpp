@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -202,16 +203,44 @@ bool Audio::Init(bool silent) {
     // is held at its own size (a quarter of what 44.1 kHz stereo takes) and the device's side
     // converts the mix. 512 frames keep the latency of 1024 at 44.1 kHz. A device that cannot
     // take this format makes the mixer use the device's own, as before.
-    if (Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) != 0) {
+    constexpr int kRate = 22050, kFrames = 512;
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kFrames) != 0) {
         Log::Warning(std::string("audio: mixer did not open (") + Mix_GetError() + "); carrying on silently");
         if (m.weInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m.weInitedAudio = false;
         return false;
     }
+    // A device that keeps its own rate (a web page's audio runs at its context's 44.1 or 48 kHz)
+    // plays the 512 frames in half the time or less: a buffer that short runs dry whenever one
+    // frame of the game takes longer, and the sound crackles. There the mixer opens again with
+    // the frames that last as long.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0) {
+        if (const int frames = Audio::BufferFrames(kFrames, kRate, rate); frames != kFrames) {
+            Mix_CloseAudio();
+            if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, frames) != 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, 1, kFrames) != 0) {
+                Log::Warning(std::string("audio: mixer did not open again (") + Mix_GetError() + "); carrying on silently");
+                if (m.weInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                m.weInitedAudio = false;
+                return false;
+            }
+        }
+    }
     Mix_AllocateChannels(24);
     m.open = true;
     ApplyMusicVolume();
     return true;
+}
+
+int Audio::BufferFrames(int frames, int mixRate, int deviceRate) {
+    if (frames <= 0 || mixRate <= 0 || deviceRate <= mixRate) return frames;
+    // The power of two nearest to the same time at the device's rate (the browser's audio takes
+    // powers of two only); never fewer frames than asked.
+    const double want = static_cast<double>(frames) * deviceRate / mixRate;
+    int out = frames;
+    while (out < (1 << 15) && std::abs(out * 2 - want) <= std::abs(out - want)) out *= 2;
+    return out;
 }
 
 void Audio::Shutdown() {

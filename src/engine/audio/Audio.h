@@ -63,6 +63,9 @@ public:
     // Bytes of the decoded effects the mixer holds (each effect is decoded once, when first
     // played, in the device's format).
     static std::size_t decodedEffectBytes();
+    // The device buffer's frames for `frames` mixed at `mixRate` when the device runs at
+    // `deviceRate`: as long in time (to a power of two), never shorter than asked.
+    static int BufferFrames(int frames, int mixRate, int deviceRate);
 
     // Music: one track at a time. Playing the key already playing only updates loop/volume.
     static void PlayMusic(const std::string& key, bool loop = true, float volume = 1.0f);

@@ -162,6 +162,20 @@ test('a piece dragged with the pointer lands and scores', async () => {
   });
 });
 
+// The page's audio runs at its context's rate (44.1 or 48 kHz), not at the sounds' own 22050 Hz:
+// the buffer the browser asks the game to fill must still last as long as the desktop's (512
+// frames at 22050 Hz, 23 ms), or it runs dry whenever a frame is slow and the sound crackles.
+test('audio starts at the first touch with a buffer as long as the desktop\'s', async () => {
+  await withPage({}, async (page) => {
+    await startGame(page);
+    const s = await page.state();
+    await page.tap(await page.toCss([s.screen[0] / 2, s.screen[1] / 2]));
+    const a = await page.waitFor("(() => { const c = Module.SDL2 && Module.SDL2.audioContext, n = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode; return c && n && c.state === 'running' ? { rate: c.sampleRate, frames: n.bufferSize } : null; })()", 'the audio running');
+    const ms = a.frames / a.rate * 1000;
+    check(ms >= 20, `the audio buffer lasts ${ms.toFixed(1)} ms (${a.frames} frames at ${a.rate} Hz)`);
+  });
+});
+
 test('a reload resumes the same board, offer and score from IndexedDB', async () => {
   const profile = fs.mkdtempSync(path.join(outDir, 'profile-'));
   let saved;
