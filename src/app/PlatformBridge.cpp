@@ -72,8 +72,9 @@ bool InstallJni() {
 }  // namespace
 
 #if defined(__EMSCRIPTEN__)
-// The page's host bridge (the browser build defines it).
-bool InstallBrowserHostBridge();
+// The page's host bridge (the browser build defines it); outside an Instant Games host the
+// plugin simulator stands in and opens `pluginShow` as on the desktop.
+bool InstallBrowserHostBridge(const std::string& pluginShow);
 #endif
 
 BridgeKind InstallPlatformBridge(const BridgeOptions& options) {
@@ -90,7 +91,7 @@ BridgeKind InstallPlatformBridge(const BridgeOptions& options) {
         }
         case BridgeKind::BrowserHost:
 #if defined(__EMSCRIPTEN__)
-            if (!InstallBrowserHostBridge()) kind = BridgeKind::None;
+            if (!InstallBrowserHostBridge(options.pluginShow)) kind = BridgeKind::None;
 #else
             engine::Log::Error("platform: this build has no browser host bridge");
             kind = BridgeKind::None;

@@ -23,7 +23,7 @@ BridgeKind BridgeFor(engine::RuntimePlatform platform, bool noPlugin);
 
 struct BridgeOptions {
     bool noPlugin = false;
-    std::string pluginShow;  // a simulated plugin screen to open at start (desktop)
+    std::string pluginShow;  // a simulated plugin screen to open at start (desktop, page)
 };
 
 // Installs the bridge of the running platform (engine::Application::platform()) and returns what

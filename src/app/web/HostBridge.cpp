@@ -124,10 +124,11 @@ void SendRecordToHost() {
 
 }  // namespace
 
-bool InstallBrowserHostBridge() {
+bool InstallBrowserHostBridge(const std::string& pluginShow) {
     if (!ts_host_present()) {
         auto sim = VektaFramework::PluginSimulator::Install();
         VektaFramework::PluginOverlay::Create(sim);
+        if (!pluginShow.empty()) sim->ShowForLooking(pluginShow);
         engine::Log::Info("web: no Instant Games host in this page; the plugin simulator stands in");
         return true;
     }
