@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityHelper.h"
 

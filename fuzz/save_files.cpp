@@ -21,7 +21,7 @@
 #include "engine/Prefs.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "platform/desktop/PluginSimulator.h"
 #include "platform/fbig/FbIgData.h"
 #include "record/GameData.h"

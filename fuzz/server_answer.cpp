@@ -13,7 +13,7 @@
 #include "engine/Driver.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 #include "platform/PlatformHelperBase.h"
 #include "platform/PlatformManager.h"
 #include "server/GxDataManager.h"

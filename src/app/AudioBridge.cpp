@@ -2,7 +2,7 @@
 #include "app/AudioBridge.h"
 
 #include "engine/audio/Audio.h"
-#include "framework/audio/AudioSource.h"
+#include "services/audio/AudioSource.h"
 
 namespace app {
 namespace {

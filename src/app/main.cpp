@@ -23,7 +23,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/Autoplay.h"
 #include "platform/TrackHelper.h"
 #include "record/GameSetting.h"

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
 #include "framework/popup/PopupBase.h"
-#include "framework/ui/SkeletonAutoPlay.h"
+#include "services/ui/SkeletonAutoPlay.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 

@@ -4,7 +4,7 @@
 #include "app_ui/AppUi.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Canvas.h"
-#include "framework/audio/AudioPlayer.h"
+#include "services/audio/AudioPlayer.h"
 #include "game_ui/Lang.h"
 #include "server/GxHttpResponseEvent.h"
 

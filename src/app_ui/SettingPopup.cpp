@@ -9,7 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Graphic.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"

@@ -4,7 +4,7 @@
 #include "board/GameLifecycle.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "platform/AdManager.h"
 #include "record/GameDataManager.h"

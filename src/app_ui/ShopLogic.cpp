@@ -8,7 +8,7 @@
 #include "app_ui/AppTips.h"
 #include "app_ui/ShopData.h"
 #include "engine/Log.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/ValueUtils.h"
 #include "platform/AdManager.h"

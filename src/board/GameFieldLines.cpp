@@ -8,7 +8,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "record/GameData.h"
 
 namespace {

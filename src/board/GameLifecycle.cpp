@@ -7,7 +7,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "record/GameData.h"
 
 GameField* GameLifecycle::Field() const {

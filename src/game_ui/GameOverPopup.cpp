@@ -8,7 +8,7 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/CountUp.h"
 #include "game_ui/GameOverRules.h"
 #include "game_ui/GameServices.h"

@@ -1,7 +1,7 @@
 #include "game_ui/GameServices.h"
 
 #include "engine/JavaBridge.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "game_ui/Tips.h"
 #include "platform/AdManager.h"

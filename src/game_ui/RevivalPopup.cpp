@@ -11,7 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/popup/PopupManager.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"

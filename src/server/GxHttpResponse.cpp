@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 #include "framework/util/Debugger.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformEvent.h"

@@ -22,7 +22,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/BlockGroup.h"
 #include "record/GameData.h"
 #include "record/GameSetting.h"

@@ -8,9 +8,9 @@
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Storage.h"
-#include "framework/audio/AudioClipSetting.h"
-#include "framework/audio/AudioManager.h"
-#include "framework/audio/AudioPlayer.h"
+#include "services/audio/AudioClipSetting.h"
+#include "services/audio/AudioManager.h"
+#include "services/audio/AudioPlayer.h"
 
 using namespace VektaFramework;
 namespace fs = std::filesystem;

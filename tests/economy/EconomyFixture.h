@@ -14,7 +14,7 @@
 #include "app_ui/ShopData.h"
 #include "engine/DateTime.h"
 #include "engine/Driver.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/GameServices.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"

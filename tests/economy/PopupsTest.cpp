@@ -10,9 +10,9 @@
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
-#include "framework/ui/UIFps.h"
+#include "services/ui/UIFps.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "platform/PlatformDataHelper.h"
@@ -225,7 +225,7 @@ TEST_F(PopupsTest, TheLanguageChoiceOfTheSettingsRetitlesTheOpenScreens) {
 
 }  // namespace
 
-#include "framework/ui/RedPackGUI.h"
+#include "services/ui/RedPackGUI.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app_ui/RankLogic.h"
 #include "app_ui/SettingRules.h"
 #include "app_ui/ShopLogic.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "record/GameSetting.h"
 

@@ -1,8 +1,8 @@
 // The frame-rate display's arithmetic and colours, and the paging view's snapping.
 #include <gtest/gtest.h>
 
-#include "framework/ui/FpsCounter.h"
-#include "framework/ui/PageSnap.h"
+#include "services/ui/FpsCounter.h"
+#include "services/ui/PageSnap.h"
 
 using VektaFramework::FpsCounter;
 using VektaFramework::PageSnap;

@@ -17,7 +17,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"

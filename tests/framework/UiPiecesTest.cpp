@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/ui/SkeletonAutoPlay.h"
-#include "framework/ui/TipText.h"
+#include "services/ui/SkeletonAutoPlay.h"
+#include "services/ui/TipText.h"
 
 using namespace engine;
 using VektaFramework::SkeletonAnimationAutoPlay;

@@ -19,7 +19,7 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "framework/popup/PopupManager.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"

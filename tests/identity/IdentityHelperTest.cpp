@@ -20,7 +20,7 @@
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityErrorCode.h"
 #include "identity/IdentityHelper.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "framework/ui/CanvasExtensions.h"
+#include "services/ui/CanvasExtensions.h"
 
 using namespace engine;
 

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "ServerFixture.h"
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 #include "platform/PlatformEvent.h"
 #include "server/GxHttpResponseEvent.h"
 

@@ -7,7 +7,7 @@
 
 #include "FakePlatform.h"
 #include "engine/Driver.h"
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 #include "server/GxRequestHelper.h"
 #include "server/GxServerManager.h"
 

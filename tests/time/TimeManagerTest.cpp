@@ -20,7 +20,7 @@
 #include "engine/DateTime.h"
 #include "engine/Driver.h"
 #include "engine/Log.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 
 using engine::DateTime;
 using VektaFramework::TimeManager;

@@ -15,7 +15,7 @@
 #include "engine/Storage.h"
 #include "engine/Transform.h"
 #include "framework/popup/PopupManager.h"
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "record/ColorType.h"

@@ -1,9 +1,9 @@
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "framework/audio/AudioClipSetting.h"
+#include "services/audio/AudioClipSetting.h"
 
 namespace VektaFramework {
 

@@ -1,4 +1,4 @@
-#include "framework/ui/CanvasExtensions.h"
+#include "services/ui/CanvasExtensions.h"
 
 #include "engine/Input.h"
 #include "engine/ui/EventSystem.h"

@@ -1,4 +1,4 @@
-#include "framework/ui/UIFps.h"
+#include "services/ui/UIFps.h"
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"

@@ -1,4 +1,4 @@
-#include "framework/audio/AudioSource.h"
+#include "services/audio/AudioSource.h"
 
 #include <algorithm>
 #include <cmath>

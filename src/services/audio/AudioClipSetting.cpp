@@ -1,4 +1,4 @@
-#include "framework/audio/AudioClipSetting.h"
+#include "services/audio/AudioClipSetting.h"
 
 #include <filesystem>
 

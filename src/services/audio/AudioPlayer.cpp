@@ -1,6 +1,6 @@
-#include "framework/audio/AudioPlayer.h"
+#include "services/audio/AudioPlayer.h"
 
-#include "framework/audio/AudioManager.h"
+#include "services/audio/AudioManager.h"
 #include "framework/util/Utils.h"
 
 namespace VektaFramework {

@@ -1,4 +1,4 @@
-#include "framework/ui/GameTips.h"
+#include "services/ui/GameTips.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "framework/ui/RedPackGUI.h"
+#include "services/ui/RedPackGUI.h"
 
 #include "engine/GameObject.h"
 #include "platform/PlatformDataHelper.h"

@@ -9,8 +9,8 @@
 
 #include "data/DataSingleton.h"
 #include "engine/Coroutine.h"
-#include "framework/audio/AudioDB.h"
-#include "framework/audio/AudioSource.h"
+#include "services/audio/AudioDB.h"
+#include "services/audio/AudioSource.h"
 
 namespace VektaFramework {
 

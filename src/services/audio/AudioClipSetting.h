@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/audio/AudioSource.h"
+#include "services/audio/AudioSource.h"
 #include "framework/core/Singleton.h"
 
 namespace VektaFramework {

@@ -1,4 +1,4 @@
-#include "framework/time/TimeManager.h"
+#include "services/time/TimeManager.h"
 
 #include <algorithm>
 #include <cctype>

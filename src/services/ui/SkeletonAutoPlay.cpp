@@ -1,4 +1,4 @@
-#include "framework/ui/SkeletonAutoPlay.h"
+#include "services/ui/SkeletonAutoPlay.h"
 
 #include "engine/GameObject.h"
 

@@ -7,7 +7,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 #include "framework/core/Singleton.h"
-#include "framework/ui/FpsCounter.h"
+#include "services/ui/FpsCounter.h"
 
 namespace VektaFramework {
 

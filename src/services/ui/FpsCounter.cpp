@@ -1,4 +1,4 @@
-#include "framework/ui/FpsCounter.h"
+#include "services/ui/FpsCounter.h"
 
 #include <cstdio>
 

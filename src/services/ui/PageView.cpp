@@ -1,10 +1,10 @@
-#include "framework/ui/PageView.h"
+#include "services/ui/PageView.h"
 
 #include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "framework/ui/PageSnap.h"
+#include "services/ui/PageSnap.h"
 
 namespace VektaFramework {
 

@@ -1,4 +1,4 @@
-#include "framework/ui/TipText.h"
+#include "services/ui/TipText.h"
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"

@@ -1,4 +1,4 @@
-#include "framework/audio/AudioDB.h"
+#include "services/audio/AudioDB.h"
 
 #include "data/DataFields.h"
 

@@ -1,4 +1,4 @@
-#include "framework/ui/PageSnap.h"
+#include "services/ui/PageSnap.h"
 
 #include <algorithm>
 #include <cmath>
