@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "services/ui/GameTips.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityHelper.h"
+#include "services/ui/GameTips.h"
 
 using VektaFramework::AesGcm;
 using VektaFramework::GameTips;

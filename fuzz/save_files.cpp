@@ -21,12 +21,12 @@
 #include "engine/Prefs.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "services/audio/AudioManager.h"
 #include "platform/desktop/PluginSimulator.h"
 #include "platform/fbig/FbIgData.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 #include "server/GxDataManager.h"
+#include "services/audio/AudioManager.h"
 
 namespace fs = std::filesystem;
 

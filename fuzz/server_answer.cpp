@@ -13,7 +13,6 @@
 #include "engine/Driver.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
-#include "services/ui/GameTips.h"
 #include "platform/PlatformHelperBase.h"
 #include "platform/PlatformManager.h"
 #include "server/GxDataManager.h"
@@ -21,6 +20,7 @@
 #include "server/GxHttpResponse.h"
 #include "server/GxHttpResponseEvent.h"
 #include "server/GxServerManager.h"
+#include "services/ui/GameTips.h"
 
 using namespace Gxtech;
 using Json = nlohmann::ordered_json;

@@ -23,11 +23,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/Autoplay.h"
 #include "platform/TrackHelper.h"
 #include "record/GameSetting.h"
 #include "server/GxServerManager.h"
+#include "services/time/TimeManager.h"
 
 namespace {
 

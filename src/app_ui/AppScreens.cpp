@@ -19,8 +19,6 @@
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
-#include "services/time/TimeManager.h"
-#include "services/ui/UIFps.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
@@ -29,6 +27,8 @@
 #include "game_ui/Tips.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
+#include "services/time/TimeManager.h"
+#include "services/ui/UIFps.h"
 
 using VektaFramework::PopupManager;
 

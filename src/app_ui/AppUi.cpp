@@ -6,9 +6,9 @@
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
 #include "framework/popup/PopupBase.h"
-#include "services/ui/SkeletonAutoPlay.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
+#include "services/ui/SkeletonAutoPlay.h"
 
 namespace AppUi {
 

@@ -4,9 +4,9 @@
 #include "app_ui/AppUi.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Canvas.h"
-#include "services/audio/AudioPlayer.h"
 #include "game_ui/Lang.h"
 #include "server/GxHttpResponseEvent.h"
+#include "services/audio/AudioPlayer.h"
 
 using namespace engine;
 

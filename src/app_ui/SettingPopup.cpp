@@ -9,12 +9,12 @@
 #include "engine/Application.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Graphic.h"
-#include "services/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "platform/PlatformDataHelper.h"
 #include "record/GameDataManager.h"
+#include "services/audio/AudioManager.h"
 
 using namespace engine;
 using VektaFramework::AudioManager;

@@ -4,11 +4,11 @@
 #include "board/GameLifecycle.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "services/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "platform/AdManager.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
+#include "services/audio/AudioManager.h"
 
 bool SettingRules::ShowAdvertOnOpen() {
     if (VektaFramework::AdManager::AdvertsRemoved()) return false;

@@ -8,7 +8,6 @@
 #include "app_ui/AppTips.h"
 #include "app_ui/ShopData.h"
 #include "engine/Log.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/ValueUtils.h"
 #include "platform/AdManager.h"
@@ -16,6 +15,7 @@
 #include "platform/TrackHelper.h"
 #include "platform/fbig/FbIgManager.h"
 #include "record/GameDataManager.h"
+#include "services/time/TimeManager.h"
 
 using VektaFramework::TimeManager;
 

@@ -8,8 +8,8 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "services/time/TimeManager.h"
 #include "record/GameData.h"
+#include "services/time/TimeManager.h"
 
 namespace {
 using Board::kNeighbour;

@@ -7,8 +7,8 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
-#include "services/time/TimeManager.h"
 #include "record/GameData.h"
+#include "services/time/TimeManager.h"
 
 GameField* GameLifecycle::Field() const {
     if (auto* f = GetComponent<GameField>()) return f;

@@ -8,7 +8,6 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/CountUp.h"
 #include "game_ui/GameOverRules.h"
 #include "game_ui/GameServices.h"
@@ -17,6 +16,7 @@
 #include "platform/TrackHelper.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
+#include "services/time/TimeManager.h"
 
 namespace {
 GameData* Data() { return GameDataManager::Instance()->data.get(); }

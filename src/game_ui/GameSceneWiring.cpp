@@ -14,12 +14,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "services/audio/AudioPlayer.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
-#include "services/time/TimeManager.h"
-#include "services/ui/CanvasExtensions.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockScoreCount.h"
 #include "game_ui/BoardEffects.h"
@@ -41,6 +38,9 @@
 #include "platform/TrackHelper.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
+#include "services/audio/AudioPlayer.h"
+#include "services/time/TimeManager.h"
+#include "services/ui/CanvasExtensions.h"
 
 namespace {
 

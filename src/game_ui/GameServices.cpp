@@ -1,13 +1,13 @@
 #include "game_ui/GameServices.h"
 
 #include "engine/JavaBridge.h"
-#include "services/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "game_ui/Tips.h"
 #include "platform/AdManager.h"
 #include "platform/AndroidHelper.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformManager.h"
+#include "services/audio/AudioManager.h"
 
 void GameServices::Reset() {
     playSound = {};

@@ -11,13 +11,13 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/popup/PopupManager.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "platform/TrackHelper.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
+#include "services/time/TimeManager.h"
 
 namespace {
 GameData* RevivalData() { return GameDataManager::Instance()->data.get(); }

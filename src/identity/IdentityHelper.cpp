@@ -9,12 +9,12 @@
 #include "engine/Http.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
-#include "services/time/TimeManager.h"
-#include "services/ui/GameTips.h"
 #include "framework/util/Debugger.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityErrorCode.h"
 #include "identity/IdentitySetting.h"
+#include "services/time/TimeManager.h"
+#include "services/ui/GameTips.h"
 
 namespace VektaFramework {
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "services/ui/GameTips.h"
 #include "framework/util/Debugger.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformEvent.h"
@@ -16,6 +15,7 @@
 #include "server/GxHttpResponseEvent.h"
 #include "server/GxJson.h"
 #include "server/GxParamKey.h"
+#include "services/ui/GameTips.h"
 
 namespace Gxtech {
 

@@ -22,10 +22,10 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/BlockGroup.h"
 #include "record/GameData.h"
 #include "record/GameSetting.h"
+#include "services/time/TimeManager.h"
 
 namespace BoardSim {
 

@@ -14,13 +14,13 @@
 #include "app_ui/ShopData.h"
 #include "engine/DateTime.h"
 #include "engine/Driver.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/GameServices.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
 #include "platform/desktop/PluginSimulator.h"
 #include "record/GameDataManager.h"
+#include "services/time/TimeManager.h"
 
 // Analytics events as parsed JSON arrays.
 class RecordingTrack : public VektaFramework::TrackHelperBase {

@@ -10,13 +10,13 @@
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
-#include "services/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
-#include "services/ui/UIFps.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "platform/PlatformDataHelper.h"
 #include "record/GameSetting.h"
+#include "services/audio/AudioManager.h"
+#include "services/ui/UIFps.h"
 
 using VektaFramework::PopupManager;
 

@@ -8,9 +8,9 @@
 #include "app_ui/RankLogic.h"
 #include "app_ui/SettingRules.h"
 #include "app_ui/ShopLogic.h"
-#include "services/audio/AudioManager.h"
 #include "game_ui/Lang.h"
 #include "record/GameSetting.h"
+#include "services/audio/AudioManager.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
-#include "services/audio/AudioManager.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
+#include "services/audio/AudioManager.h"
 
 using namespace engine;
 using VektaFramework::AudioManager;

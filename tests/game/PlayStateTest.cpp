@@ -19,7 +19,6 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "framework/popup/PopupManager.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
@@ -29,6 +28,7 @@
 #include "platform/AdMask.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
+#include "services/time/TimeManager.h"
 
 using namespace engine;
 using C = ColorType;

@@ -20,11 +20,11 @@
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
-#include "services/ui/GameTips.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityErrorCode.h"
 #include "identity/IdentityHelper.h"
 #include "identity/IdentitySetting.h"
+#include "services/ui/GameTips.h"
 
 using namespace VektaFramework;
 using Outcome = IdentityHelper::CheckOutcome;

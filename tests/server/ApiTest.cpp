@@ -9,9 +9,9 @@
 #include <map>
 
 #include "ServerFixture.h"
-#include "services/ui/GameTips.h"
 #include "platform/PlatformEvent.h"
 #include "server/GxHttpResponseEvent.h"
+#include "services/ui/GameTips.h"
 
 using namespace servertest;
 using namespace Gxtech;

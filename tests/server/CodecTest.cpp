@@ -7,9 +7,9 @@
 
 #include "FakePlatform.h"
 #include "engine/Driver.h"
-#include "services/ui/GameTips.h"
 #include "server/GxRequestHelper.h"
 #include "server/GxServerManager.h"
+#include "services/ui/GameTips.h"
 
 using namespace Gxtech;
 

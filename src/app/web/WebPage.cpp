@@ -15,12 +15,12 @@
 #include "engine/Storage.h"
 #include "engine/Transform.h"
 #include "framework/popup/PopupManager.h"
-#include "services/time/TimeManager.h"
 #include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
 #include "record/ColorType.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
+#include "services/time/TimeManager.h"
 
 namespace app::web {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/audio/AudioSource.h"
 #include "framework/core/Singleton.h"
+#include "services/audio/AudioSource.h"
 
 namespace VektaFramework {
 

@@ -1,7 +1,7 @@
 #include "services/audio/AudioPlayer.h"
 
-#include "services/audio/AudioManager.h"
 #include "framework/util/Utils.h"
+#include "services/audio/AudioManager.h"
 
 namespace VektaFramework {
 
