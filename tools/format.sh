@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 CF=${CLANG_FORMAT:-clang-format}
 command -v "$CF" >/dev/null || { echo "format: $CF is not installed (tools/setup.sh installs it)" >&2; exit 2; }
 # Tracked files and new ones not yet added (but not ignored ones).
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' \
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' 'gameserver/*.cpp' 'gameserver/*.h' \
   'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h' ':!tests/layers/fixture/*')  # the fixture is data
 if [ "${1:-}" = "--check" ]; then
   if ! out=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 16 "$CF" --dry-run --Werror 2>&1); then

@@ -18,7 +18,7 @@ fi
 if [ "$#" -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(cd "$root" && git ls-files 'src/*.cpp' 'tools/*.cpp' | grep -v '^src/engine/jni/')
+  mapfile -t files < <(cd "$root" && git ls-files 'src/*.cpp' 'tools/*.cpp' 'gameserver/*.cpp' | grep -v '^src/engine/jni/')
 fi
 jobs="${TS_TIDY_JOBS:-4}"
 cd "$root"
