@@ -29,7 +29,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderBackend.h"
-#include "game_ui/AutoPlayer.h"
+#include "game_ui/DemoPlayer.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 
@@ -45,11 +45,11 @@ long PeakRssKb() {
 
 // A returning player's game (no tutorial) in the game scene, played by the auto-player without
 // pauses between moves.
-AutoPlayer* StartAutoplayedGame(engine::Driver& driver) {
+DemoPlayer* StartAutoplayedGame(engine::Driver& driver) {
     GameDataManager::Instance()->data->tutorialStep = 7;
     engine::SceneManager::LoadScene(1);
     driver.Frames(2);
-    auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    auto* p = engine::GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
     p->thinkTime = 0;
     return p;
 }
@@ -77,7 +77,7 @@ BENCHMARK(BM_GameSceneToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(2
 void BM_FrameWhileCellsMove(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     engine::Driver driver;
-    AutoPlayer* p = StartAutoplayedGame(driver);
+    DemoPlayer* p = StartAutoplayedGame(driver);
     long long moving = 0, frames = 0;
     for (auto _ : state) {
         driver.Frame();
@@ -95,7 +95,7 @@ void BM_FullGamePeakMemory(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     for (auto _ : state) {
         engine::Driver driver;
-        AutoPlayer* p = StartAutoplayedGame(driver);
+        DemoPlayer* p = StartAutoplayedGame(driver);
         p->reviveChoice = "cancel";
         driver.RunUntil([p] { return p->restarts > 0; }, 2000000);
         state.counters["moves"] = p->moves;
@@ -143,7 +143,7 @@ void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
     if (!window.ReadyFor(state)) return;
     SDL_Renderer* r = window.renderer();
     auto backend = engine::WrapRenderer(r, 1080, 1920);
-    AutoPlayer* player = StartAutoplayedGame(driver);
+    DemoPlayer* player = StartAutoplayedGame(driver);
     if (dialog) {
         // The shop over a quiet board, after its opening animation.
         player->gameObject()->SetActive(false);

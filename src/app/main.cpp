@@ -23,7 +23,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
-#include "game_ui/Autoplay.h"
+#include "game_ui/DemoMode.h"
 #include "platform/TrackHelper.h"
 #include "record/GameSetting.h"
 #include "server/GxServerManager.h"
@@ -282,7 +282,7 @@ void StartGame(const Options& o) {
         VektaFramework::TimeManager::Initialize();
         ::TrackHelper::Initialize();
         engine::SceneManager::LoadScene(0);
-        if (o.autoplay) Autoplay::Enable();
+        if (o.autoplay) DemoMode::Enable();
     } else {
         if (!o.gallery) engine::Log::Info("no game scenes are registered; showing the gallery");
         app::BuildGallery();

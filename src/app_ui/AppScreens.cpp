@@ -19,8 +19,8 @@
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
@@ -72,7 +72,7 @@ public:
         engine::Camera* cam = f->MainCamera();
         if (!cam) return;
         if (!pressed_) {
-            if (!AutoPlayer::BoardIdle(f) || VektaFramework::PopupManager::Instance()->IsShowing()) return;
+            if (!DemoPlayer::BoardIdle(f) || VektaFramework::PopupManager::Instance()->IsShowing()) return;
             for (BlockGroup* g : f->_cubeGroups)
                 if (engine::Exists(g) && g->index == slot) piece_ = g;
             if (!piece_) return;
@@ -81,7 +81,7 @@ public:
             return;
         }
         if (piece_)
-            engine::Input::InjectPointerMove(cam->WorldToScreenPoint(AutoPlayer::DropPoint(f, piece_->Width(), column)).xy());
+            engine::Input::InjectPointerMove(cam->WorldToScreenPoint(DemoPlayer::DropPoint(f, piece_->Width(), column)).xy());
     }
 
 private:

@@ -205,8 +205,8 @@ void GameField::AddScore(int points) {
         isShowBestAnim = true;
         bestScore = score;
     }
-    d->totalSocre =
-        std::min<std::int64_t>(d->totalSocre, std::numeric_limits<std::int64_t>::max() - GameData::kMaxScore) + points;
+    d->totalScore =
+        std::min<std::int64_t>(d->totalScore, std::numeric_limits<std::int64_t>::max() - GameData::kMaxScore) + points;
     onceScore = AddCapped(onceScore, points);
 }
 

@@ -39,7 +39,7 @@ void GameField::SaveData() {
     d->lastColorProgress = ColourProgress();
     d->SetLastStartTime(startTime);
     d->maxCombo = maxCombo;
-    d->maxDestoryBlocks = maxDestroyedBlocks;
+    d->maxDestroyBlocks = maxDestroyedBlocks;
     d->isShowBestAnim = isShowBestAnim;
     d->useRefreshTimes = useRefreshTimes;
     d->useColourTimes = useColourTimes;
@@ -54,7 +54,7 @@ void GameField::ClearData() {
     d->score = 0;
     d->lastColorProgress = 0;
     d->isShowBestAnim = false;
-    d->ScoreADindex = 0;
+    d->scoreAdIndex = 0;
 }
 
 void GameField::ClearMap() {
@@ -70,7 +70,7 @@ static_assert(GameData::kBoardRows == Board::kRows && GameData::kBoardColumns ==
 void GameField::ReloadLastGame() {
     GameData* d = Data();
     maxCombo = d->maxCombo;
-    maxDestroyedBlocks = d->maxDestoryBlocks;
+    maxDestroyedBlocks = d->maxDestroyBlocks;
     isShowBestAnim = d->isShowBestAnim;
     useRefreshTimes = d->useRefreshTimes;
     useColourTimes = d->useColourTimes;

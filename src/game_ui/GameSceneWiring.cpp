@@ -17,10 +17,10 @@
 #include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockScoreCount.h"
 #include "game_ui/BoardEffects.h"
 #include "game_ui/BurstEffect.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/EventPermeate.h"
 #include "game_ui/GameArt.h"
 #include "game_ui/GameOverPopup.h"
@@ -120,12 +120,12 @@ void WireEndOfGame(GameField* f, GameLifecycle* life, const engine::Ptr<MainUI>&
 }
 
 // What the demo player may press at the end of a game and on the main screen.
-void WireAutoPlayer(const engine::Ptr<MainUI>& mainUi) {
+void WireDemoPlayer(const engine::Ptr<MainUI>& mainUi) {
     // The demo player at the revival offer presses what a player could press: the video button
     // while it is shown (the daily limit hides it) and a video is ready, the diamond button when
     // the diamonds suffice, else "cancel". While its video plays it waits; a video that never
     // reports back (no plugin to show it) is given up after a while.
-    AutoPlayer::revive = [](const std::string& choice) {
+    DemoPlayer::revive = [](const std::string& choice) {
         static float pausedFor = 0;
         for (auto* p : engine::World::FindObjectsOfType<RevivalPopup>()) {
             if (p->stopCountdown) {
@@ -152,7 +152,7 @@ void WireAutoPlayer(const engine::Ptr<MainUI>& mainUi) {
         pausedFor = 0;
         return false;
     };
-    AutoPlayer::restart = [] {
+    DemoPlayer::restart = [] {
         for (auto* p : engine::World::FindObjectsOfType<GameOverPopup>()) {
             if (p->btnStart && p->btnStart->activeSelf()) {
                 p->OnRestartClick();
@@ -162,8 +162,8 @@ void WireAutoPlayer(const engine::Ptr<MainUI>& mainUi) {
         }
         return false;
     };
-    AutoPlayer::popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
-    AutoPlayer::pressRefresh = [mainUi] {
+    DemoPlayer::popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
+    DemoPlayer::pressRefresh = [mainUi] {
         const GameData* d = GameDataManager::Instance()->data.get();
         if (!mainUi || d->refreshTimes <= 0 || d->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) return false;
         mainUi->RefreshBlockGroup();
@@ -192,8 +192,8 @@ void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
     VektaFramework::PopupRegistry::Register("GuideAnimationPopup", "game screen", [](std::function<void()>) {
         return VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>() != nullptr;
     });
-    AutoPlayer::tutorialShowing = [] { return Tutorials::Current() != nullptr; };
-    AutoPlayer::tutorialButton = [](engine::Vector2& screen) {
+    DemoPlayer::tutorialShowing = [] { return Tutorials::Current() != nullptr; };
+    DemoPlayer::tutorialButton = [](engine::Vector2& screen) {
         Tutorials* t = Tutorials::Current();
         if (!t || GameDataManager::Instance()->data->tutorialStep != 4 || !t->evp || !t->evp->target) return false;
         engine::Camera* cam = engine::Camera::main();
@@ -202,7 +202,7 @@ void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
         screen = {p.x, p.y};
         return true;
     };
-    AutoPlayer::dismissGuide = [] {
+    DemoPlayer::dismissGuide = [] {
         for (auto* p : engine::World::FindObjectsOfType<GuideAnimationPopup>()) {
             if (!p->gameObject()->activeInHierarchy()) continue;
             p->OnReceiveClick();
@@ -226,5 +226,5 @@ void WireGameScene(GameField* f, GameLifecycle* life, MainUI* ui) {
     WireBoard(f, mainUi);
     WireTutorial(f, life, ui);
     WireEndOfGame(f, life, mainUi);
-    WireAutoPlayer(mainUi);
+    WireDemoPlayer(mainUi);
 }

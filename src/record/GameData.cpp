@@ -28,7 +28,7 @@ bool GameData::Check(std::string& error) {
             return false;
         }
     }
-    if (totalSocre < 0) {
+    if (totalScore < 0) {
         error = "member \"totalSocre\" is negative";
         return false;
     }

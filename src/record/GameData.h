@@ -89,7 +89,7 @@ public:
     bool isOpenShake = true;
     std::int32_t todayVideoTimes = 0;
     std::string lastPlayTime = kLongAgo;
-    std::int64_t totalSocre = 0;
+    std::int64_t totalScore = 0;
     std::int32_t diamond = 0;
     std::string lastOpenShopDate = kLongAgo;
     bool isNoAd = false;
@@ -103,13 +103,13 @@ public:
     std::int32_t lastColorProgress = 0;
     std::string lastStartTime = kLongAgo;
     std::int32_t maxCombo = 0;
-    std::int32_t maxDestoryBlocks = 0;
+    std::int32_t maxDestroyBlocks = 0;
     std::int32_t useRefreshTimes = 0;
     std::int32_t useColourTimes = 0;
     std::int32_t totalStep = 0;
     bool isRevival = false;
     bool isShowBestAnim = false;
-    std::int32_t ScoreADindex = 0;
+    std::int32_t scoreAdIndex = 0;
     // The best score of the current week for the weekly ranking, and the Monday that week began
     // on (the time service's date); a record from before the ranking reads no weekly best.
     std::int32_t weekBestScore = 0;
@@ -134,7 +134,7 @@ public:
         v("isOpenShake", isOpenShake);
         v("todayVideoTimes", todayVideoTimes);
         v("lastPlayTime", lastPlayTime);
-        v("totalSocre", totalSocre);
+        v("totalSocre", totalScore);
         v("diamond", diamond);
         v("lastOpenShopDate", lastOpenShopDate);
         v("isNoAd", isNoAd);
@@ -148,13 +148,13 @@ public:
         v("lastColorProgress", lastColorProgress);
         v("lastStartTime", lastStartTime);
         v("maxCombo", maxCombo);
-        v("maxDestoryBlocks", maxDestoryBlocks);
+        v("maxDestoryBlocks", maxDestroyBlocks);
         v("useRefreshTimes", useRefreshTimes);
         v("useColourTimes", useColourTimes);
         v("totalStep", totalStep);
         v("isRevival", isRevival);
         v("isShowBestAnim", isShowBestAnim);
-        v("ScoreADindex", ScoreADindex);
+        v("ScoreADindex", scoreAdIndex);
         v("weekBestScore", weekBestScore);
         v("weekBestStart", weekBestStart);
         v("isShowSymbols", isShowSymbols);

@@ -257,7 +257,7 @@ TEST_F(BoardRulesTest, TheNewRecordEffectPlaysOncePerGame) {
     EXPECT_EQ(effects, 1);
     EXPECT_EQ(labels, (std::vector<int>{20, 25}));
     EXPECT_EQ(record->bestScore, 25);
-    EXPECT_EQ(record->totalSocre, 25);
+    EXPECT_EQ(record->totalScore, 25);
     EXPECT_EQ(field->onceScore, 25);
 }
 
@@ -274,7 +274,7 @@ TEST_F(BoardRulesTest, ScoresNearTheTopStopThereInsteadOfWrapping) {
     field->AddScore(std::numeric_limits<int>::max());
     EXPECT_EQ(field->score, top);
     EXPECT_EQ(field->onceScore, top);
-    EXPECT_GT(record->totalSocre, 0);
+    EXPECT_GT(record->totalScore, 0);
     EXPECT_LE(field->ColourProgress(), top);
 }
 

@@ -28,7 +28,7 @@ GameData RecordFor(std::int32_t n) {
     GameData g;
     g.score = n;
     g.bestScore = n * 2;
-    g.totalSocre = static_cast<std::int64_t>(n) * 1000;
+    g.totalScore = static_cast<std::int64_t>(n) * 1000;
     g.tutorialStep = 7;
     g.lastStartTime = engine::DateTime(2026, 1, 1).AddSeconds(n).ToString();
     for (int row = 1; row <= 10; ++row)

@@ -7,7 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "platform/desktop/PluginSimulator.h"
 #include "record/GameDataManager.h"
@@ -24,9 +24,9 @@ TEST(AutoplayPromptTest, TheDemoPlayerDeclinesARatingPromptAndPlaysOn) {
     GameDataManager::Instance()->data->tutorialStep = 7;
     SceneManager::LoadScene(0);
     ASSERT_TRUE(driver.RunUntil([] { return SceneManager::GetActiveScene().name == "Game" && GameField::inst; }, 400));
-    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    auto* player = GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
     player->thinkTime = 0;
-    Ptr<AutoPlayer> keep = player;
+    Ptr<DemoPlayer> keep = player;
 
     ASSERT_TRUE(GameServices::OpenPopup("CommentPopup"));
     auto* pm = VektaFramework::PopupManager::Instance();

@@ -13,9 +13,9 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockScoreCount.h"
 #include "game_ui/ClickEffect.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
@@ -41,7 +41,7 @@ protected:
         GameField* f = GameField::inst.get();
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
         }
         return f;
     }

@@ -12,8 +12,8 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
-#include "game_ui/Autoplay.h"
+#include "game_ui/DemoMode.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "platform/desktop/PluginOverlay.h"
@@ -38,10 +38,10 @@ TEST(DemoPlayerTest, PlaysPastTheAdvertsBetweenGamesAndKeepsToTheDailyVideos) {
     SceneManager::LoadScene(0);
     ASSERT_TRUE(driver.RunUntil([] { return SceneManager::GetActiveScene().name == "Game" && GameField::inst; }, 400));
     GameLang::Set("English");  // the layout that counts the day's revival videos
-    Autoplay::WatchPlugin();
-    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    DemoMode::WatchPlugin();
+    auto* player = GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
     player->thinkTime = 0;
-    Ptr<AutoPlayer> keep = player;
+    Ptr<DemoPlayer> keep = player;
 
     const int dayVideos = GameSetting::Instance()->dayVideoTimes;
     int interstitials = 0, videos = 0, lingering = 0, mostLingering = 0, mostVideosInADay = 0, refreshes = 0;
@@ -85,7 +85,7 @@ TEST(DemoPlayerTest, PlaysPastTheAdvertsBetweenGamesAndKeepsToTheDailyVideos) {
     EXPECT_LE(mostLingering, 3);
     World::Reset();
     GameServices::Reset();
-    AutoPlayer::pluginSheet = {};
+    DemoPlayer::pluginSheet = {};
 }
 
 }  // namespace

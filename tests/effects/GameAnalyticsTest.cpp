@@ -14,8 +14,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockScoreCount.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "platform/TrackHelper.h"
 #include "platform/desktop/PluginSimulator.h"
@@ -72,10 +72,10 @@ TEST(GameAnalyticsTest, AGameToItsEndAndARestartLeaveTheirEventsInTheAnalyticsFi
     SceneManager::LoadScene(0);
     ASSERT_TRUE(driver.RunUntil([] { return SceneManager::GetActiveScene().name == "Game" && GameField::inst; }, 400));
 
-    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    auto* player = GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
     player->thinkTime = 0;
     player->reviveChoice = "cancel";
-    Ptr<AutoPlayer> keep = player;
+    Ptr<DemoPlayer> keep = player;
     bool sawLabel = false;
     ASSERT_TRUE(driver.RunUntil(
         [&] {

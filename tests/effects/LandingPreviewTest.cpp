@@ -14,8 +14,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/LandingPreview.h"
 #include "record/GameDataManager.h"
@@ -48,7 +48,7 @@ protected:
         return field;
     }
     void Settle() {
-        ASSERT_TRUE(driver.RunUntil([this] { return AutoPlayer::BoardIdle(field); }, 20000));
+        ASSERT_TRUE(driver.RunUntil([this] { return DemoPlayer::BoardIdle(field); }, 20000));
     }
     BlockGroup* AnyPiece() {
         for (BlockGroup* g : field->_cubeGroups)
@@ -102,7 +102,7 @@ TEST_F(LandingPreviewTest, TheMarkedCellsAreWhereTheDropLands) {
         const int W = g->Width();
         const int lo = W == 3 ? 2 : 1, hi = W == 3 ? 8 : 10 - W;
         const int column = std::clamp(1 + attempt, lo, hi);
-        const Vector3 at = AutoPlayer::DropPoint(field, W, column);
+        const Vector3 at = DemoPlayer::DropPoint(field, W, column);
         Hold(g, at);
         ASSERT_TRUE(preview->shown);
         EXPECT_EQ(preview->width, W);
@@ -141,7 +141,7 @@ TEST_F(LandingPreviewTest, APieceThatDoesNotFitLightsItsColumnsRedAndMarksNothin
     BlockGroup* g = AnyPiece();
     ASSERT_NE(g, nullptr);
     const int column = g->Width() == 2 ? 4 : 5;  // every width covers column 5 here
-    const Vector3 at = AutoPlayer::DropPoint(field, g->Width(), column);
+    const Vector3 at = DemoPlayer::DropPoint(field, g->Width(), column);
     Hold(g, at);
     ASSERT_TRUE(preview->shown);
     EXPECT_FALSE(preview->fits);
@@ -153,7 +153,7 @@ TEST_F(LandingPreviewTest, APieceThatDoesNotFitLightsItsColumnsRedAndMarksNothin
 
     // Moved over free columns it fits again: white columns, marks, own colours.
     const int freeColumn = g->Width() == 3 ? 8 : 9 - (g->Width() - 1);
-    Vector3 freeAt = AutoPlayer::DropPoint(field, g->Width(), freeColumn);
+    Vector3 freeAt = DemoPlayer::DropPoint(field, g->Width(), freeColumn);
     driver.MoveWorld(freeAt);
     driver.Frame();
     if (g->canPut) {
@@ -180,7 +180,7 @@ TEST_F(LandingPreviewTest, PulledPastTheEdgeThePieceIsShownAndRisesInTheOuterCol
         ASSERT_NE(g, nullptr);
         const int W = g->Width();
         // Straight from the slot to beyond the board's edge, never over the inner columns.
-        const Vector3 inner = AutoPlayer::DropPoint(field, W, side == 0 ? (W == 3 ? 2 : 1) : (W == 3 ? 8 : 10 - W));
+        const Vector3 inner = DemoPlayer::DropPoint(field, W, side == 0 ? (W == 3 ? 2 : 1) : (W == 3 ? 8 : 10 - W));
         const Vector3 at{inner.x + (side == 0 ? -1.2f : 1.2f) * field->gameFieldScale, inner.y, 0};
         Hold(g, at);
         const int left = side == 0 ? 1 : 10 - W;

@@ -18,8 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
@@ -47,7 +47,7 @@ protected:
         GameField* f = GameField::inst.get();
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
         }
         // Keep the real sound service, and hear what it is asked to play.
         auto real = GameServices::playSound;

@@ -13,7 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
@@ -40,7 +40,7 @@ protected:
         GameField* f = GameField::inst.get();
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
         }
         return f;
     }

@@ -11,8 +11,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "record/GameDataManager.h"
 
@@ -69,17 +69,17 @@ protected:
         return f;
     }
     void Settle(GameField* f) {
-        EXPECT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f) || !f->openPopups.empty(); }, 20000));
+        EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f) || !f->openPopups.empty(); }, 20000));
     }
     // Drops the best piece like a player: press, drag, release.
     bool PlayMove(GameField* f) {
-        AutoPlayer::Move m;
-        if (!AutoPlayer::ChooseMove(f, m)) return false;
+        DemoPlayer::Move m;
+        if (!DemoPlayer::ChooseMove(f, m)) return false;
         driver.PressWorld(m.group->transform()->position());
         driver.Frame();
-        driver.MoveWorld(AutoPlayer::DropPoint(f, m.group->Width(), m.column));
+        driver.MoveWorld(DemoPlayer::DropPoint(f, m.group->Width(), m.column));
         driver.Frame();
-        driver.ReleaseWorld(AutoPlayer::DropPoint(f, m.group->Width(), m.column));
+        driver.ReleaseWorld(DemoPlayer::DropPoint(f, m.group->Width(), m.column));
         driver.Frame();
         Settle(f);
         return true;

@@ -18,8 +18,8 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/MainUI.h"
 #include "platform/desktop/PluginSimulator.h"
@@ -99,7 +99,7 @@ TEST_P(OfferLayoutTest, PiecesOfThreeRowsClearTheBannerAndThePropButtons) {
     driver.Frames(2);
     GameField* f = GameField::inst.get();
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+    ASSERT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
     ASSERT_NE(MainUI::inst.get(), nullptr);
 
     const float banner = std::max(sc.bannerPx, VektaFramework::PluginSimulator::BannerRect(sc.w, sc.h).height);

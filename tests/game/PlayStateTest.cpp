@@ -19,8 +19,8 @@
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
@@ -103,7 +103,7 @@ protected:
         return f;
     }
     void Settle(GameField* f) {
-        ASSERT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+        ASSERT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
     }
     // Forgets the world as a killed process would (no quit, no pause) and loads the stored record.
     void Kill() {
@@ -119,7 +119,7 @@ protected:
     // Press on the piece, drag it over `column`, release there; the board is not waited for.
     void Drop(GameField* f, BlockGroup* g, int column) {
         ASSERT_NE(g, nullptr);
-        const Vector3 at = AutoPlayer::DropPoint(f, g->Width(), column);
+        const Vector3 at = DemoPlayer::DropPoint(f, g->Width(), column);
         driver.PressWorld(g->transform()->position());
         driver.Frame();
         driver.MoveWorld(at);
@@ -227,7 +227,7 @@ TEST_F(PlayStateTest, AnAdvertOverTheGameSendsAHeldPieceHome) {
         ASSERT_NE(f, nullptr);
         BlockGroup* g = InSlot(f, 0);
         ASSERT_NE(g, nullptr);
-        const Vector3 at = AutoPlayer::DropPoint(f, 1, 2);
+        const Vector3 at = DemoPlayer::DropPoint(f, 1, 2);
         driver.PressWorld(g->transform()->position());
         driver.Frame();
         if (duringDrag) VektaFramework::AdMask::Instance()->ShowEmpty();

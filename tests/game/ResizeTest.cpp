@@ -15,8 +15,8 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
@@ -78,7 +78,7 @@ protected:
         GameField* f = GameField::inst.get();
         EXPECT_NE(f, nullptr);
         if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
         }
         return Landmarks();
     }

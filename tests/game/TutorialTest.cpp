@@ -21,8 +21,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/EventPermeate.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/GuideAnimationPopup.h"
@@ -67,7 +67,7 @@ protected:
         return f;
     }
     void Settle(GameField* f) {
-        ASSERT_TRUE(driver.RunUntil([f] { return AutoPlayer::BoardIdle(f); }, 20000));
+        ASSERT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
     }
     // The piece the tutorial demonstrates: the first one still offered.
     BlockGroup* TutorialPiece(GameField* f) {
@@ -78,7 +78,7 @@ protected:
     // Press on the piece, drag it over `column`, release there.
     void Drag(GameField* f, BlockGroup* g, int column) {
         ASSERT_NE(g, nullptr);
-        const Vector3 drop = AutoPlayer::DropPoint(f, g->Width(), column);
+        const Vector3 drop = DemoPlayer::DropPoint(f, g->Width(), column);
         driver.PressWorld(g->transform()->position());
         driver.Frame();
         driver.MoveWorld(drop);
@@ -180,8 +180,8 @@ TEST_F(TutorialTest, FiveMovesWithTheirGatesAndTheOverlayGoesAtTheEnd) {
 
     // Later releases play on without the overlay; the tutorial line ends the tutorial.
     for (int i = 0; i < 6 && Data()->tutorialStep < 7; ++i) {
-        AutoPlayer::Move m;
-        ASSERT_TRUE(AutoPlayer::ChooseMove(f, m));
+        DemoPlayer::Move m;
+        ASSERT_TRUE(DemoPlayer::ChooseMove(f, m));
         Drag(f, m.group, m.column);
         Settle(f);
     }
@@ -205,7 +205,7 @@ TEST_F(TutorialTest, TheHintBubbleTurnsSeeThroughWhileAPieceIsDraggedUnderIt) {
 
     BlockGroup* g = TutorialPiece(f);
     ASSERT_NE(g, nullptr);
-    const Vector3 over = AutoPlayer::DropPoint(f, g->Width(), 4);  // the wrong column: it goes home
+    const Vector3 over = DemoPlayer::DropPoint(f, g->Width(), 4);  // the wrong column: it goes home
     driver.PressWorld(g->transform()->position());
     driver.Frame();
     driver.MoveWorld(over);

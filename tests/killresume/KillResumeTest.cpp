@@ -24,8 +24,8 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 
@@ -59,7 +59,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
     };
     SceneManager::LoadScene(1);
     d.Frame();
-    auto* player = GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    auto* player = GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
     player->thinkTime = 0;
     for (;;) d.Frame();
 }

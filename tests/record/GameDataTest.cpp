@@ -42,10 +42,10 @@ TEST(GameDataTest, AFreshRecordHasTheInitialValues) {
         EXPECT_EQ(*date, "0001/01/01 00:00:00");
     EXPECT_TRUE(g.mapBlockList.empty() && g.blockGroupList.empty() && g.rewardDiamondList.empty());
     EXPECT_EQ(g.score + g.bestScore + g.refreshTimes + g.nowRefreshTimes + g.round + g.todayVideoTimes + g.diamond +
-                  g.dayFreeTimes + g.colorIndex + g.lastColorProgress + g.maxCombo + g.maxDestoryBlocks + g.useRefreshTimes +
-                  g.useColourTimes + g.totalStep + g.ScoreADindex,
+                  g.dayFreeTimes + g.colorIndex + g.lastColorProgress + g.maxCombo + g.maxDestroyBlocks + g.useRefreshTimes +
+                  g.useColourTimes + g.totalStep + g.scoreAdIndex,
               0);
-    EXPECT_EQ(g.totalSocre, 0);
+    EXPECT_EQ(g.totalScore, 0);
     EXPECT_FALSE(g.isEvaluate || g.isNoAd || g.isBuyStarterPack || g.isRevival || g.isShowBestAnim);
     EXPECT_EQ(g.LastPlayTime(), engine::DateTime::MinValue());
     EXPECT_TRUE(g.HasNoGameToResume());
@@ -63,7 +63,7 @@ TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
         g.score = 1234;
         g.bestScore = 5000;
         g.tutorialStep = 7;
-        g.totalSocre = 12'345'678'901LL;
+        g.totalScore = 12'345'678'901LL;
         g.rewardDiamondList = {0, 2};
         g.SaveMapBlockInfo(10, 1, ColorType::Red, ColorType::None);
         g.SaveMapBlockInfo(9, 9, ColorType::Colour, ColorType::Blue);

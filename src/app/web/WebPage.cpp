@@ -15,8 +15,8 @@
 #include "engine/Storage.h"
 #include "engine/Transform.h"
 #include "framework/popup/PopupManager.h"
-#include "game_ui/AutoPlayer.h"
 #include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "record/ColorType.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
@@ -73,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) {
 
 // Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
 // when one was showing.
-EMSCRIPTEN_KEEPALIVE int ts_web_dismiss_guide() { return AutoPlayer::dismissGuide && AutoPlayer::dismissGuide() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int ts_web_dismiss_guide() { return DemoPlayer::dismissGuide && DemoPlayer::dismissGuide() ? 1 : 0; }
 
 // The shop for the page's tests: "open" shows it, "buy" presses diamond pack `index`, "free"
 // the free-diamond video; 1 when done (the shop must be open for the last two).
@@ -144,22 +144,22 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
             ojson drops = ojson::object();
             std::vector<std::pair<int, int>> landing;
             for (int column = 1; column <= 9; ++column)
-                if (AutoPlayer::Landing(f, g, column, landing))
-                    drops[std::to_string(column)] = app::web::ScreenPoint(cam, AutoPlayer::DropPoint(f, g->Width(), column));
+                if (DemoPlayer::Landing(f, g, column, landing))
+                    drops[std::to_string(column)] = app::web::ScreenPoint(cam, DemoPlayer::DropPoint(f, g->Width(), column));
             e["drops"] = drops;
         }
         offer.push_back(e);
     }
     out["offer"] = offer;
     // The greedy player's choice now (what a test may play), and what blocks input.
-    AutoPlayer::Move m;
-    if (AutoPlayer::BoardIdle(f) && AutoPlayer::ChooseMove(f, m) && m.group)
+    DemoPlayer::Move m;
+    if (DemoPlayer::BoardIdle(f) && DemoPlayer::ChooseMove(f, m) && m.group)
         out["suggest"] = {{"slot", m.group->index}, {"column", m.column}, {"value", m.value}};
-    out["tutorial"] = AutoPlayer::tutorialShowing ? AutoPlayer::tutorialShowing() : false;
+    out["tutorial"] = DemoPlayer::tutorialShowing ? DemoPlayer::tutorialShowing() : false;
     engine::Vector2 button;
-    if (AutoPlayer::tutorialButton && AutoPlayer::tutorialButton(button))
+    if (DemoPlayer::tutorialButton && DemoPlayer::tutorialButton(button))
         out["tutorialButton"] = ojson::array({button.x, button.y});
-    out["popupShowing"] = AutoPlayer::popupShowing ? AutoPlayer::popupShowing() : false;
+    out["popupShowing"] = DemoPlayer::popupShowing ? DemoPlayer::popupShowing() : false;
     app::web::Text() = out.dump();
     return app::web::Text().c_str();
 }

@@ -1,4 +1,4 @@
-#include "game_ui/AutoPlayer.h"
+#include "game_ui/DemoPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -23,14 +23,14 @@ engine::Vector2 ToScreen(engine::Vector3 world) {
 }
 }  // namespace
 
-bool AutoPlayer::BoardIdle(GameField* f) {
+bool DemoPlayer::BoardIdle(GameField* f) {
     if (!f || f->isMoving) return false;
     for (BlockGroup* g : f->_cubeGroups)
         if (engine::Exists(g) && engine::Tweens::IsTweening(g->transform())) return false;
     return true;
 }
 
-engine::Vector3 AutoPlayer::DropPoint(GameField* f, int W, int column) {
+engine::Vector3 DemoPlayer::DropPoint(GameField* f, int W, int column) {
     const int e = column - 1;
     const float moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
     const float x = 0.75f * static_cast<float>(e) - 3.0f + moveOffset;
@@ -38,7 +38,7 @@ engine::Vector3 AutoPlayer::DropPoint(GameField* f, int W, int column) {
     return {x * g, (f->blockContentPos.y / g + 1.0f) * g, 0};
 }
 
-bool AutoPlayer::Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells) {
+bool DemoPlayer::Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells) {
     const int W = g->Width();
     const int left = W == 3 ? column - 1 : column;
     std::array<int, 10> lowest{};
@@ -64,7 +64,7 @@ bool AutoPlayer::Landing(GameField* f, BlockGroup* g, int column, std::vector<st
     return true;
 }
 
-bool AutoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused) {
+bool DemoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused) {
     std::vector<Move> best;
     std::vector<std::pair<int, int>> cells;
     // The tutorial's moves go to fixed columns.
@@ -111,7 +111,7 @@ bool AutoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
     return true;
 }
 
-void AutoPlayer::Update() {
+void DemoPlayer::Update() {
     GameField* f = GameField::inst.get();
     if (!f) return;
     if (phase_ == Phase::Pressed) {

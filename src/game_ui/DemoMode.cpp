@@ -1,29 +1,29 @@
-#include "game_ui/Autoplay.h"
+#include "game_ui/DemoMode.h"
 
 #include "board/GameField.h"
 #include "engine/GameObject.h"
 #include "engine/JavaBridge.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
-#include "game_ui/AutoPlayer.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameScene.h"
 #include "platform/desktop/PluginSimulator.h"
 
-namespace Autoplay {
+namespace DemoMode {
 
 namespace {
 bool enabled = false;
 float think = 0.25f;
 
 void AddTo(GameField* f) {
-    if (!f || engine::World::FindObjectOfType<AutoPlayer>()) return;
-    auto* p = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+    if (!f || engine::World::FindObjectOfType<DemoPlayer>()) return;
+    auto* p = engine::GameObject::Create("DemoPlayer")->AddComponent<DemoPlayer>();
     p->thinkTime = think;
 }
 }  // namespace
 
 void WatchPlugin() {
-    AutoPlayer::pluginSheet = [](engine::Vector2& tapAt, bool& canTap) {
+    DemoPlayer::pluginSheet = [](engine::Vector2& tapAt, bool& canTap) {
         auto sim = std::dynamic_pointer_cast<VektaFramework::PluginSimulator>(engine::JavaBridge::CurrentShared());
         if (!sim) return false;
         using Sheet = VektaFramework::PluginSimulator::Sheet;
@@ -62,4 +62,4 @@ void Enable(float thinkTime) {
 
 bool Enabled() { return enabled; }
 
-}  // namespace Autoplay
+}  // namespace DemoMode

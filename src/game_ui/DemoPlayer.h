@@ -15,7 +15,7 @@
 class BlockGroup;
 class GameField;
 
-class AutoPlayer : public engine::Component {
+class DemoPlayer : public engine::Component {
 public:
     struct Move {
         BlockGroup* group = nullptr;
