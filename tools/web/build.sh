@@ -26,15 +26,22 @@ fi
 if [ -d /usr/share/nodejs ]; then export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"; fi
 
 mkdir -p "$cache"
+# Builds in other folders share this cache: setting it up (the first copy, the configuration, the
+# port sources) runs under a lock, and the configuration is replaced in one rename, so a build
+# that starts while another is setting up waits instead of finding half-written files.
+exec 9>"$cache/.setup.lock"
+flock 9
 if [ ! -e "$cache/.seeded" ]; then
   echo "web build: starting the compiler cache in $cache"
   cp -a "$emroot/cache/." "$cache/"
   touch "$cache/.seeded"
 fi
 config="$cache/emscripten.config"
-sed -e 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' "$emroot/.emscripten" >"$config.new"
-printf '\nCACHE = "%s"\n' "$cache" >>"$config.new"
-mv "$config.new" "$config"
+next=$(mktemp "$cache/emscripten.config.XXXXXX")
+sed -e 's/^FROZEN_CACHE *=.*/FROZEN_CACHE = False/' "$emroot/.emscripten" >"$next"
+printf '\nCACHE = "%s"\n' "$cache" >>"$next"
+chmod 644 "$next"
+if cmp -s "$next" "$config"; then rm -f "$next"; else mv -f "$next" "$config"; fi
 export EM_CONFIG="$config"
 
 # Port sources: <cache>/ports/<name>/<folder>/ plus the address the recipe would download from.
@@ -60,6 +67,9 @@ if [ -d "$deps" ]; then
   t=$(tag libpng TAG);      seed_port libpng "libpng-$t.tar.xz" "libpng-$t" "https://storage.googleapis.com/webassembly/emscripten-ports/libpng-$t.tar.gz"
   t=$(tag zlib VERSION);    seed_port zlib "zlib-$t.tar.xz" "zlib-$t" "https://storage.googleapis.com/webassembly/emscripten-ports/zlib-$t.zip"
 fi
+# The compiler takes its own lock on the cache while it builds ports.
+flock -u 9
+exec 9>&-
 
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
