@@ -101,6 +101,9 @@ public:
     std::vector<Block*> putBlockGroup;
     bool isColourCrush = false;
     int reviveTimes = 2;
+    // The game is lost and its revival offer or tally is open (kept in the record, so a restart
+    // comes back to the same offer).
+    bool isLost = false;
     float checkClickTime = 0;
     std::vector<Block*> previewBlocks;
     std::vector<std::pair<ColorType, std::vector<Block*>>> turnScoreList;

@@ -294,6 +294,10 @@ bool GameField::AnyPieceFits() const {
 }
 
 void GameField::GameLost() {
+    // The losing move and the lost state go into the record: a game quit at its revival offer
+    // comes back to that offer, with the board the move left.
+    isLost = true;
+    SaveData();
     endTime = VektaFramework::TimeManager::Now();
     duration = static_cast<int>((endTime - startTime).TotalSeconds());
     const std::string popup = reviveTimes != 0 ? "RevivalPopup" : "GameOverPopup";

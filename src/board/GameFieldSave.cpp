@@ -1,4 +1,5 @@
 // Writing the unfinished game into the record and rebuilding it from there.
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -45,6 +46,8 @@ void GameField::SaveData() {
     d->useColourTimes = useColourTimes;
     d->totalStep = totalStep;
     d->isRevival = isRevival;
+    d->reviveTimes = reviveTimes;
+    d->isLost = isLost;
 }
 
 void GameField::ClearData() {
@@ -55,6 +58,8 @@ void GameField::ClearData() {
     d->lastColorProgress = 0;
     d->isShowBestAnim = false;
     d->scoreAdIndex = 0;
+    d->reviveTimes = -1;
+    d->isLost = false;
 }
 
 void GameField::ClearMap() {
@@ -76,6 +81,10 @@ void GameField::ReloadLastGame() {
     useColourTimes = d->useColourTimes;
     totalStep = d->totalStep;
     isRevival = d->isRevival;
+    // Revivals already used in this game stay used (a record from before they were kept has the
+    // full allowance; a lowered allowance caps what is left).
+    reviveTimes = d->reviveTimes < 0 ? timings.ReviveTimes : std::min(d->reviveTimes, timings.ReviveTimes);
+    isLost = d->isLost;
     SetColorSet(d->colorIndex);
     std::array<bool, static_cast<size_t>(Board::kRows * Board::kColumns)> taken{};
     size_t skipped = 0;

@@ -41,8 +41,9 @@ void GameLifecycle::Start() {
     } else {
         resumed_ = true;
         f->ReloadLastGame();
-        // A game saved right before it was lost (the new line came in and nothing fits any more)
-        // is lost again now, as the step would have found it.
+        // A game quit while lost opens its revival offer (or its tally) again; a game saved right
+        // before it was lost (the new line came in and nothing fits any more) is lost now, as the
+        // step would have found it.
         StartCoroutine(LoseResumedGameWithoutPlace());
     }
     if (hooks.trackGameStart) hooks.trackGameStart();
@@ -51,7 +52,8 @@ void GameLifecycle::Start() {
 engine::Co GameLifecycle::LoseResumedGameWithoutPlace() {
     co_await engine::NextFrame{};
     GameField* f = Field();
-    if (f && !f->isMoving && !f->_cubeGroups.pieces().empty() && !f->AnyPieceFits()) f->GameLost();
+    if (!f || f->isMoving) co_return;
+    if (f->isLost || (!f->_cubeGroups.pieces().empty() && !f->AnyPieceFits())) f->GameLost();
 }
 
 void GameLifecycle::NewGameAtStart() {
@@ -93,6 +95,7 @@ void GameLifecycle::ClearBoardForNewGame() {
     f->score = f->combo = f->maxCombo = f->destroyedBlocks = f->maxDestroyedBlocks = 0;
     f->useRefreshTimes = f->useColourTimes = f->totalStep = 0;
     f->isRevival = false;
+    f->isLost = false;
     f->ClearData();
     f->bestScore = data->bestScore;
     f->isShowBestAnim = false;
@@ -155,6 +158,7 @@ void GameLifecycle::RestartDestroyRow(int destroyRows) {
     f->AutoSpawnGroup();
     f->isMoving = false;
     f->isRevival = true;
+    f->isLost = false;
     // The revived board and its new offer go into the record at once (a kill now must not bring
     // back the lost board).
     f->SaveData();

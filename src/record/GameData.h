@@ -110,6 +110,11 @@ public:
     bool isRevival = false;
     bool isShowBestAnim = false;
     std::int32_t scoreAdIndex = 0;
+    // Revivals left in the unfinished game (-1: its full allowance, as in records from before it
+    // was kept), and whether that game is lost: its revival offer, or its tally, is due. A game
+    // quit at the revival offer comes back to the same offer with the same revivals left.
+    std::int32_t reviveTimes = -1;
+    bool isLost = false;
     // The best score of the current week for the weekly ranking, and the Monday that week began
     // on (the time service's date); a record from before the ranking reads no weekly best.
     std::int32_t weekBestScore = 0;
@@ -155,6 +160,8 @@ public:
         v("isRevival", isRevival);
         v("isShowBestAnim", isShowBestAnim);
         v("ScoreADindex", scoreAdIndex);
+        v("reviveTimes", reviveTimes);
+        v("isLost", isLost);
         v("weekBestScore", weekBestScore);
         v("weekBestStart", weekBestStart);
         v("isShowSymbols", isShowSymbols);
