@@ -27,10 +27,19 @@ namespace {
 }  // namespace
 
 void GxDataManager::Init() {
+    loginInFlight_ = GxHttpRequest::helper != nullptr;
     GxHttpRequest::RequestLogin();
     GxHttpRequest::RequestCustomData(GxApiAction::ACTION_GET_LATE);
     GxHttpRequest::RequestCustomData(GxApiAction::ACTION_GET_AD_CONFIG);
     GxHttpRequest::RequestGameConfig();
+}
+
+void GxDataManager::OnTokenRefused() {
+    data->token.clear();
+    if (loginInFlight_ || quietLoginUsed_ || !GxHttpRequest::helper) return;
+    quietLoginUsed_ = true;
+    loginInFlight_ = true;
+    GxHttpRequest::RequestLogin();
 }
 
 void GxDataManager::OnEnable() {

@@ -49,6 +49,15 @@ public:
     // The device data changed: upload a new nickname or picture.
     void OnSetCustomData();
 
+    // A request was refused for want of a valid session token ("-401"): the token is dropped and
+    // the player logs in again, quietly, once a run (a server that refuses every token is not
+    // asked again and again). Nothing happens while a login is on its way.
+    void OnTokenRefused();
+    // A login answer (or its failure) has arrived.
+    void LoginFinished() { loginInFlight_ = false; }
+    // Whether the quiet login again has been used up in this run.
+    bool quietLoginUsed() const { return quietLoginUsed_; }
+
     bool IsWithdrawn(std::int32_t index) const;
     std::int32_t GetWithdrawVideoLimit(std::int32_t id) const;
     // -1: no such tier or its video limit not met; 0: withdrawn; 1: ready.
@@ -64,6 +73,10 @@ protected:
     // The player id and counters reach storage in the frame they change: a player killed after
     // the login answer keeps its server player instead of making a new one at the next start.
     bool IsSaveOnChange() override { return true; }
+
+private:
+    bool loginInFlight_ = false;
+    bool quietLoginUsed_ = false;
 };
 
 }  // namespace Gxtech

@@ -102,21 +102,39 @@ std::optional<std::vector<std::int32_t>> WithdrawList(const Json& obj) {
 }  // namespace
 
 void GxHttpResponse::OnSuccess(const Json& data) {
-    Debugger::Log(std::string(Name()) + " OnSuccess => data:" + json::Compact(data));
+    Debugger::Log(std::string(Name()) + " OnSuccess => data:" + json::Compact(json::Redacted(data)));
 }
 
 void GxHttpResponse::OnFailed(const std::string& errMsg) { Debugger::Log(std::string(Name()) + " onFailed => errMsg:" + errMsg); }
 
+void LoginResponse::OnFailed(const std::string& errMsg) {
+    GxHttpResponse::OnFailed(errMsg);
+    GxDataManager::Instance()->LoginFinished();
+}
+
 void LoginResponse::OnSuccess(const Json& data) {
     GxHttpResponse::OnSuccess(data);
     const Json* v = json::Member(data, K::kPlayerId);
-    if (!v) return;
+    if (!v) {
+        GxDataManager::Instance()->LoginFinished();
+        return;
+    }
     auto id = json::ToInt(*v);
     if (!id) {
         Reject(Name(), "\"playerid\" is not a 32-bit integer");
+        GxDataManager::Instance()->LoginFinished();
         return;
     }
-    User().playerId = *id;
+    auto& user = User();
+    // A token belongs to one player: the answer's token, or none when the server gave another
+    // player without one.
+    const Json* token = json::Member(data, K::kToken);
+    if (token && token->is_string() && !token->get<std::string>().empty())
+        user.token = token->get<std::string>();
+    else if (*id != user.playerId)
+        user.token.clear();
+    user.playerId = *id;
+    GxDataManager::Instance()->LoginFinished();
     RequestFollowUps(true);
     E::onLoginSuccess(*id);
 }

@@ -25,7 +25,6 @@ public:
         const char* Name() const override { return #Type; }          \
     };
 
-GX_RESPONSE_CLASS(LoginResponse)
 GX_RESPONSE_CLASS(BindWechatResponse)
 GX_RESPONSE_CLASS(GetPlayerDataResponse)
 GX_RESPONSE_CLASS(WithdrawConfigResponse)
@@ -36,6 +35,13 @@ GX_RESPONSE_CLASS(RankWithdrawRecordResponse)
 GX_RESPONSE_CLASS(GetCustomDataResponse)
 GX_RESPONSE_CLASS(GetGameConfigResponse)
 #undef GX_RESPONSE_CLASS
+
+class LoginResponse : public GxHttpResponse {
+public:
+    void OnSuccess(const nlohmann::ordered_json& data) override;
+    void OnFailed(const std::string& errMsg) override;
+    const char* Name() const override { return "LoginResponse"; }
+};
 
 // Uploads: the base lines only.
 class UploadUserDataResponse : public GxHttpResponse {

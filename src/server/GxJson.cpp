@@ -49,6 +49,19 @@ std::optional<std::string> ToText(const Json& v) {
     return std::nullopt;
 }
 
+Json Redacted(const Json& j) {
+    if (j.is_array()) {
+        Json out = Json::array();
+        for (const auto& e : j) out.push_back(Redacted(e));
+        return out;
+    }
+    if (!j.is_object()) return j;
+    Json out = Json::object();
+    for (auto it = j.begin(); it != j.end(); ++it)
+        out[it.key()] = it.key() == "token" || it.key() == "openid" ? Json("***") : Redacted(it.value());
+    return out;
+}
+
 const Json* Member(const Json& obj, const char* key) {
     if (!obj.is_object()) return nullptr;
     auto it = obj.find(key);

@@ -22,6 +22,10 @@ std::optional<std::int32_t> ToInt(const Json& v);
 // objects and arrays.
 std::optional<std::string> ToText(const Json& v);
 
+// A copy fit for a log line: the values of every "token" and "openid" member, at any depth,
+// replaced by "***" (they say who the player is to the server).
+Json Redacted(const Json& j);
+
 // The member of an object, or nullptr (also when `obj` is not an object).
 const Json* Member(const Json& obj, const char* key);
 

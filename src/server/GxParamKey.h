@@ -51,6 +51,10 @@ struct GxParamKey {
     static constexpr const char* kLength = "length";
     static constexpr const char* kWithdrawConfig = "withdrawConfig";
     static constexpr const char* kGameConfig = "gameConfig";
+    // The player's session token: given by the login answer, sent back in every later request.
+    static constexpr const char* kToken = "token";
+    // A best's run record, beside "rankInfo".
+    static constexpr const char* kRun = "run";
 };
 
 }  // namespace Gxtech

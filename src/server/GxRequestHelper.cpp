@@ -36,6 +36,9 @@ nlohmann::ordered_json GxRequestHelper::MakeBasePostData(const std::string& acti
     if (!number) engine::Log::Error("game server: the app version \"" + v + "\" is not a dotted number; sending 0");
     j[GxParamKey::kVersion] = number.value_or(0);
     j[GxParamKey::kChannel] = VektaFramework::PlatformDataHelper::GetChannel();
+    // After the base members, once a login gave one: the session token that says who is asking.
+    const std::string& token = GxDataManager::Instance()->data->token;
+    if (!token.empty()) j[GxParamKey::kToken] = token;
     return j;
 }
 

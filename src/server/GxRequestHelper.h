@@ -10,7 +10,8 @@ namespace Gxtech {
 class GxRequestHelper {
 public:
     virtual ~GxRequestHelper() = default;
-    // {"action", "playerid", "packagename", "version", "channel"} in this order.
+    // {"action", "playerid", "packagename", "version", "channel"} in this order, then "token"
+    // once the player has one.
     virtual nlohmann::ordered_json MakeBasePostData(const std::string& action);
     // The player-data members asked for by getPlayerData.
     virtual nlohmann::ordered_json MakeUserRequestDatas();

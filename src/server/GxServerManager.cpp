@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "framework/util/Debugger.h"
+#include "server/GxDataManager.h"
 #include "server/GxHttpResponse.h"
 #include "server/GxJson.h"
 
@@ -83,7 +84,7 @@ Verdict ReadEnvelope(const Json& answer, std::string& message) {
 engine::Co ResponseFormSequence(Json request, std::shared_ptr<GxHttpResponse> response) {
     const GxServer* srv = ChosenServer();
     const std::string body = BodyOf(request);
-    Debugger::Log("网络请求:" + body);
+    Debugger::Log("网络请求:" + json::Compact(json::Redacted(request)));
     const std::string action = ActionText(request);
     if (!srv) {
         GxServerManager::requestCallback("请求失败 action:" + action + " \n errorMsg:" + GxServerManager::kNoServerError);
@@ -114,8 +115,8 @@ engine::Co CallbackFormSequence(Json request, std::function<void(const Json&)> r
         co_return;
     }
     const std::string text = GxServerManager::Decrypt(ex->response.body, false);
-    Debugger::Log("action:" + action + ", data:" + text);
     auto answer = json::Parse(text);
+    Debugger::Log("action:" + action + ", data:" + (answer ? json::Compact(json::Redacted(*answer)) : text));
     if (answer && answer->is_object() && responseCallback) responseCallback(*answer);
 }
 
@@ -203,13 +204,15 @@ void GxServerManager::FinishExchange(const Json& request, const engine::HttpExch
                              std::to_string(ex.response.body.size()) + " bytes); ignored");
         return;
     }
-    requestCallback("请求成功 action:" + action + " \n " + json::Pretty(*answer, 1));
+    requestCallback("请求成功 action:" + action + " \n " + json::Pretty(json::Redacted(*answer), 1));
     std::string message;
     switch (ReadEnvelope(*answer, message)) {
         case Verdict::Success:
             if (response) response->OnSuccess(*answer);
             break;
         case Verdict::Failure:
+            // The server no longer knows the player's token: drop it and log in again, quietly.
+            if (message == kTokenRefused) GxDataManager::Instance()->OnTokenRefused();
             if (response) response->OnFailed(message);
             break;
         case Verdict::NoEnvelope: break;

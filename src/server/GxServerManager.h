@@ -73,6 +73,9 @@ public:
     // The HTTP request one game-server exchange sends (the chosen server's url).
     static engine::HttpRequest BuildHttpRequest(const std::string& body);
 
+    // The "status" of a request refused because it carried no valid session token.
+    static constexpr const char* kTokenRefused = "-401";
+
     // The failure text when no server entry exists.
     static constexpr const char* kNoServerError = "no game server configured";
 };

@@ -22,6 +22,10 @@ public:
     std::int32_t totalPay = 0;
     std::int32_t maxLevel = 0;
     std::vector<std::int32_t> withdrawRecord;  // per withdrawal tier: 1 once withdrawn
+    // The session token of the last login: it proves to the server who sends a request. Empty
+    // before the first login with a server that gives tokens (and in records written before
+    // tokens existed: the next login brings one). Never written to a log.
+    std::string token;
 
     template <class V>
     void VisitFields(V& v) {
@@ -36,6 +40,7 @@ public:
         v("totalPay", totalPay);
         v("maxLevel", maxLevel);
         v("withdrawRecord", withdrawRecord);
+        v("token", token);
     }
 };
 

@@ -1,0 +1,167 @@
+// The session token on the client: the login answer gives it, every later request carries it
+// (after the base members), a refusal for want of it drops it and logs in again once, an older
+// record without one logs in as before, and it never reaches a log line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ServerFixture.h"
+#include "engine/Log.h"
+#include "server/GxHttpResponseEvent.h"
+
+using namespace servertest;
+using namespace Gxtech;
+
+namespace {
+
+struct TokenTest : ServerFixture {
+    std::vector<std::string> Actions() const {
+        std::vector<std::string> out;
+        for (auto& r : server->Requests()) out.push_back(r.action);
+        return out;
+    }
+    // Every request body and report line, and every log line, while `run` runs.
+    std::string Everything(const std::function<void()>& run) {
+        std::string seen;
+        const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view l) {
+            seen += l;
+            seen += '\n';
+        });
+        GxServerManager::requestCallback +=
+            engine::Event<const std::string&>::Handler::Lambda([&](const std::string& l) { seen += l + '\n'; });
+        run();
+        engine::Log::RemoveSink(sink);
+        return seen;
+    }
+};
+
+TEST_F(TokenTest, LoginGivesTheTokenAndEveryLaterRequestCarriesIt) {
+    server->Script("login", {R"({"ec":0,"playerid":31,"token":"tok-31-secret"})"});
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(User().playerId, 31);
+    EXPECT_EQ(User().token, "tok-31-secret");
+    // The chain went out before the answer: no token yet. Every follow-up has it, right after
+    // the base members.
+    int followUps = 0;
+    for (const auto& r : server->Requests()) {
+        const Json b = Body(r);
+        if (b["playerid"] == 0) {
+            EXPECT_FALSE(b.contains("token")) << r.body;
+            continue;
+        }
+        ++followUps;
+        std::vector<std::string> keys;
+        for (auto it = b.begin(); it != b.end(); ++it) keys.push_back(it.key());
+        ASSERT_GE(keys.size(), 6u) << r.body;
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 6),
+                  (std::vector<std::string>{"action", "playerid", "packagename", "version", "channel", "token"}))
+            << r.body;
+        EXPECT_EQ(b["token"], "tok-31-secret");
+    }
+    EXPECT_GT(followUps, 0);
+    // Kept with the player across runs, and sent by the next start's login.
+    NewWorld();
+    EXPECT_EQ(User().token, "");  // a fresh world: a fresh record
+}
+
+TEST_F(TokenTest, TheTokenSurvivesARestartAndTheNextLoginSendsIt) {
+    const std::string dir = ::testing::TempDir() + "ts-token-keep";
+    std::filesystem::remove_all(dir);
+    NewWorld(dir);
+    server->Script("login", {R"({"ec":0,"playerid":8,"token":"tok-8"})"});
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    NewWorld(dir);  // killed and started again
+    EXPECT_EQ(User().token, "tok-8");
+    server->ClearRequests();
+    server->Script("login", {R"({"ec":0,"playerid":8,"token":"tok-8b"})"});
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    const auto logins = RequestsOf("login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(Body(logins[0])["playerid"], 8);
+    EXPECT_EQ(Body(logins[0])["token"], "tok-8");
+    EXPECT_EQ(User().token, "tok-8b");  // renewed
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TokenTest, AnOlderRecordWithoutATokenLogsInAsBefore) {
+    const std::string dir = ::testing::TempDir() + "ts-token-old";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        // A record written before tokens existed.
+        std::ofstream f(dir + "/GxUserData.json");
+        f << R"({"playerId":12,"openId":"","nickname":"n","avatarUrl":"","loginDay":3,"continuousLoginDay":1,)"
+             R"("videoNum":0,"totalCash":0,"totalPay":0,"maxLevel":0,"withdrawRecord":[]})";
+    }
+    NewWorld(dir);
+    EXPECT_EQ(User().playerId, 12);
+    EXPECT_EQ(User().token, "");
+    server->Script("login", {R"({"ec":0,"playerid":12,"token":"first-token"})"});
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    const auto logins = RequestsOf("login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(Body(logins[0])["playerid"], 12);
+    EXPECT_FALSE(Body(logins[0]).contains("token"));
+    EXPECT_EQ(User().token, "first-token");
+    EXPECT_EQ(User().loginDay, 3);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(TokenTest, ARefusedTokenIsDroppedAndThePlayerLogsInAgainOnce) {
+    UseHelper();
+    User().playerId = 5;
+    User().token = "stale";
+    server->Script("updatePlayerData", {R"({"ec":1,"status":"-401"})", 200, 0, 3});
+    server->Script("login", {R"({"ec":0,"playerid":5,"token":"fresh"})", 200, 0, 0});
+    std::vector<std::string> failures;
+    auto upload = [&] { GxHttpRequest::RequestUploadData("week", 90, true); };
+    upload();
+    upload();  // both refused at about the same time: one login again
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(RequestsOf("login").size(), 1u);
+    EXPECT_FALSE(Body(RequestsOf("login")[0]).contains("token"));  // dropped before it
+    EXPECT_EQ(User().token, "fresh");
+    EXPECT_EQ(User().playerId, 5);
+    // Refused again later in the same run: the token goes, but no second login (a server that
+    // refuses every token is not asked again and again).
+    upload();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(RequestsOf("login").size(), 1u);
+    EXPECT_EQ(User().token, "");
+    EXPECT_TRUE(GxDataManager::Instance()->quietLoginUsed());
+}
+
+TEST_F(TokenTest, ALoginAsAnotherPlayerWithoutATokenDropsTheOldOne) {
+    UseHelper();
+    User().playerId = 5;
+    User().token = "of-player-5";
+    server->Script("login", {R"({"ec":0,"playerid":6})"});
+    GxHttpRequest::RequestLogin();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(User().playerId, 6);
+    EXPECT_EQ(User().token, "");
+}
+
+TEST_F(TokenTest, NoTokenOrOpenIdReachesALogLine) {
+    const std::string seen = Everything([&] {
+        server->Script("login", {R"({"ec":0,"playerid":44,"token":"TOKEN-XYZZY"})"});
+        server->Script("getPlayerData", {R"({"ec":0,"data":{"openid":"OPENID-PLUGH","nickname":"a"}})"});
+        GxHttpRequest::Init();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(User().openId, "OPENID-PLUGH");  // the answer was read
+        GxHttpRequest::RequestBindWx();
+        server->Script("withdraw", {R"({"ec":1,"status":"-401"})"});
+        GxHttpRequest::RequestWithdraw(0);
+        ASSERT_TRUE(Settle());
+    });
+    EXPECT_NE(seen.find("请求成功 action:\"login\""), std::string::npos);
+    EXPECT_EQ(seen.find("TOKEN-XYZZY"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("OPENID-PLUGH"), std::string::npos) << seen;
+}
+
+}  // namespace
