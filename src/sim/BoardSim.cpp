@@ -471,7 +471,85 @@ bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<Boar
     return true;
 }
 
+StepState Capture(GameField* f, Observer& o) {
+    StepState s;
+    f->mapBlockList.ForEach([&](BoardPos k, Block* const& b) {
+        s.board.push_back({k.row, k.column, ToInt(b->blockColor), ToInt(b->secondColor)});
+    });
+    for (BlockGroup* g : f->_cubeGroups) {
+        if (!engine::Exists(g)) continue;
+        StepState::Piece p;
+        p.slot = g->index;
+        p.rainbow = g->isColour;
+        p.id = g->ShapeId();
+        for (Block* b : g->cubes) p.colours.push_back(ToInt(b->blockColor));
+        s.offer.push_back(std::move(p));
+    }
+    s.score = f->score;
+    s.combo = f->combo;
+    s.onceScore = f->onceScore;
+    s.destroyed = f->destroyedBlocks;
+    s.maxCombo = f->maxCombo;
+    s.maxDestroyed = f->maxDestroyedBlocks;
+    s.totalStep = f->totalStep;
+    s.colourProgress = f->ColourProgress();
+    s.reviveTimes = f->reviveTimes;
+    s.useRefreshTimes = f->useRefreshTimes;
+    s.useColourTimes = f->useColourTimes;
+    s.isRevival = f->isRevival;
+    for (auto& k : o.sounds)
+        if (k != "catch_block") s.sounds.push_back(k);
+    s.labels = o.labels;
+    s.popups = f->openPopups;
+    o.sounds.clear();
+    o.labels.clear();
+    return s;
+}
+
+// The tie-break generator of one recorded game.
+std::uint64_t PickSeed(std::uint64_t gameSeed) { return (gameSeed * 0x9e3779b97f4a7c15ULL) ^ 0x5851f42d4c957f2dULL; }
+
 }  // namespace
+
+std::uint64_t HashState(const StepState& s, std::uint64_t h) {
+    auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 0x100000001b3ULL;
+        }
+    };
+    auto text = [&](const std::string& t) {
+        mix(t.size());
+        for (unsigned char ch : t) {
+            h ^= ch;
+            h *= 0x100000001b3ULL;
+        }
+    };
+    auto i = [&](long long v) { mix(static_cast<std::uint64_t>(v)); };
+    i(static_cast<long long>(s.board.size()));
+    for (auto& c : s.board)
+        for (int v : c) i(v);
+    i(static_cast<long long>(s.offer.size()));
+    for (auto& p : s.offer) {
+        i(p.slot);
+        i(p.rainbow);
+        i(p.id);
+        i(static_cast<long long>(p.colours.size()));
+        for (int c : p.colours) i(c);
+    }
+    for (int v : {s.score, s.combo, s.onceScore, s.destroyed, s.maxCombo, s.maxDestroyed, s.totalStep, s.colourProgress,
+                  s.reviveTimes, s.useRefreshTimes, s.useColourTimes})
+        i(v);
+    i(s.isRevival);
+    i(static_cast<long long>(s.sounds.size()));
+    for (auto& k : s.sounds) text(k);
+    i(static_cast<long long>(s.labels.size()));
+    for (auto& l : s.labels)
+        for (int v : l) i(v);
+    i(static_cast<long long>(s.popups.size()));
+    for (auto& k : s.popups) text(k);
+    return h;
+}
 
 BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
     BotStats stats;
@@ -485,6 +563,13 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
     GameField* f = BoardScene::Build();
     auto record = std::make_shared<GameData>();
     f->SetRecord(record);
+    auto* life = f->gameObject()->AddComponent<GameLifecycle>();
+    life->startOnFirstFrame = false;
+    Observer obs;
+    if (options.onStep) Observe(f, obs);
+    auto step = [&](int game) {
+        if (options.onStep) options.onStep(game, Capture(f, obs));
+    };
     driver.Frame();
     for (int game = 0; game < games; ++game) {
         // A fresh game on the same board object (the cells go back to the pool and are reused).
@@ -504,15 +589,47 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
         f->openPopups.clear();
         f->colourProgressFallback = 0;
         f->isMoving = false;
-        engine::Random::InitState(seed + static_cast<std::uint64_t>(game));
+        obs.sounds.clear();
+        obs.labels.clear();
+        const std::uint64_t gameSeed = seed + static_cast<std::uint64_t>(game);
+        engine::Random::InitState(gameSeed);
+        bool randomPlayer = options.randomPlayer;
+        if (options.recordingPlayer) {
+            pick.seed(PickSeed(gameSeed));
+            randomPlayer = gameSeed % 4 == 3;
+        }
         f->RandomColor();
         f->AutoSpawnGroup();
         f->startTime = VektaFramework::TimeManager::Now();
         f->StartCoroutine(f->AddStartLine(2));
         Settle(driver, f);
         if (options.afterStep) options.afterStep(f, game);
+        step(game);
         long long steps = 0;
-        while (f->openPopups.empty() && steps < 100000) {
+        while (steps < 100000) {
+            if (!f->openPopups.empty()) {
+                // The recording player revives by video while revivals are left.
+                if (!options.recordingPlayer || f->openPopups.back() != "RevivalPopup") break;
+                f->openPopups.pop_back();
+                life->RestartDestroyRow(3);
+                if (!Settle(driver, f)) break;
+                step(game);
+                continue;
+            }
+            if (options.recordingPlayer) {
+                const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
+                if (f->ColourProgress() >= cap && f->HasOfferedPiece()) {
+                    f->useColourTimes += 1;
+                    f->SetColourProgress(0);
+                    f->ChangeGroupToColour();
+                    step(game);
+                }
+                if (f->useRefreshTimes < 2 && pick() % 16 == 0) {
+                    f->useRefreshTimes += 1;
+                    f->RefreshGroups();
+                    step(game);
+                }
+            }
             std::vector<Move> best;
             std::vector<std::pair<BoardPos, ColorType>> cells;
             for (BlockGroup* g : f->_cubeGroups) {
@@ -529,7 +646,7 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
                         }
                     }
                     value -= deepest * 3;
-                    if (options.randomPlayer) value = 0;
+                    if (randomPlayer) value = 0;
                     if (best.empty() || value > best.front().value)
                         best.assign(1, Move{g, c, value});
                     else if (value == best.front().value)
@@ -542,6 +659,7 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
             if (!Settle(driver, f)) break;
             ++steps;
             if (options.afterStep) options.afterStep(f, game);
+            step(game);
         }
         stats.games += 1;
         stats.steps += f->totalStep;
@@ -554,6 +672,78 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
     stats.meanScore = stats.games ? static_cast<double>(totalScore) / stats.games : 0;
     return stats;
 }
+
+std::vector<std::uint64_t> RecordGames(int first, int count, std::uint64_t seed, const Options& options) {
+    std::vector<std::uint64_t> hashes(static_cast<size_t>(std::max(count, 0)), kHashStart);
+    Options opt = options;
+    opt.recordingPlayer = true;
+    opt.onStep = [&hashes](int game, const StepState& s) {
+        hashes[static_cast<size_t>(game)] = HashState(s, hashes[static_cast<size_t>(game)]);
+    };
+    RunBot(count, seed + static_cast<std::uint64_t>(first), opt);
+    return hashes;
+}
+
+namespace {
+std::uint32_t Fold(std::uint64_t h) { return static_cast<std::uint32_t>(h ^ (h >> 32)); }
+}  // namespace
+
+std::string GameHashesText(const std::vector<std::uint64_t>& hashes, std::uint64_t seed) {
+    std::string out = "# tumblestack recorded games: " + std::to_string(hashes.size()) + " games from seed " +
+                      std::to_string(seed) + ", one hash per game (folded to 32 bits)\n";
+    char buf[16];
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%08x", Fold(hashes[i]));
+        out += buf;
+        out += (i % 8 == 7 || i + 1 == hashes.size()) ? '\n' : ' ';
+    }
+    return out;
+}
+
+bool ReadGameHashes(const std::string& text, std::vector<std::uint64_t>& hashes, std::uint64_t& seed, std::string& error) {
+    hashes.clear();
+    const std::string head = "# tumblestack recorded games: ";
+    if (text.compare(0, head.size(), head) != 0) {
+        error = "not a record of games (no header line)";
+        return false;
+    }
+    const size_t from = text.find(" games from seed ");
+    const size_t eol = text.find('\n');
+    if (from == std::string::npos || eol == std::string::npos || from > eol) {
+        error = "the header line names no seed";
+        return false;
+    }
+    seed = std::strtoull(text.c_str() + from + 17, nullptr, 10);
+    const long long games = std::strtoll(text.c_str() + head.size(), nullptr, 10);
+    size_t i = eol + 1;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\n')) ++i;
+        if (i >= text.size()) break;
+        if (i + 8 > text.size()) {
+            error = "a hash is cut short";
+            return false;
+        }
+        std::uint64_t v = 0;
+        for (size_t k = i; k < i + 8; ++k) {
+            const char ch = text[k];
+            const int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : -1;
+            if (d < 0) {
+                error = "a hash holds a character that is not a hex digit";
+                return false;
+            }
+            v = v * 16 + static_cast<std::uint64_t>(d);
+        }
+        hashes.push_back(v);
+        i += 8;
+    }
+    if (games != static_cast<long long>(hashes.size())) {
+        error = "the header names " + std::to_string(games) + " games but " + std::to_string(hashes.size()) + " hashes follow";
+        return false;
+    }
+    return true;
+}
+
+bool SameGame(std::uint64_t played, std::uint64_t recorded) { return Fold(played) == recorded; }
 
 std::string BotStatsJson(const BotStats& s) {
     ojson out;

@@ -2,6 +2,9 @@
 //
 //   tumblestack-sim SCENARIO.json [--dt SECONDS]
 //   tumblestack-sim --bot N [--seed S] [--dt SECONDS]
+//   tumblestack-sim --record FILE --bot N [--seed S]   (the recording player's games, one hash each)
+//   tumblestack-sim --check FILE [--dt SECONDS]        (plays a record's games again and compares)
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,7 +18,9 @@
 namespace {
 int Usage() {
     std::cerr << "usage: tumblestack-sim SCENARIO.json [--dt SECONDS]\n"
-                 "       tumblestack-sim --bot N [--seed S] [--dt SECONDS]\n";
+                 "       tumblestack-sim --bot N [--seed S] [--dt SECONDS]\n"
+                 "       tumblestack-sim --record FILE --bot N [--seed S]\n"
+                 "       tumblestack-sim --check FILE [--dt SECONDS]\n";
     return 2;
 }
 bool ParseNumber(const char* text, double& out) {
@@ -23,6 +28,41 @@ bool ParseNumber(const char* text, double& out) {
     out = std::strtod(text, &end);
     return end && *end == '\0' && end != text;
 }
+// Writes the recording player's games to `path`.
+int Record(const std::string& path, long long games, unsigned long long seed, const BoardSim::Options& opt) {
+    const auto hashes = BoardSim::RecordGames(0, static_cast<int>(games), seed, opt);
+    std::ofstream out(path, std::ios::binary);
+    out << BoardSim::GameHashesText(hashes, seed);
+    if (!out) {
+        std::cerr << "cannot write " << path << "\n";
+        return 1;
+    }
+    std::cout << "{\"games\":" << hashes.size() << "}\n";
+    return 0;
+}
+
+// Plays the games of the record at `path` again; 1 when any differs.
+int Check(const std::string& path, const BoardSim::Options& opt) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<std::uint64_t> recorded;
+    std::uint64_t seed = 0;
+    std::string error;
+    if (!in || !BoardSim::ReadGameHashes(ss.str(), recorded, seed, error)) {
+        std::cerr << path << ": " << (in ? error : "cannot be read") << "\n";
+        return 2;
+    }
+    const auto played = BoardSim::RecordGames(0, static_cast<int>(recorded.size()), seed, opt);
+    long long differ = 0;
+    for (size_t i = 0; i < recorded.size(); ++i) {
+        if (BoardSim::SameGame(played[i], recorded[i])) continue;
+        if (differ++ < 20) std::cerr << "game " << i << " (seed " << seed + i << ") plays differently\n";
+    }
+    std::cout << "{\"games\":" << recorded.size() << ",\"differ\":" << differ << "}\n";
+    return differ == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +71,7 @@ int main(int argc, char** argv) {
     unsigned long long seed = 1;
     BoardSim::Options opt;
     bool dtGiven = false;
+    std::string recordPath, checkPath;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         double v = 0;
@@ -44,6 +85,10 @@ int main(int argc, char** argv) {
             opt.dt = static_cast<float>(v);
             dtGiven = true;
             ++i;
+        } else if (a == "--record" && i + 1 < argc) {
+            recordPath = argv[++i];
+        } else if (a == "--check" && i + 1 < argc) {
+            checkPath = argv[++i];
         } else if (!a.empty() && a[0] != '-' && scenario.empty()) {
             scenario = a;
         } else {
@@ -52,8 +97,10 @@ int main(int argc, char** argv) {
     }
     // The simulator's output is its JSON; log lines go to standard error only when they matter.
     engine::Log::SetLevel(engine::LogLevel::Warning);
+    if (!dtGiven && (bot > 0 || !checkPath.empty())) opt.dt = BoardSim::kBotDt;
+    if (!checkPath.empty()) return Check(checkPath, opt);
+    if (!recordPath.empty()) return bot > 0 ? Record(recordPath, bot, seed, opt) : Usage();
     if (bot > 0) {
-        if (!dtGiven) opt.dt = BoardSim::kBotDt;
         const auto stats = BoardSim::RunBot(static_cast<int>(bot), seed, opt);
         std::cout << BoardSim::BotStatsJson(stats) << "\n";
         return 0;
