@@ -24,5 +24,3 @@ void BM_BotSteps(benchmark::State& state) {
 BENCHMARK(BM_BotSteps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -46,5 +46,3 @@ void BM_MatchPassAndFloatUp(benchmark::State& state) {
 BENCHMARK(BM_MatchPassAndFloatUp)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace
-
-BENCHMARK_MAIN();

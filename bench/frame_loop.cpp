@@ -45,5 +45,3 @@ void BM_FrameLoop(benchmark::State& state) {
 BENCHMARK(BM_FrameLoop)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

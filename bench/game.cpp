@@ -221,5 +221,3 @@ void BM_ShopOpen_Drawn(benchmark::State& state) { DrawnAgainstReplay(state, true
 BENCHMARK(BM_ShopOpen_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
-
-BENCHMARK_MAIN();

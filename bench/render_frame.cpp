@@ -176,5 +176,3 @@ void BM_Frame_Default(benchmark::State& state) {
 BENCHMARK(BM_Frame_Default)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

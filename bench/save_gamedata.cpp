@@ -96,5 +96,3 @@ void BM_AutosaveCheckGameData(benchmark::State& state) {
 BENCHMARK(BM_AutosaveCheckGameData)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

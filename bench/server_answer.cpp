@@ -62,5 +62,3 @@ BENCHMARK(BM_ArrayNearTheBound)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextNearTheBound)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

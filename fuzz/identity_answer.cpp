@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "identity/AesGcm.h"
 #include "identity/IdentityHelper.h"
+#include "identity/IdentityLayer.h"
 #include "services/ui/GameTips.h"
 
 using VektaFramework::AesGcm;
@@ -18,6 +19,7 @@ using VektaFramework::GameTips;
 using VektaFramework::IdentityHelper;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    VektaFramework::IdentityLayer::Register();
     engine::Log::SetLevel(engine::LogLevel::Silent);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformDataHelper.h"
+#include "platform/PlatformLayer.h"
 #include "platform/PlatformManager.h"
 #include "platform/fbig/FbIgManager.h"
 
@@ -40,6 +41,7 @@ struct Setup {
     std::shared_ptr<TextPlugin> plugin = std::make_shared<TextPlugin>();
     Setup() {
         engine::Log::SetLevel(engine::LogLevel::Silent);
+        PlatformLayer::Register();
         engine::JavaBridge::Install(plugin);
         PlatformManager::Instance()->Init();
         AdManager::Instance()->Init();

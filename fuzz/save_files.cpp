@@ -25,6 +25,7 @@
 #include "platform/fbig/FbIgData.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
+#include "record/RecordLayer.h"
 #include "server/GxDataManager.h"
 #include "services/audio/AudioManager.h"
 
@@ -52,6 +53,7 @@ void CheckPlayerRecord(const GameData& g) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    RecordLayer::Register();
     engine::Log::SetLevel(engine::LogLevel::Silent);
     // The data folder in memory when there is one: every input writes and moves files, and the
     // store flushes each move to disk.

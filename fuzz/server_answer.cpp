@@ -20,6 +20,7 @@
 #include "server/GxHttpResponse.h"
 #include "server/GxHttpResponseEvent.h"
 #include "server/GxServerManager.h"
+#include "server/ServerLayer.h"
 #include "services/ui/GameTips.h"
 
 using namespace Gxtech;
@@ -123,6 +124,7 @@ bool CouldSucceed(const std::string& body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Gxtech::ServerLayer::Register();
     engine::Log::SetLevel(engine::LogLevel::Silent);
     gDriver = new engine::Driver();
     gPlatform = std::make_shared<MemoryPlatform>();

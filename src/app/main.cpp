@@ -11,6 +11,7 @@
 #include "app/Gallery.h"
 #include "app/MainLoop.h"
 #include "app/PlatformBridge.h"
+#include "app_ui/AppUiLayer.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Application.h"
 #include "engine/AssetCopy.h"
@@ -292,6 +293,8 @@ void StartGame(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every layer's settings types, templates and scenes, lowest layer first.
+    AppUiLayer::Register();
     Options o;
     if (int r = Parse(argc, argv, o); r != 0) return r == 1 ? 0 : r;
     if (int r = ApplyOptions(argc, argv, o); r != 0) return r;

@@ -16,7 +16,6 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
 #include "game_ui/BlockGroup.h"
@@ -103,15 +102,9 @@ void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
     }
 }
 
-void Subscribe() { engine::SceneManager::sceneLoaded().Add(&OnSceneLoaded); }
-
-[[maybe_unused]] const bool subscribed = [] {
-    Subscribe();
-    engine::World::OnReset(&Subscribe);
-    return true;
-}();
-
 }  // namespace
+
+void AppScreens::Subscribe() { engine::SceneManager::sceneLoaded().Add(&OnSceneLoaded); }
 
 namespace {
 

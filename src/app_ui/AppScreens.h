@@ -10,6 +10,9 @@
 struct AppScreens {
     // Sets the links (GameServices, GameDataLinks, EconomyLinks, AppTips).
     static void Wire();
+    // Has Wire run each time the game scene loads (again after every world reset, which forgets
+    // the scene's listeners).
+    static void Subscribe();
     // Opens the popup of that class name; false when this layer has none.
     static bool Open(const std::string& popup, std::function<void()> revivalClosed = {});
 };

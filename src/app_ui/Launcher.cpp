@@ -74,7 +74,3 @@ void RegisterLoginScene() {
         launcher->tips = engine::GameObject::Create("tips", root->transform());
     });
 }
-
-namespace {
-const bool kLoginRegistered = (RegisterLoginScene(), true);
-}

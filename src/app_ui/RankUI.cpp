@@ -10,26 +10,23 @@
 
 using namespace engine;
 
+void playerInfoItem::BuildTemplate(GameObject* root) {
+    auto* rt = static_cast<RectTransform*>(root->transform());
+    rt->SetSizeDelta({580, 92});
+    auto* bg = root->AddComponent<Image>();
+    bg->SetSprite("card");
+    bg->type = Image::Type::Sliced;
+    bg->raycastTarget = false;
+    auto* item = root->AddComponent<playerInfoItem>();
+    item->rank = AppUi::Label("rank", root->transform(), "", 32, {0, 0.5f}, {56, 0}, {90, 60}, AppUi::kInk);
+    AppUi::Image("avatar", root->transform(), "avatar_default", {0, 0.5f}, {140, 0}, {64, 64});
+    item->playerName = AppUi::Label("playerName", root->transform(), "", 30, {0, 0.5f}, {290, 0}, {220, 60}, AppUi::kInk,
+                                    TextAnchor::MiddleLeft, false);
+    item->score =
+        AppUi::Label("score", root->transform(), "", 30, {1, 0.5f}, {-96, 0}, {140, 60}, AppUi::kInk, TextAnchor::MiddleRight);
+}
+
 namespace {
-[[maybe_unused]] const bool kRankUIRegistered = [] {
-    Prefabs::RegisterUI("RankUI", &RankUI::BuildTemplate);
-    Prefabs::RegisterUI("playerInfoItem", [](GameObject* root) {
-        auto* rt = static_cast<RectTransform*>(root->transform());
-        rt->SetSizeDelta({580, 92});
-        auto* bg = root->AddComponent<Image>();
-        bg->SetSprite("card");
-        bg->type = Image::Type::Sliced;
-        bg->raycastTarget = false;
-        auto* item = root->AddComponent<playerInfoItem>();
-        item->rank = AppUi::Label("rank", root->transform(), "", 32, {0, 0.5f}, {56, 0}, {90, 60}, AppUi::kInk);
-        AppUi::Image("avatar", root->transform(), "avatar_default", {0, 0.5f}, {140, 0}, {64, 64});
-        item->playerName = AppUi::Label("playerName", root->transform(), "", 30, {0, 0.5f}, {290, 0}, {220, 60}, AppUi::kInk,
-                                        TextAnchor::MiddleLeft, false);
-        item->score = AppUi::Label("score", root->transform(), "", 30, {1, 0.5f}, {-96, 0}, {140, 60}, AppUi::kInk,
-                                   TextAnchor::MiddleRight);
-    });
-    return true;
-}();
 
 using AppUi::T;
 

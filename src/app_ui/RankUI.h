@@ -22,6 +22,8 @@ public:
     engine::Ptr<engine::Text> playerName;
     engine::Ptr<engine::Text> score;
     void SetInfo(const std::string& sRank, const std::string& sPlayerName, const std::string& sScore);
+    // The row's template ("playerInfoItem").
+    static void BuildTemplate(engine::GameObject* root);
 };
 
 class RankUI : public VektaFramework::PopupBase {

@@ -8,11 +8,6 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool kRewardPopupRegistered = [] {
-    Prefabs::RegisterUI(RewardPopup::kTemplate, &RewardPopup::BuildTemplate);
-    Prefabs::RegisterUI(RewardPopup::kItemTemplate, &RewardPopup::BuildItem);
-    return true;
-}();
 constexpr float kItemWidth = 170;
 }  // namespace
 

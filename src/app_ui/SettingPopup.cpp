@@ -7,7 +7,6 @@
 #include "app_ui/SmallPopups.h"
 #include "board/GameField.h"
 #include "engine/Application.h"
-#include "engine/Prefabs.h"
 #include "engine/ui/Graphic.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
@@ -20,11 +19,6 @@ using namespace engine;
 using VektaFramework::AudioManager;
 
 namespace {
-[[maybe_unused]] const bool kSettingPopupRegistered = [] {
-    Prefabs::RegisterUI("SettingPopup", &SettingPopup::BuildTemplate);
-    return true;
-}();
-
 using AppUi::T;
 
 // The slider's three images: the handle, its icon and the fill.

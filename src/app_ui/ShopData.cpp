@@ -3,8 +3,6 @@
 #include "engine/JsonFields.h"
 #include "engine/Log.h"
 
-TS_REGISTER_SETTINGS(ShopData)
-
 namespace {
 
 template <class F>

@@ -12,12 +12,6 @@
 using namespace engine;
 
 namespace {
-[[maybe_unused]] const bool kShopPopupRegistered = [] {
-    Prefabs::RegisterUI(ShopPopup::kTemplate, &ShopPopup::BuildTemplate);
-    Prefabs::RegisterUI(ShopPopup::kItemTemplate, &ShopPopup::BuildItem);
-    return true;
-}();
-
 using AppUi::T;
 
 // A card with its "mask" (the item's contents), its price label "mask/Cost" on a pill and its

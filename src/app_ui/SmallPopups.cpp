@@ -3,28 +3,12 @@
 #include "app_ui/AppUi.h"
 #include "app_ui/PopupRules.h"
 #include "app_ui/SettingRules.h"
-#include "engine/Prefabs.h"
 #include "game_ui/Lang.h"
 
 using namespace engine;
 
 namespace {
 using AppUi::T;
-
-template <class P>
-void Register(const char* name) {
-    Prefabs::RegisterUI(name, &P::BuildTemplate);
-}
-
-[[maybe_unused]] const bool kSmallPopupsRegistered = [] {
-    Register<FreeDiamondPopup>("FreeDiamondPopup");
-    Register<BuyItemPopup>("BuyItemPopup");
-    Register<CommentPopup>("CommentPopup");
-    Register<CommentRewardPopup>("CommentRewardPopup");
-    Register<DeleteUserDataPopup>("DeleteUserDataPopup");
-    Register<RestartConfirmPopup>("RestartConfirmPopup");
-    return true;
-}();
 
 // A coloured button with a label.
 Button* LabelButton(const std::string& name, Transform* parent, const std::string& art, Vector2 pos, Vector2 size,

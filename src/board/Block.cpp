@@ -1,6 +1,5 @@
 #include "board/Block.h"
 
-#include "engine/Prefabs.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolObject.h"
@@ -15,15 +14,9 @@ engine::Ptr<engine::Sprite> SpriteNamed(const std::string& name) {
     return engine::Ptr<engine::Sprite>(engine::Sprite::Load(name));
 }
 
-const bool kBlockRegistered = [] {
-    engine::Prefabs::Register(Block::kTemplate, &Block::BuildTemplate);
-    return true;
-}();
-
 }  // namespace
 
 void Block::BuildTemplate(engine::GameObject* root) {
-    (void)kBlockRegistered;
     root->AddComponent<VektaFramework::PoolObject>();
     auto* sr = root->AddComponent<engine::SpriteRenderer>();
     sr->sortingOrder = 1;

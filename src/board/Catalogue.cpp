@@ -12,11 +12,6 @@
 
 namespace MainProject {
 
-TS_REGISTER_SETTINGS(BlockGroupsData)
-TS_REGISTER_SETTINGS(BlockTypeWeight)
-TS_REGISTER_SETTINGS(ColorBlockData)
-TS_REGISTER_SETTINGS(TwoColorBlockWeight)
-
 namespace {
 
 int ReadInt(const nlohmann::json& j, const char* key, int fallback, const std::string& ctx) {

@@ -7,8 +7,6 @@
 
 namespace VektaFramework {
 
-TS_REGISTER_SETTINGS(ConstantSetting)
-
 namespace {
 std::shared_ptr<ConstantSetting>& ConstantInst() {
     static std::shared_ptr<ConstantSetting> inst;

@@ -3,7 +3,8 @@
 // singleton: the catalogue's asset named like T, else a default one in memory.
 //
 //   class StartRecord : public DataDefault<StartRecord, GameData> {};
-//   // .cpp: TS_REGISTER_SETTINGS(StartRecord)  and a catalogue entry with {"filePath":..., "data":{...}}
+//   // its layer's Register: ScriptableObject::RegisterType<StartRecord>("StartRecord"), and a
+//   // catalogue entry with {"filePath":..., "data":{...}}
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>

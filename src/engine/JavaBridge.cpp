@@ -6,7 +6,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -21,16 +20,6 @@ BridgeState& TheBridgeState() {
     static BridgeState s;
     return s;
 }
-
-// Delivery runs at the start of every frame; a world reset drops queued reports and the bridge.
-[[maybe_unused]] const bool kHooked = [] {
-    World::AddHook(FramePhase::BeginFrame, [] { PluginMessages::Deliver(); });
-    World::OnReset([] {
-        PluginMessages::Clear();
-        JavaBridge::Uninstall();
-    });
-    return true;
-}();
 
 }  // namespace
 

@@ -1,10 +1,10 @@
 #pragma once
 // Settings assets: plain objects whose fields come from a JSON document. Each settings class
-// overrides FromJson and registers itself by its short class name:
+// overrides FromJson and is registered by its short class name when its layer registers what it
+// owns (record/RecordLayer.cpp: `ScriptableObject::RegisterType<GameSetting>("GameSetting")`):
 //
 //   // GameSetting.cpp
 //   #include "engine/JsonFields.h"
-//   TS_REGISTER_SETTINGS(GameSetting)
 //   void GameSetting::FromJson(const nlohmann::json& j) {
 //       TS_READ(j, reviveTimes);
 //       TS_READ(j, blockMoveCurve);
@@ -30,6 +30,10 @@ public:
 
     using Factory = std::function<std::shared_ptr<ScriptableObject>()>;
     static bool RegisterType(const std::string& typeName, Factory factory);
+    template <class T>
+    static bool RegisterType(const std::string& typeName) {
+        return RegisterType(typeName, [] { return std::make_shared<T>(); });
+    }
     static bool IsRegistered(const std::string& typeName);
     // A fresh instance with constructor defaults, or none for an unknown type.
     static std::shared_ptr<ScriptableObject> Create(const std::string& typeName);
@@ -46,11 +50,3 @@ private:
 };
 
 }  // namespace engine
-
-#define TS_REGISTER_SETTINGS(Type)                                     \
-    [[maybe_unused]] static const bool ts_settings_registered_##Type = \
-        ::engine::ScriptableObject::RegisterType(#Type, [] { return std::make_shared<Type>(); });
-
-#define TS_REGISTER_SETTINGS_AS(Type, Name)                            \
-    [[maybe_unused]] static const bool ts_settings_registered_##Name = \
-        ::engine::ScriptableObject::RegisterType(#Name, [] { return std::make_shared<Type>(); });

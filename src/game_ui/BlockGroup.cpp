@@ -6,7 +6,6 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Prefabs.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -17,17 +16,11 @@ using engine::Vector3;
 
 namespace {
 
-const bool kBlockGroupRegistered = [] {
-    engine::Prefabs::Register(BlockGroup::kTemplate, &BlockGroup::BuildTemplate);
-    return true;
-}();
-
 GameField* Field() { return GameField::inst.get(); }
 
 }  // namespace
 
 void BlockGroup::BuildTemplate(engine::GameObject* root) {
-    (void)kBlockGroupRegistered;
     auto* col = root->AddComponent<engine::BoxCollider2D>();
     col->size = {2.2f, 2.2f};
     auto* g = root->AddComponent<BlockGroup>();

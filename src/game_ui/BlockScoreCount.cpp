@@ -5,7 +5,6 @@
 #include "board/Block.h"
 #include "board/GameField.h"
 #include "engine/GameObject.h"
-#include "engine/Prefabs.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
@@ -88,10 +87,6 @@ void BuildBlockScoreCount(engine::GameObject* root) {
                         Color::FromBytes(255, 255, 255),   // Colour (rainbow)
                         Color::FromBytes(255, 255, 255)};  // None
 }
-
-const bool kBlockScoreCountRegistered = [] {
-    engine::Prefabs::RegisterUI("BlockScoreCount", &BuildBlockScoreCount);
-    return true;
-}();
-
 }  // namespace
+
+void BlockScoreCount::BuildTemplate(engine::GameObject* root) { BuildBlockScoreCount(root); }

@@ -34,6 +34,8 @@ public:
     // The board's floating label for the group scored at board cell (row, column). Does nothing
     // without a board or a main screen.
     static void ShowGroupScore(GameField* field, int row, int column, ColorType color, int points);
+    // The label's template ("BlockScoreCount").
+    static void BuildTemplate(engine::GameObject* root);
 
 private:
     engine::Co FadeAndRecycle();

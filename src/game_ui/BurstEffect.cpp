@@ -153,7 +153,3 @@ void BurstEffect::RegisterTemplates() {
         t->streak = r;
     });
 }
-
-namespace {
-const bool kEffectTemplates = (BurstEffect::RegisterTemplates(), true);
-}

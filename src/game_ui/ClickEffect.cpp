@@ -4,7 +4,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Prefabs.h"
 #include "engine/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "game_ui/CloseEffects.h"
@@ -61,10 +60,6 @@ void BuildClickEffect(engine::GameObject* root) {
     spineRt->gameObject()->SetActive(false);
     effect->clickSpine = spine;
 }
-
-const bool kClickEffectRegistered = [] {
-    engine::Prefabs::RegisterUI("ClickEffect", &BuildClickEffect);
-    return true;
-}();
-
 }  // namespace
+
+void ClickEffect::BuildTemplate(engine::GameObject* root) { BuildClickEffect(root); }

@@ -15,6 +15,8 @@ public:
     engine::Ptr<engine::Canvas> uiCanvas;
 
     void Update() override;
+    // The ripple's template ("ClickEffect").
+    static void BuildTemplate(engine::GameObject* root);
 
 protected:
     void AwakeProc() override;

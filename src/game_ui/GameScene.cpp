@@ -193,7 +193,3 @@ void BuildGameScene() {
 std::function<void(GameField*)>& GameSceneExtras() { return Extra(); }
 
 void RegisterGameScene() { engine::SceneManager::RegisterScene(static_cast<int>(SceneIndex::Game), "Game", &BuildGameScene); }
-
-namespace {
-const bool kGameRegistered = (RegisterGameScene(), true);
-}

@@ -1,7 +1,6 @@
 // Layouts of the revival offer and the game-over tally (720 x 1280 design units, centred).
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
-#include "engine/Prefabs.h"
 #include "engine/Skeleton.h"
 #include "engine/ui/RectTransform.h"
 #include "game_ui/GameOverPopup.h"
@@ -144,11 +143,7 @@ void BuildGameOver(engine::GameObject* root) {
     Ui::Label("cost", noAd->transform(), "$2.99", 30, kPopupMid, {30, 4}, {200, 60}, Ui::kWhite);
     p->noAdBtn = noAd->gameObject();
 }
-
-const bool kPopupTemplatesRegistered = [] {
-    engine::Prefabs::RegisterUI("RevivalPopup", &BuildRevival);
-    engine::Prefabs::RegisterUI("GameOverPopup", &BuildGameOver);
-    engine::Prefabs::RegisterUI("GuideAnimationPopup", &GuideAnimationPopup::BuildTemplate);
-    return true;
-}();
 }  // namespace
+
+void RevivalPopup::BuildTemplate(engine::GameObject* root) { BuildRevival(root); }
+void GameOverPopup::BuildTemplate(engine::GameObject* root) { BuildGameOver(root); }

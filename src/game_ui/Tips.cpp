@@ -2,7 +2,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Prefabs.h"
 #include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -105,10 +104,3 @@ void Tips::BuildTemplate(engine::GameObject* root) {
     tip->bgImage = box;
     tip->tipsText = text;
 }
-
-namespace {
-const bool kTipsRegistered = [] {
-    engine::Prefabs::RegisterUI("Tips", &Tips::BuildTemplate);
-    return true;
-}();
-}  // namespace

@@ -356,10 +356,3 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
     t->handArt = art->transform();
     t->handGraphics = {art, spine};
 }
-
-namespace {
-const bool kTutorialsRegistered = [] {
-    engine::Prefabs::RegisterUI(Tutorials::kTemplate, &Tutorials::BuildTemplate);
-    return true;
-}();
-}  // namespace

@@ -7,8 +7,6 @@
 
 namespace VektaFramework {
 
-TS_REGISTER_SETTINGS(IdentitySetting)
-
 namespace {
 std::shared_ptr<IdentitySetting>& Cached() {
     static std::shared_ptr<IdentitySetting> inst;

@@ -19,16 +19,6 @@ engine::Event<> AdManager::videoCloseEvent;
 engine::Event<> AdManager::videoClosedEarlyEvent;
 
 namespace {
-[[maybe_unused]] const bool kAdManagerResetHooked = [] {
-    engine::World::OnReset([] {
-        AdManager::videoStartEvent.Clear();
-        AdManager::videoCloseEvent.Clear();
-        AdManager::videoClosedEarlyEvent.Clear();
-        AdManager::advertsRemoved = nullptr;
-    });
-    return true;
-}();
-
 std::string LocalText(engine::Clock::time_point t) {
     std::time_t secs = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(t));
     std::tm tm{};

@@ -2,7 +2,6 @@
 
 #include "engine/Application.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -11,13 +10,6 @@
 namespace VektaFramework {
 
 bool AdMask::isMasking = false;
-
-namespace {
-[[maybe_unused]] const bool kAdMaskResetHooked = [] {
-    engine::World::OnReset([] { AdMask::isMasking = false; });
-    return true;
-}();
-}  // namespace
 
 std::string AdMask::TipText() {
     switch (engine::Application::systemLanguage()) {

@@ -1,7 +1,5 @@
 #include "platform/PlatformEvent.h"
 
-#include "engine/World.h"
-
 namespace VektaFramework {
 
 engine::Event<LoginType, std::string> PlatformEvent::loginEvent;
@@ -19,12 +17,5 @@ void PlatformEvent::ClearAll() {
     billingSuccessEvent.Clear();
     billingFailEvent.Clear();
 }
-
-namespace {
-[[maybe_unused]] const bool kPlatformEventResetHooked = [] {
-    engine::World::OnReset(&PlatformEvent::ClearAll);
-    return true;
-}();
-}  // namespace
 
 }  // namespace VektaFramework

@@ -3,8 +3,6 @@
 #include "engine/JsonFields.h"
 #include "engine/Log.h"
 
-TS_REGISTER_SETTINGS(GameSetting)
-
 const char* ReleasePlatformName(ReleasePlatform p) {
     switch (p) {
         case ReleasePlatform::China: return "China";

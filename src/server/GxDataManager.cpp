@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/World.h"
 #include "platform/PlatformDataHelper.h"
 #include "platform/PlatformEvent.h"
 #include "platform/PlatformManager.h"
@@ -13,18 +12,6 @@
 #include "server/GxHttpResponseEvent.h"
 
 namespace Gxtech {
-
-namespace {
-[[maybe_unused]] const bool kGxDataManagerResetHooked = (engine::World::OnReset([] {
-                                                             GxDataManager::onWithdrawConfigs.Clear();
-                                                             GxDataManager::onWithdrawRecords.Clear();
-                                                             GxDataManager::onRankWithdrawConfigs.Clear();
-                                                             GxDataManager::onRankWithdrawRecords.Clear();
-                                                             GxDataManager::onGetMyRankReward.Clear();
-                                                             GxDataManager::onGetRankData.Clear();
-                                                         }),
-                                                         true);
-}  // namespace
 
 void GxDataManager::Init() {
     loginInFlight_ = GxHttpRequest::helper != nullptr;

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/World.h"
 #include "server/GxApiAction.h"
 #include "server/GxDataManager.h"
 #include "server/GxHttpResponse.h"
@@ -37,12 +36,6 @@ void GxHttpResponseEvent::ClearAll() {
 }
 
 namespace {
-
-[[maybe_unused]] const bool kGxHttpRequestResetHooked = (engine::World::OnReset([] {
-                                                             GxHttpRequest::helper.reset();
-                                                             GxHttpResponseEvent::ClearAll();
-                                                         }),
-                                                         true);
 
 void Send(const Json& request, std::shared_ptr<GxHttpResponse> handler) {
     GxServerManager::Instance()->Request(request, std::move(handler));

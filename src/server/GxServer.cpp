@@ -9,8 +9,6 @@
 
 namespace Gxtech {
 
-TS_REGISTER_SETTINGS(GxServerSetting)
-
 namespace {
 
 std::shared_ptr<GxServerSetting>& Cached() {

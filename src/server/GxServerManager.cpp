@@ -9,7 +9,6 @@
 #include "engine/Coroutine.h"
 #include "engine/Digest.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "framework/util/Debugger.h"
 #include "server/GxDataManager.h"
 #include "server/GxHttpResponse.h"
@@ -30,13 +29,6 @@ std::string& UrlOverride() {
     static std::string url;
     return url;
 }
-
-[[maybe_unused]] const bool kGxServerManagerResetHooked = (engine::World::OnReset([] {
-                                                               GxServerManager::server.reset();
-                                                               GxServerManager::requestCallback.Clear();
-                                                               GxServerManager::timeoutMs = GxServerManager::kDefaultTimeoutMs;
-                                                           }),
-                                                           true);
 
 // The request's "action" member as JSON text, for the report lines.
 std::string ActionText(const Json& request) {

@@ -26,7 +26,6 @@ public:
 TS_DATA_RECORD_IMPL(Stamped)
 
 class StartPublic : public DataDefault<StartPublic, PublicData> {};
-TS_REGISTER_SETTINGS(StartPublic)
 
 TEST(FrameworkPieces, PublicDataStartsWithItsSwitchesAndListsItsFieldNames) {
     PublicData p;
@@ -63,6 +62,7 @@ TEST(FrameworkPieces, ConstantsAreReadFromTheBuiltInResources) {
 
 TEST(FrameworkPieces, ADataDefaultAssetReadsItsRecordOrKeepsTheDefaults) {
     engine::Log::SetConsole(false);
+    engine::ScriptableObject::RegisterType<StartPublic>("StartPublic");
     auto a = engine::ScriptableObject::FromText("StartPublic", R"({"filePath":"x/y","data":{"isComment":true}})", "StartPublic");
     auto* s = dynamic_cast<StartPublic*>(a.get());
     ASSERT_NE(s, nullptr);

@@ -26,7 +26,6 @@ struct Knobs : ScriptableSingleton<Knobs> {
         TS_READ(j, label);
     }
 };
-TS_REGISTER_SETTINGS(Knobs)
 
 namespace {
 
@@ -44,6 +43,7 @@ protected:
         dir = std::filesystem::path(testing::TempDir()) / ("catalogue_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
         std::filesystem::remove_all(dir);
         Application::SetAssetPath(dir.string());
+        ScriptableObject::RegisterType<Knobs>("Knobs");
         Prefabs::Register("MarkA", [](GameObject* r) { r->AddComponent<Marker>()->which = 1; });
         Prefabs::Register("MarkB", [](GameObject* r) { r->AddComponent<Marker>()->which = 2; });
     }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app_ui/AppUiLayer.h"
 #include "engine/Log.h"
 #include "sim/BoardSim.h"
 
@@ -66,6 +67,7 @@ int Check(const std::string& path, const BoardSim::Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    AppUiLayer::Register();
     std::string scenario;
     long long bot = -1;
     unsigned long long seed = 1;

@@ -16,8 +16,6 @@
 
 namespace VektaFramework {
 
-TS_REGISTER_SETTINGS(ResManager)
-
 namespace {
 
 std::shared_ptr<ResManager>& Inst() {

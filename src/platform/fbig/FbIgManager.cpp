@@ -4,7 +4,6 @@
 
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformText.h"
 #include "platform/UDataKey.h"
@@ -20,15 +19,6 @@ std::shared_ptr<FbIgHost>& Host() {
     static std::shared_ptr<FbIgHost> h;
     return h;
 }
-
-[[maybe_unused]] const bool kFbIgManagerResetHooked = [] {
-    engine::World::OnReset([] {
-        FbIgManager::onGetLeaderboard.Clear();
-        FbIgManager::onGetPlayerData.Clear();
-        FbIgManager::onPause.Clear();
-    });
-    return true;
-}();
 }  // namespace
 
 std::shared_ptr<const std::vector<PurchaseCatalog>> FbIgManager::GetPurchaseCatalogs() {

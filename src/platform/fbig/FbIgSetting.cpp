@@ -9,17 +9,14 @@
 
 namespace FbIg {
 
-TS_REGISTER_SETTINGS(FbIgSetting)
-
 namespace {
+// The loaded settings, forgotten when the world resets.
 std::shared_ptr<FbIgSetting>& Inst() {
     static std::shared_ptr<FbIgSetting> inst;
+    static const bool hooked = (engine::World::OnReset([] { inst.reset(); }), true);
+    (void)hooked;
     return inst;
 }
-[[maybe_unused]] const bool kFbIgSettingResetHooked = [] {
-    engine::World::OnReset([] { Inst().reset(); });
-    return true;
-}();
 
 template <class J>
 void ReadText(const J& j, const char* key, std::string& out, const std::string& context) {

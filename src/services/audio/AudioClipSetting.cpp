@@ -7,8 +7,6 @@
 
 namespace VektaFramework {
 
-TS_REGISTER_SETTINGS(AudioClipSetting)
-
 std::shared_ptr<AudioClip> AudioDictionary::Find(const std::string& key) const {
     for (const auto& e : dic)
         if (e.key == key) return e.value;

@@ -1,0 +1,8 @@
+#pragma once
+// What this layer hands the engine by name: the game screen's templates (the piece, its popups,
+// effects and tips) and the "Game" scene. Registered once at start-up by the program's wiring,
+// after the layers below (engine/EngineLayer.h says how).
+struct GameUiLayer {
+    // Registers the layers below, then this one; a second call does nothing.
+    static void Register();
+};

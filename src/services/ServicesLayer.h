@@ -1,0 +1,11 @@
+#pragma once
+// What this layer hands the engine by name: the sound catalogue's settings type. Registered once at
+// start-up by the program's wiring, after the layers below (engine/EngineLayer.h says how).
+namespace VektaFramework {
+
+struct ServicesLayer {
+    // Registers the layers below, then this one; a second call does nothing.
+    static void Register();
+};
+
+}  // namespace VektaFramework
