@@ -1,5 +1,7 @@
 #include "engine/Driver.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Screen.h"
+#include "engine/SdlInput.h"
 #include "engine/World.h"
 #include "engine/audio/Audio.h"
 
@@ -37,10 +40,23 @@ Driver::Driver(DriverOptions o) : dt_(o.dt) {
     Clock::time_point start;
     if (!Clock::ParseUtc(o.clockStart, start)) start = std::chrono::system_clock::from_time_t(1781496000);
     Clock::FollowFrames(start);
+    if (o.sdlEvents) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0) {
+            sdlStarted_ = true;
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            SdlInput::InstallWindowlessPump();
+        } else {
+            Log::Error(std::string("driver: SDL's events did not start (") + SDL_GetError() + ")");
+        }
+    }
 }
 
 Driver::~Driver() {
     World::Reset();
+    if (sdlStarted_) {
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+    }
     Audio::SetRecording(false);
     Clock::UseSystem();
     if (ownsDataDir_) {

@@ -26,6 +26,10 @@ struct DriverOptions {
     // The wall clock follows the frames from this instant (UTC).
     std::string clockStart = "2026-06-15T04:00:00Z";
     bool keepDataDir = false;
+    // Input also comes from SDL's event queue (keys, the mouse and game controllers sent to SDL
+    // reach the game as they do from a window); SDL's events and game-controller support are
+    // started for the driver's life.
+    bool sdlEvents = false;
 };
 
 class Driver {
@@ -70,6 +74,7 @@ public:
 private:
     std::string dataDir_;
     bool ownsDataDir_ = false;
+    bool sdlStarted_ = false;
     float dt_;
 };
 

@@ -43,6 +43,8 @@ bool Input::GetKeyDown(KeyCode k) { return S().keysDown.count(k) > 0; }
 bool Input::GetKey(KeyCode k) { return S().keysHeld.count(k) > 0; }
 bool Input::GetKeyUp(KeyCode k) { return S().keysUp.count(k) > 0; }
 bool Input::anyPointerActivity() { return S().down || S().up || S().moved; }
+bool Input::UseKeyDown(KeyCode k) { return S().keysDown.erase(k) > 0; }
+bool Input::shiftHeld() { return S().keysHeld.count(KeyCode::LeftShift) > 0 || S().keysHeld.count(KeyCode::RightShift) > 0; }
 
 void Input::InjectPointerMove(Vector2 p) { S().queue.push_back({EvKind::Move, p, KeyCode::None}); }
 void Input::InjectPointerDown(Vector2 p) { S().queue.push_back({EvKind::Down, p, KeyCode::None}); }

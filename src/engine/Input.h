@@ -1,12 +1,44 @@
 #pragma once
 // Pointer (mouse or primary touch) and keys. Positions are screen pixels with the origin at the
 // bottom left. The window layer and the test driver inject events between frames; each frame
-// sees the events that arrived since the previous one.
+// sees the events that arrived since the previous one. A gamepad's buttons arrive as the keys
+// they stand for (d-pad as arrows, A as Return, B as Escape, X as R, Y as B).
 #include "engine/Math.h"
 
 namespace engine {
 
-enum class KeyCode { None, Escape, Space, Return, Backspace, Tab, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+enum class KeyCode {
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    B,
+    D,
+    R,
+    LeftShift,
+    RightShift,
+};
 
 class Input {
 public:
@@ -19,6 +51,11 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
     static bool anyPointerActivity();  // pointer pressed, released or moved this frame
+    // A key press that has been acted on: later readers in this frame no longer see it as
+    // pressed (GetKeyDown is false), so one press does one thing. True when it was pressed.
+    static bool UseKeyDown(KeyCode key);
+    // Either shift key is held.
+    static bool shiftHeld();
 
     // Event injection (window layer, test driver).
     static void InjectPointerMove(Vector2 screen);

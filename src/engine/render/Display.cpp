@@ -13,6 +13,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/SdlInput.h"
 #include "engine/World.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/ui/Font.h"
@@ -63,30 +64,6 @@ void SyncSize() {
     if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
 }
 
-KeyCode MapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_F1: return KeyCode::F1;
-        case SDLK_F2: return KeyCode::F2;
-        case SDLK_F3: return KeyCode::F3;
-        case SDLK_F4: return KeyCode::F4;
-        case SDLK_F5: return KeyCode::F5;
-        case SDLK_F6: return KeyCode::F6;
-        case SDLK_F7: return KeyCode::F7;
-        case SDLK_F8: return KeyCode::F8;
-        case SDLK_F9: return KeyCode::F9;
-        case SDLK_F10: return KeyCode::F10;
-        case SDLK_F11: return KeyCode::F11;
-        case SDLK_F12: return KeyCode::F12;
-        default: return KeyCode::None;
-    }
-}
-
 }  // namespace
 
 bool Display::Open(const DisplayOptions& o) {
@@ -96,6 +73,8 @@ bool Display::Open(const DisplayOptions& o) {
         const int w = o.width > 0 ? o.width : 1080, h = o.height > 0 ? o.height : 1920;
         d.backend = o.picture ? MakeSoftwareBackend(w, h) : MakeNullBackend(w, h);
         Screen::SetSize(w, h);
+        // No window reads SDL's queue: keys and pointer events sent to the game still arrive.
+        if (SDL_WasInit(SDL_INIT_EVENTS)) SdlInput::InstallWindowlessPump();
     } else {
 #if defined(__GLIBC__)
         // A fixed threshold: every block from 128 KB up (pictures, the driver's texture memory) is
@@ -131,6 +110,7 @@ bool Display::Open(const DisplayOptions& o) {
             return false;
         }
         SDL_SetWindowMinimumSize(d.window, 180, 320);
+        SdlInput::StartControllers();
         d.backend = MakeWindowBackend(d.window, o.vsync);
         Screen::SetSize(std::max(1, d.backend->width()), std::max(1, d.backend->height()));
     }
@@ -252,25 +232,14 @@ void Display::PumpEvents() {
             case SDL_MOUSEBUTTONUP:
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
             case SDL_WINDOWEVENT: d.inputThisFrame = true; break;
             default: break;
         }
+        if (SdlInput::Handle(e, ToPixels)) continue;
         switch (e.type) {
             case SDL_QUIT: World::RequestQuit(); break;
-            case SDL_MOUSEMOTION: Input::InjectPointerMove(ToPixels(e.motion.x, e.motion.y)); break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerDown(ToPixels(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT) Input::InjectPointerUp(ToPixels(e.button.x, e.button.y));
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat)
-                    if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyDown(k);
-                break;
-            case SDL_KEYUP:
-                if (KeyCode k = MapKey(e.key.keysym.sym); k != KeyCode::None) Input::InjectKeyUp(k);
-                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
