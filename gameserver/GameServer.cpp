@@ -5,12 +5,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <ctime>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
+#include "Pool.h"
 #include "Store.h"
+#include "Token.h"
 
 namespace gameserver {
 
@@ -40,6 +45,25 @@ constexpr RankTier kWeekTiers[] = {
     {2, 4, 10, 100, "第4-10名"},
 };
 constexpr const char* kWeekRank = "week";
+
+// A request without the player's valid session token, where one is needed.
+constexpr const char* kUnauthorised = "-401";
+constexpr size_t kMaxTokenLength = 256;
+constexpr size_t kMaxRankName = 64;
+// Rank lists reach this far down (a page starting further down is empty).
+constexpr int kMaxRankPlace = 100000;
+
+// The actions that read or change a player (the others are remote configuration).
+const std::set<std::string> kPlayerActions = {"login",
+                                              "bindWxOpenid",
+                                              "getPlayerData",
+                                              "updatePlayerData",
+                                              "withdraw",
+                                              "withdrawRecord",
+                                              "rankGet",
+                                              "getWeekRankCanWithdrawData",
+                                              "weekRankWithdrawRecord",
+                                              "weekRankWithdraw"};
 
 std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -78,15 +102,15 @@ Json NicknameJson(const std::optional<std::string>& n) { return n ? Json(*n) : J
 
 struct GameServer::Impl {
     Options options;
-    std::unique_ptr<Store> store;
+    std::unique_ptr<db::Pool> pool;
     httplib::Server http;
     std::thread thread;
     int port = 0;
     std::string error;
 
-    mutable std::mutex mutex;  // store, scripts and the request log
+    mutable std::mutex scriptMutex;  // scripts and the request log (tests)
     std::map<std::string, std::vector<ScriptedAnswer>> scripts;
-    std::vector<ReceivedRequest> requests;
+    std::deque<ReceivedRequest> requests;
 
     std::mutex stopMutex;
     std::condition_variable stopCv;
@@ -99,22 +123,34 @@ struct GameServer::Impl {
     }
 
     bool OpenStore() {
-        if (store) return true;
-        store = std::make_unique<Store>(options.dbPath);
-        if (!store->ok()) {
-            error = "cannot open " + options.dbPath + ": " + store->error();
-            store.reset();
+        static std::mutex openMutex;
+        std::lock_guard lock(openMutex);
+        if (pool) return true;
+        auto p = std::make_unique<db::Pool>(options.dbPath, options.dbPool, [this](const std::string& l) { Log(l); });
+        std::string why;
+        if (!p->Open(why)) {
+            error = "cannot open " + db::Describe(options.dbPath) + ": " + why;
             return false;
         }
+        pool = std::move(p);
         return true;
     }
 
-    void CountLogin(Player& p) {
-        const std::string today = Store::Today();
-        if (p.lastLoginDay == today) return;
-        p.loginday += 1;
-        p.continuousloginday = p.lastLoginDay == Store::Yesterday() ? p.continuousloginday + 1 : 1;
-        p.lastLoginDay = today;
+    // Runs `work` with a store on a connection of the pool; false when none could be had or the
+    // database failed (the request is then answered with the protocol's failure).
+    template <class F>
+    bool WithStore(F&& work) {
+        if (!OpenStore()) return false;
+        auto lease = pool->Acquire(std::chrono::milliseconds(options.dbWaitMs));
+        if (!lease) return false;
+        try {
+            Store store(*lease);
+            work(store);
+            return true;
+        } catch (const db::Error& e) {
+            Log(std::string("database error: ") + e.what());
+            return false;
+        }
     }
 
     Json PlayerMember(const Player& p, const std::string& name) {
@@ -143,30 +179,292 @@ struct GameServer::Impl {
                     {"value", r.value}};
     }
 
-    // The answer to one request object of a known player (or a login).
+    // A period of a ranking: the week's ranking starts again each Monday; other rankings never end.
+    static std::string PeriodOf(const std::string& rankName) { return rankName == kWeekRank ? Store::WeekStart() : ""; }
+
+    // Session tokens: a random text given at login; the database keeps only its digest.
+    long long TokenExpiry() const {
+        return static_cast<long long>(std::time(nullptr)) + static_cast<long long>(options.tokenDays) * 24 * 3600;
+    }
+    std::string NewSession(Store& st, int playerid, const std::optional<std::string>& replaces) {
+        const std::string token = NewToken();
+        st.SaveSession(playerid, TokenDigest(token), TokenExpiry(), replaces);
+        return token;
+    }
+    // The digest of the request's token when it is a live token of `playerid`.
+    std::optional<std::string> SessionOf(Store& st, const Json& req, int playerid, bool allowExpired) {
+        auto token = TextOf(req, "token");
+        if (!token || token->empty() || token->size() > kMaxTokenLength) return std::nullopt;
+        std::string digest = TokenDigest(*token);
+        auto s = st.FindSession(digest);
+        if (!s || s->playerid != playerid) return std::nullopt;
+        if (!allowExpired && s->expires <= static_cast<long long>(std::time(nullptr))) return std::nullopt;
+        return digest;
+    }
+    bool Authorised(Store& st, const Json& req, int playerid) {
+        return !options.checkTokens || SessionOf(st, req, playerid, false).has_value();
+    }
+
+    Json Login(Store& st, const Json& req, int pid) {
+        db::Transaction tx(st.connection(), true);
+        std::optional<Player> p = pid > 0 ? st.GetPlayer(pid, true) : std::nullopt;
+        std::optional<std::string> replaces;
+        if (p) {
+            // The player's own token (even one that has expired: its holder is that player), or a
+            // player from before tokens, or a server that does not check them.
+            replaces = SessionOf(st, req, p->id, true);
+            if (!replaces && p->tokenIssued && options.checkTokens) p.reset();
+        }
+        if (!p) {
+            const int id = st.CreatePlayer(TextOf(req, "packagename").value_or(""), TextOf(req, "channel").value_or(""),
+                                           IntOf(req, "version").value_or(0));
+            if (!id) return Fail("-4");
+            p = Player{};
+            p->id = id;
+            Log("login: new player");
+        }
+        st.CountLogin(p->id, Store::Today(), Store::Yesterday(), IntOf(req, "version"));
+        const std::string token = NewSession(st, p->id, replaces);
+        tx.Commit();
+        Json a = Ok();
+        a["playerid"] = p->id;
+        a["token"] = token;
+        return a;
+    }
+
+    Json Withdraw(Store& st, const Json& req, int pid) {
+        auto openid = TextOf(req, "openid");
+        auto degree = IntOf(req, "degree");
+        auto type = TextOf(req, "type");
+        if (!openid || !degree || !type || *type != "cash") return Fail("bad request");
+        if (*degree < 0 || *degree >= static_cast<int>(std::size(kTiers))) return Fail("bad request");
+        // One transaction with the player's row locked: a second request for the same tier, in
+        // this process or another, waits and then finds the tier paid.
+        db::Transaction tx(st.connection(), true);
+        std::optional<Player> p = st.GetPlayer(pid, true);
+        if (!p) return Fail("-2");
+        if (p->openid.empty() || *openid != p->openid) return Fail("openid does not match");
+        const Tier& t = kTiers[*degree];
+        const size_t d = static_cast<size_t>(*degree);
+        if (d < p->withdrawn.size() && p->withdrawn[d] == 1) return Fail("-1");
+        if (p->loginday < t.loginDayLimit) return Fail("-2");
+        if (p->videonum < t.videoNumLimit) return Fail("-3");
+        if (p->maxlevel < t.levelLimit) return Fail("-4");
+        if (p->totalcash < t.cash) return Fail("-5");
+        if (p->totalpay + t.cash > options.maxTotalPay) return Fail("-6");
+        p->totalcash -= t.cash;
+        p->totalpay += t.cash;
+        if (p->withdrawn.size() <= d) p->withdrawn.resize(d + 1, 0);
+        p->withdrawn[d] = 1;
+        st.SavePayment(p->id, p->totalcash, p->totalpay, p->withdrawn);
+        try {
+            st.AddWithdrawal(p->id, *degree, *type, t.cash, 1);
+        } catch (const db::Error& e) {
+            if (e.code == db::Error::Code::Unique) return Fail("-1");  // paid already (the table says so)
+            throw;
+        }
+        tx.Commit();
+        Log(std::string("withdraw: tier ") + t.id + " paid");
+        Json a = Ok();
+        a["totalcash"] = p->totalcash;
+        a["totalpay"] = p->totalpay;
+        return a;
+    }
+
+    Json RankWithdraw(Store& st, const Json& req, int pid) {
+        auto openid = TextOf(req, "openid");
+        auto rankName = TextOf(req, "rankName");
+        auto rankIndex = IntOf(req, "rankIndex");
+        auto recordDate = TextOf(req, "recordDate");
+        if (!openid || !rankName || !rankIndex || !recordDate) return Fail("-1");
+        db::Transaction tx(st.connection(), true);
+        std::optional<Player> p = st.GetPlayer(pid, true);
+        if (!p) return Fail("-2");
+        if (p->openid.empty() || *openid != p->openid) return Fail("-3");
+        if (*rankName != kWeekRank) return Fail("-5");
+        auto reward = st.FindRankReward(p->id, *rankName, *recordDate);
+        if (!reward || reward->rankIndex != *rankIndex) return Fail("-8");
+        if (reward->claimed) return Fail("-6");
+        if (Store::Today() > reward->validDay) return Fail("-7");
+        // Claimed only if still unclaimed: of two claims at the same moment, one pays.
+        if (!st.ClaimRankReward(reward->id)) return Fail("-6");
+        const int totalpay = st.AddToTotalPay(p->id, reward->cash);
+        RankWithdrawRow row{0, 1, reward->rankName, reward->rankIndex, reward->cash, reward->recordDate, ""};
+        try {
+            st.AddRankWithdrawal(p->id, reward->id, row);
+        } catch (const db::Error& e) {
+            if (e.code == db::Error::Code::Unique) return Fail("-6");
+            throw;
+        }
+        tx.Commit();
+        Log("weekRankWithdraw: reward paid");
+        Json a = Ok();
+        a["totalpay"] = totalpay;
+        return a;
+    }
+
+    // The answer to an action that reads or changes a player.
+    Json PlayerAnswer(Store& st, const std::string& action, const Json& req, int pid) {
+        if (action == "login") return Login(st, req, pid);
+        if (action == "withdraw") {
+            if (!Authorised(st, req, pid)) return Fail(kUnauthorised);
+            return Withdraw(st, req, pid);
+        }
+        if (action == "weekRankWithdraw") {
+            if (!Authorised(st, req, pid)) return Fail(kUnauthorised);
+            return RankWithdraw(st, req, pid);
+        }
+
+        std::optional<Player> p = st.GetPlayer(pid);
+        if (!p) return Fail("-2");
+
+        if (action == "bindWxOpenid") {
+            auto openid = TextOf(req, "openid");
+            if (!openid || openid->empty()) return Fail("-1");
+            Json a = Ok();
+            auto other = st.FindPlayerByOpenId(*openid, p->id);
+            if (!other && p->openid != *openid && !st.SetOpenId(p->id, *openid)) other = st.FindPlayerByOpenId(*openid, p->id);
+            if (other) {
+                // This open id already has a player: use that one. A caller who holds its own
+                // token gets one for that player too, so the player it moves to accepts it.
+                a["oldPlayerid"] = *other;
+                if (Authorised(st, req, p->id)) {
+                    db::Transaction tx(st.connection(), true);
+                    a["token"] = NewSession(st, *other, std::nullopt);
+                    tx.Commit();
+                }
+                Log("bindWxOpenid: moved to the open id's player");
+            }
+            return a;
+        }
+        if (action == "getPlayerData") {
+            auto info = EmbeddedJson(req, "info");
+            if (!info || !info->is_array()) return Fail("-1");
+            Json data = Json::object();
+            for (const auto& name : *info)
+                if (name.is_string()) {
+                    Json v = PlayerMember(*p, name.get<std::string>());
+                    if (!v.is_null() || name == "nickname") data[name.get<std::string>()] = v;
+                }
+            Json a = Ok();
+            a["data"] = data;
+            return a;
+        }
+        if (action == "updatePlayerData") {
+            if (auto ev = TextOf(req, "event")) {
+                if (*ev != "videonum") return Fail("-1");
+                st.AddVideo(p->id, options.videoCash);
+            } else if (auto rank = EmbeddedJson(req, "rankInfo")) {
+                if (!rank->is_object()) return Fail("-1");
+                if (!Authorised(st, req, p->id)) return Fail(kUnauthorised);
+                std::vector<std::pair<std::string, int>> values;
+                for (auto it = rank->begin(); it != rank->end(); ++it) {
+                    if (!it->is_number_integer()) return Fail("-1");
+                    const auto v = it->get<std::int64_t>();
+                    if (v < INT32_MIN || v > INT32_MAX || it.key().size() > kMaxRankName) return Fail("-1");
+                    values.emplace_back(it.key(), static_cast<int>(v));
+                }
+                db::Transaction tx(st.connection(), true);
+                for (const auto& [name, v] : values) st.SetRankValue(p->id, name, PeriodOf(name), v);
+                tx.Commit();
+            } else if (auto info = EmbeddedJson(req, "info")) {
+                if (!info->is_object()) return Fail("-1");
+                // Only what the player may set; counters and cash are the server's.
+                std::optional<std::string> nickname, avatarurl;
+                std::optional<int> maxlevel;
+                for (auto it = info->begin(); it != info->end(); ++it) {
+                    if (it.key() == "nickname" && it->is_string())
+                        nickname = it->get<std::string>();
+                    else if (it.key() == "avatarurl" && it->is_string())
+                        avatarurl = it->get<std::string>();
+                    else if (it.key() == "maxlevel" && it->is_number_integer()) {
+                        const auto v = it->get<std::int64_t>();
+                        if (v >= 0 && v <= INT32_MAX) maxlevel = static_cast<int>(v);
+                    }
+                }
+                if (nickname || avatarurl || maxlevel) st.UpdateProfile(p->id, nickname, avatarurl, maxlevel);
+            } else {
+                return Fail("-1");
+            }
+            return Ok();
+        }
+        if (action == "withdrawRecord") {
+            Json list = Json::array();
+            for (const auto& w : st.Withdrawals(p->id))
+                list.push_back(Json{{"orderid", w.orderid},
+                                    {"status", w.status},
+                                    {"type", w.type},
+                                    {"cash", w.cash},
+                                    {"degree", w.degree},
+                                    {"insertTime", w.insertTime}});
+            Json a = Ok();
+            a["data"] = list;
+            return a;
+        }
+        if (action == "rankGet") {
+            auto rankName = TextOf(req, "rankName");
+            if (!rankName) return Fail("-1");
+            const std::string period = PeriodOf(*rankName);
+            Json a = Ok();
+            if (auto mine = st.RankOf(p->id, *rankName, period))
+                a["mine"] = RankEntry(*mine);
+            else
+                a["mine"] = Json{{"playerid", p->id},
+                                 {"nickname", NicknameJson(p->nickname)},
+                                 {"avatarurl", p->avatarurl},
+                                 {"rankIndex", 0},
+                                 {"value", 0}};
+            auto begin = IntOf(req, "beginIndex");
+            auto length = IntOf(req, "length");
+            if (begin && length) {
+                Json list = Json::array();
+                // A page of at most 200 places, within the first kMaxRankPlace.
+                if (*begin >= 1 && *begin <= kMaxRankPlace)
+                    for (const auto& r : st.RankList(*rankName, period, *begin, std::min(*length, 200)))
+                        list.push_back(RankEntry(r));
+                a["data"] = list;
+            }
+            return a;
+        }
+        if (action == "getWeekRankCanWithdrawData") {
+            const std::string today = Store::Today();
+            Json list = Json::array();
+            for (const auto& r : st.RankRewards(p->id)) {
+                if (r.claimed) continue;
+                list.push_back(Json{{"rankName", r.rankName},
+                                    {"rankIndex", r.rankIndex},
+                                    {"rankValue", r.rankValue},
+                                    {"cash", r.cash},
+                                    {"recordDate", r.recordDate},
+                                    {"validDay", r.validDay},
+                                    {"isValid", today <= r.validDay ? 1 : 0}});
+            }
+            Json a = Ok();
+            a["data"] = list;
+            return a;
+        }
+        if (action == "weekRankWithdrawRecord") {
+            Json list = Json::array();
+            for (const auto& w : st.RankWithdrawals(p->id))
+                list.push_back(Json{{"orderid", w.orderid},
+                                    {"status", w.status},
+                                    {"rankName", w.rankName},
+                                    {"rankIndex", w.rankIndex},
+                                    {"cash", w.cash},
+                                    {"recordDate", w.recordDate},
+                                    {"insertTime", w.insertTime}});
+            Json a = Ok();
+            a["data"] = list;
+            return a;
+        }
+        return Fail("unknown action");
+    }
+
+    // The answer to one request object.
     Json Answer(const std::string& action, const Json& req) {
         auto pid = IntOf(req, "playerid");
         if (!pid) return Fail("-1");
-        if (action == "login") {
-            std::optional<Player> p = *pid > 0 ? store->GetPlayer(*pid) : std::nullopt;
-            if (!p) {
-                const int id = store->CreatePlayer(TextOf(req, "packagename").value_or(""), TextOf(req, "channel").value_or(""),
-                                                   IntOf(req, "version").value_or(0));
-                if (!id) return Fail("-4");
-                p = store->GetPlayer(id);
-                if (!p) return Fail("-4");
-                Log("login: new player " + std::to_string(id));
-            } else {
-                Log("login: player " + std::to_string(p->id) + " again");
-            }
-            CountLogin(*p);
-            if (auto v = IntOf(req, "version")) p->version = *v;
-            if (!store->SavePlayer(*p)) return Fail("-4");
-            Json a = Ok();
-            a["playerid"] = p->id;
-            return a;
-        }
-        // Remote configuration needs no player.
+        // Remote configuration needs no player and no database.
         if (action == "getLate") {
             Json a = Ok();
             a["late"] = options.late;
@@ -207,189 +505,10 @@ struct GameServer::Impl {
             a["withdrawConfig"] = Json{{kWeekRank, list}};
             return a;
         }
-
-        std::optional<Player> p = store->GetPlayer(*pid);
-        if (!p) return Fail("-2");
-
-        if (action == "bindWxOpenid") {
-            auto openid = TextOf(req, "openid");
-            if (!openid || openid->empty()) return Fail("-1");
-            Json a = Ok();
-            if (auto other = store->FindPlayerByOpenId(*openid, p->id)) {
-                a["oldPlayerid"] = *other;  // this open id already has a player: use that one
-                Log("bindWxOpenid: player " + std::to_string(p->id) + " -> existing " + std::to_string(*other));
-                return a;
-            }
-            p->openid = *openid;
-            if (!store->SavePlayer(*p)) return Fail("-4");
-            return a;
-        }
-        if (action == "getPlayerData") {
-            auto info = EmbeddedJson(req, "info");
-            if (!info || !info->is_array()) return Fail("-1");
-            Json data = Json::object();
-            for (const auto& name : *info)
-                if (name.is_string()) {
-                    Json v = PlayerMember(*p, name.get<std::string>());
-                    if (!v.is_null() || name == "nickname") data[name.get<std::string>()] = v;
-                }
-            Json a = Ok();
-            a["data"] = data;
-            return a;
-        }
-        if (action == "updatePlayerData") {
-            if (auto ev = TextOf(req, "event")) {
-                if (*ev != "videonum") return Fail("-1");
-                p->videonum += 1;
-                p->totalcash += options.videoCash;
-            } else if (auto rank = EmbeddedJson(req, "rankInfo")) {
-                if (!rank->is_object()) return Fail("-1");
-                for (auto it = rank->begin(); it != rank->end(); ++it) {
-                    if (!it->is_number_integer()) return Fail("-1");
-                    const auto v = it->get<std::int64_t>();
-                    if (v < INT32_MIN || v > INT32_MAX) return Fail("-1");
-                    if (!store->SetRankValue(p->id, it.key(), static_cast<int>(v))) return Fail("-4");
-                }
-            } else if (auto info = EmbeddedJson(req, "info")) {
-                if (!info->is_object()) return Fail("-1");
-                // Only what the player may set; counters and cash are the server's.
-                for (auto it = info->begin(); it != info->end(); ++it) {
-                    if (it.key() == "nickname" && it->is_string())
-                        p->nickname = it->get<std::string>();
-                    else if (it.key() == "avatarurl" && it->is_string())
-                        p->avatarurl = it->get<std::string>();
-                    else if (it.key() == "maxlevel" && it->is_number_integer()) {
-                        const auto v = it->get<std::int64_t>();
-                        if (v > p->maxlevel && v <= INT32_MAX) p->maxlevel = static_cast<int>(v);
-                    }
-                }
-            } else {
-                return Fail("-1");
-            }
-            if (!store->SavePlayer(*p)) return Fail("-4");
-            return Ok();
-        }
-        if (action == "withdraw") {
-            auto openid = TextOf(req, "openid");
-            auto degree = IntOf(req, "degree");
-            auto type = TextOf(req, "type");
-            if (!openid || !degree || !type || *type != "cash") return Fail("bad request");
-            if (p->openid.empty() || *openid != p->openid) return Fail("openid does not match");
-            if (*degree < 0 || *degree >= static_cast<int>(std::size(kTiers))) return Fail("bad request");
-            const Tier& t = kTiers[*degree];
-            const size_t d = static_cast<size_t>(*degree);
-            if (d < p->withdrawn.size() && p->withdrawn[d] == 1) return Fail("-1");
-            if (p->loginday < t.loginDayLimit) return Fail("-2");
-            if (p->videonum < t.videoNumLimit) return Fail("-3");
-            if (p->maxlevel < t.levelLimit) return Fail("-4");
-            if (p->totalcash < t.cash) return Fail("-5");
-            if (p->totalpay + t.cash > options.maxTotalPay) return Fail("-6");
-            if (!store->Begin()) return Fail("-4");
-            p->totalcash -= t.cash;
-            p->totalpay += t.cash;
-            if (p->withdrawn.size() <= d) p->withdrawn.resize(d + 1, 0);
-            p->withdrawn[d] = 1;
-            if (!store->SavePlayer(*p) || !store->AddWithdrawal(p->id, *degree, *type, t.cash, 1)) {
-                store->Rollback();
-                return Fail("-4");
-            }
-            store->Commit();
-            Log("withdraw: player " + std::to_string(p->id) + " tier " + t.id);
-            Json a = Ok();
-            a["totalcash"] = p->totalcash;
-            a["totalpay"] = p->totalpay;
-            return a;
-        }
-        if (action == "withdrawRecord") {
-            Json list = Json::array();
-            for (const auto& w : store->Withdrawals(p->id))
-                list.push_back(Json{{"orderid", w.orderid},
-                                    {"status", w.status},
-                                    {"type", w.type},
-                                    {"cash", w.cash},
-                                    {"degree", w.degree},
-                                    {"insertTime", w.insertTime}});
-            Json a = Ok();
-            a["data"] = list;
-            return a;
-        }
-        if (action == "rankGet") {
-            auto rankName = TextOf(req, "rankName");
-            if (!rankName) return Fail("-1");
-            Json a = Ok();
-            if (auto mine = store->RankOf(p->id, *rankName))
-                a["mine"] = RankEntry(*mine);
-            else
-                a["mine"] = Json{{"playerid", p->id},
-                                 {"nickname", NicknameJson(p->nickname)},
-                                 {"avatarurl", p->avatarurl},
-                                 {"rankIndex", 0},
-                                 {"value", 0}};
-            auto begin = IntOf(req, "beginIndex");
-            auto length = IntOf(req, "length");
-            if (begin && length) {
-                Json list = Json::array();
-                for (const auto& r : store->RankList(*rankName, *begin, std::min(*length, 200))) list.push_back(RankEntry(r));
-                a["data"] = list;
-            }
-            return a;
-        }
-        if (action == "getWeekRankCanWithdrawData") {
-            const std::string today = Store::Today();
-            Json list = Json::array();
-            for (const auto& r : store->RankRewards(p->id)) {
-                if (r.claimed) continue;
-                list.push_back(Json{{"rankName", r.rankName},
-                                    {"rankIndex", r.rankIndex},
-                                    {"rankValue", r.rankValue},
-                                    {"cash", r.cash},
-                                    {"recordDate", r.recordDate},
-                                    {"validDay", r.validDay},
-                                    {"isValid", today <= r.validDay ? 1 : 0}});
-            }
-            Json a = Ok();
-            a["data"] = list;
-            return a;
-        }
-        if (action == "weekRankWithdrawRecord") {
-            Json list = Json::array();
-            for (const auto& w : store->RankWithdrawals(p->id))
-                list.push_back(Json{{"orderid", w.orderid},
-                                    {"status", w.status},
-                                    {"rankName", w.rankName},
-                                    {"rankIndex", w.rankIndex},
-                                    {"cash", w.cash},
-                                    {"recordDate", w.recordDate},
-                                    {"insertTime", w.insertTime}});
-            Json a = Ok();
-            a["data"] = list;
-            return a;
-        }
-        if (action == "weekRankWithdraw") {
-            auto openid = TextOf(req, "openid");
-            auto rankName = TextOf(req, "rankName");
-            auto rankIndex = IntOf(req, "rankIndex");
-            auto recordDate = TextOf(req, "recordDate");
-            if (!openid || !rankName || !rankIndex || !recordDate) return Fail("-1");
-            if (p->openid.empty() || *openid != p->openid) return Fail("-3");
-            if (*rankName != kWeekRank) return Fail("-5");
-            auto reward = store->FindRankReward(p->id, *rankName, *recordDate);
-            if (!reward || reward->rankIndex != *rankIndex) return Fail("-8");
-            if (reward->claimed) return Fail("-6");
-            if (Store::Today() > reward->validDay) return Fail("-7");
-            if (!store->Begin()) return Fail("-4");
-            p->totalpay += reward->cash;
-            RankWithdrawRow row{0, 1, reward->rankName, reward->rankIndex, reward->cash, reward->recordDate, ""};
-            if (!store->MarkRankRewardClaimed(reward->id) || !store->SavePlayer(*p) || !store->AddRankWithdrawal(p->id, row)) {
-                store->Rollback();
-                return Fail("-4");
-            }
-            store->Commit();
-            Json a = Ok();
-            a["totalpay"] = p->totalpay;
-            return a;
-        }
-        return Fail("unknown action");
+        if (!kPlayerActions.count(action)) return Fail("unknown action");
+        Json a;
+        if (!WithStore([&](Store& st) { a = PlayerAnswer(st, action, req, *pid); })) return Fail("-4");
+        return a;
     }
 
     std::string HandleBody(const std::string& body) {
@@ -397,33 +516,42 @@ struct GameServer::Impl {
         if (req.is_discarded() || !req.is_object()) return Compact(Fail("-1"));
         auto action = TextOf(req, "action");
         if (!action) return Compact(Fail("-1"));
-        std::lock_guard lock(mutex);
-        if (!OpenStore()) return Compact(Fail("-4"));
         Json a = Answer(*action, req);
-        Log(*action + " playerid=" + std::to_string(IntOf(req, "playerid").value_or(0)) + " -> ec " +
-            Compact(a.value("ec", Json(0))) + (a.contains("status") ? " status " + Compact(a["status"]) : ""));
+        if (options.verbose)
+            Log((action->size() <= 40 ? *action : action->substr(0, 40)) + " -> ec " + Compact(a.value("ec", Json(0))) +
+                (a.contains("status") ? " status " + Compact(a["status"]) : ""));
         return Compact(a);
+    }
+
+    void Record(const ReceivedRequest& rec) {
+        if (!options.recordRequests) return;
+        std::lock_guard lock(scriptMutex);
+        requests.push_back(rec);
+        while (static_cast<int>(requests.size()) > std::max(1, options.recordLimit)) requests.pop_front();
+    }
+
+    // A scripted answer for the action, when one is waiting.
+    std::optional<ScriptedAnswer> TakeScript(const std::string& action) {
+        std::lock_guard lock(scriptMutex);
+        auto it = scripts.find(action);
+        if (it == scripts.end() || it->second.empty()) return std::nullopt;
+        ScriptedAnswer a = it->second.front();
+        if (it->second.front().times > 0 && --it->second.front().times == 0) it->second.erase(it->second.begin());
+        return a;
     }
 
     void Serve(const httplib::Request& hreq, httplib::Response& hres) {
         ReceivedRequest rec;
-        rec.body = hreq.body;
-        rec.contentType = hreq.get_header_value("Content-Type");
-        for (const auto& [k, v] : hreq.headers) rec.headers.emplace_back(k, v);
         Json req = Json::parse(hreq.body, nullptr, false);
         if (!req.is_discarded() && req.is_object())
             if (auto a = TextOf(req, "action")) rec.action = *a;
-        std::optional<ScriptedAnswer> scripted;
-        {
-            std::lock_guard lock(mutex);
-            requests.push_back(rec);
-            auto it = scripts.find(rec.action);
-            if (it != scripts.end() && !it->second.empty()) {
-                scripted = it->second.front();
-                if (it->second.front().times > 0 && --it->second.front().times == 0) it->second.erase(it->second.begin());
-            }
+        if (options.recordRequests) {
+            rec.body = hreq.body;
+            rec.contentType = hreq.get_header_value("Content-Type");
+            for (const auto& [k, v] : hreq.headers) rec.headers.emplace_back(k, v);
+            Record(rec);
         }
-        if (scripted) {
+        if (auto scripted = TakeScript(rec.action)) {
             if (scripted->delayMs > 0) {
                 std::unique_lock lock(stopMutex);
                 stopCv.wait_for(lock, std::chrono::milliseconds(scripted->delayMs), [&] { return stopping; });
@@ -449,10 +577,7 @@ GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>()) {
 GameServer::~GameServer() { Stop(); }
 
 int GameServer::Start() {
-    {
-        std::lock_guard lock(impl_->mutex);
-        if (!impl_->OpenStore()) return 0;
-    }
+    if (!impl_->OpenStore()) return 0;
     if (impl_->options.port == 0) {
         impl_->port = impl_->http.bind_to_any_port(impl_->options.host);
         if (impl_->port <= 0) impl_->port = 0;
@@ -492,41 +617,39 @@ std::string GameServer::Url() const {
 const std::string& GameServer::error() const { return impl_->error; }
 
 void GameServer::Script(const std::string& action, ScriptedAnswer answer) {
-    std::lock_guard lock(impl_->mutex);
+    std::lock_guard lock(impl_->scriptMutex);
     impl_->scripts[action].push_back(std::move(answer));
 }
 
 void GameServer::ClearScripts() {
-    std::lock_guard lock(impl_->mutex);
+    std::lock_guard lock(impl_->scriptMutex);
     impl_->scripts.clear();
 }
 
 std::vector<ReceivedRequest> GameServer::Requests() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->requests;
+    std::lock_guard lock(impl_->scriptMutex);
+    return {impl_->requests.begin(), impl_->requests.end()};
 }
 
 void GameServer::ClearRequests() {
-    std::lock_guard lock(impl_->mutex);
+    std::lock_guard lock(impl_->scriptMutex);
     impl_->requests.clear();
 }
 
 std::string GameServer::Handle(const std::string& body) { return impl_->HandleBody(body); }
 
 int GameServer::PlayerCount() {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->OpenStore() ? impl_->store->PlayerCount() : 0;
+    int n = 0;
+    impl_->WithStore([&](Store& st) { n = st.PlayerCount(); });
+    return n;
 }
 
 void GameServer::SetRankValue(int playerid, const std::string& rankName, int value) {
-    std::lock_guard lock(impl_->mutex);
-    if (impl_->OpenStore()) impl_->store->SetRankValue(playerid, rankName, value);
+    impl_->WithStore([&](Store& st) { st.SetRankValue(playerid, rankName, Impl::PeriodOf(rankName), value); });
 }
 
 void GameServer::AddRankReward(int playerid, const std::string& rankName, int rankIndex, int rankValue, int cash,
                                const std::string& recordDate, const std::string& validDay) {
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->OpenStore()) return;
     RankReward r;
     r.playerid = playerid;
     r.rankName = rankName;
@@ -535,23 +658,18 @@ void GameServer::AddRankReward(int playerid, const std::string& rankName, int ra
     r.cash = cash;
     r.recordDate = recordDate;
     r.validDay = validDay;
-    impl_->store->AddRankReward(r);
+    impl_->WithStore([&](Store& st) { st.AddRankReward(r); });
 }
 
-void GameServer::SetOpenId(int playerid, const std::string& openid) {
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->OpenStore()) return;
-    if (auto p = impl_->store->GetPlayer(playerid)) {
-        p->openid = openid;
-        impl_->store->SavePlayer(*p);
-    }
+bool GameServer::SetOpenId(int playerid, const std::string& openid) {
+    bool ok = false;
+    impl_->WithStore([&](Store& st) { ok = st.GetPlayer(playerid) && st.SetOpenId(playerid, openid); });
+    return ok;
 }
 
 std::optional<std::string> GameServer::PlayerJson(int playerid) {
-    std::lock_guard lock(impl_->mutex);
-    if (!impl_->OpenStore()) return std::nullopt;
-    auto p = impl_->store->GetPlayer(playerid);
-    if (!p) return std::nullopt;
+    std::optional<Player> p;
+    if (!impl_->WithStore([&](Store& st) { p = st.GetPlayer(playerid); }) || !p) return std::nullopt;
     Json j = Json::object();
     j["playerid"] = p->id;
     for (const char* m : {"nickname", "avatarurl", "totalcash", "videonum", "loginday", "continuousloginday", "totalpay",

@@ -1,10 +1,13 @@
 #pragma once
-// Tumblestack's development game server: answers the game's JSON-over-HTTP protocol on one
-// endpoint ("ec" / "status" envelope, every action's members) and keeps its players in SQLite,
-// so a restart keeps them. It binds to 127.0.0.1 only.
+// Tumblestack's game server: answers the game's JSON-over-HTTP protocol on one endpoint ("ec" /
+// "status" envelope, every action's members) and keeps its players in SQLite (a file, the
+// default) or PostgreSQL ("postgresql://..."). Everything it knows lives in the database, so
+// several processes can serve one PostgreSQL database side by side, and requests run side by side
+// on a pool of connections.
 //
 // Tests run it in-process and can script the next answers of an action: a chosen "ec", a body
-// without some member, a body that is not JSON, or an answer that comes late.
+// without some member, a body that is not JSON, or an answer that comes late; and can have it
+// keep the requests it received (bounded; off unless asked for).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,11 +17,23 @@
 namespace gameserver {
 
 struct Options {
-    std::string dbPath = "gameserver.sqlite";  // ":memory:" for a throw-away store
+    // A SQLite file, ":memory:" for a throw-away store, or a PostgreSQL address
+    // ("postgresql://user@host:port/dbname"; a password belongs in ~/.pgpass or PGPASSWORD).
+    std::string dbPath = "gameserver.sqlite";
     std::string host = "127.0.0.1";
     int port = 8470;             // 0: any free port
     std::string path = "/game";  // the endpoint; POSTs to "/" are answered too
     bool verbose = false;        // one log line per request on standard output
+    // Serving.
+    int threads = 8;      // threads answering requests
+    int dbPool = 8;       // database connections (one for an in-memory SQLite database)
+    int dbWaitMs = 3000;  // a request waits this long for a free connection, then fails
+    // Session tokens: the login answer gives one; rank uploads and withdrawals need it.
+    int tokenDays = 30;       // a token is good this long after the login that gave it
+    bool checkTokens = true;  // false: tokens are given but never asked for
+    // Tests: keep the requests received (Requests()), the newest `recordLimit` of them.
+    bool recordRequests = false;
+    int recordLimit = 1000;
     // Game rules of the server (cash in the game's smallest unit).
     int videoCash = 10;                  // cash earned per watched rewarded video
     int maxTotalPay = 100000;            // all withdrawals of a player together
@@ -69,12 +84,12 @@ public:
     // Answers one request body (what the HTTP handler does), for tools and tests.
     std::string Handle(const std::string& body);
 
-    // Development helpers.
+    // Development helpers (each borrows a connection of the pool).
     int PlayerCount();
     void SetRankValue(int playerid, const std::string& rankName, int value);
     void AddRankReward(int playerid, const std::string& rankName, int rankIndex, int rankValue, int cash,
                        const std::string& recordDate, const std::string& validDay);
-    void SetOpenId(int playerid, const std::string& openid);
+    bool SetOpenId(int playerid, const std::string& openid);  // false: no such player, or the open id is taken
     // The stored player as the answer of getPlayerData would show it (all members); none when
     // the player does not exist.
     std::optional<std::string> PlayerJson(int playerid);

@@ -1,8 +1,5 @@
 #include "Store.h"
 
-#include <sqlite3.h>
-
-#include <cstdio>
 #include <ctime>
 #include <sstream>
 #include <utility>
@@ -10,58 +7,9 @@
 namespace gameserver {
 namespace {
 
-// One prepared statement; parameters are bound by position (1-based), never spliced into the text.
-class Stmt {
-public:
-    Stmt(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "gameserver: cannot prepare statement: %s\n", sqlite3_errmsg(db));
-            s_ = nullptr;
-        }
-    }
-    ~Stmt() { sqlite3_finalize(s_); }
-    Stmt(const Stmt&) = delete;
-    Stmt& operator=(const Stmt&) = delete;
-
-    explicit operator bool() const { return s_ != nullptr; }
-    Stmt& Bind(int i, int v) {
-        if (s_) sqlite3_bind_int(s_, i, v);
-        return *this;
-    }
-    Stmt& Bind(int i, const std::string& v) {
-        if (s_) sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Stmt& BindOptional(int i, const std::optional<std::string>& v) {
-        if (!s_) return *this;
-        if (v)
-            Bind(i, *v);
-        else
-            sqlite3_bind_null(s_, i);
-        return *this;
-    }
-    // True while a row is available.
-    bool Step() { return s_ && sqlite3_step(s_) == SQLITE_ROW; }
-    bool Run() {
-        if (!s_) return false;
-        int rc = sqlite3_step(s_);
-        return rc == SQLITE_DONE || rc == SQLITE_ROW;
-    }
-    int Int(int col) const { return sqlite3_column_int(s_, col); }
-    bool IsNull(int col) const { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
-    std::string Text(int col) const {
-        const unsigned char* t = sqlite3_column_text(s_, col);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s_, col)))
-                 : std::string();
-    }
-    std::optional<std::string> OptionalText(int col) const {
-        if (IsNull(col)) return std::nullopt;
-        return Text(col);
-    }
-
-private:
-    sqlite3_stmt* s_ = nullptr;
-};
+using db::Statement;
+using db::Value;
+using I = std::int64_t;
 
 std::string JoinInts(const std::vector<int>& v) {
     std::string out;
@@ -89,272 +37,238 @@ std::string FormatLocal(std::time_t t, const char* fmt) {
     return buf;
 }
 
-const char* kSchema = R"SQL(
-CREATE TABLE IF NOT EXISTS players (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  created TEXT NOT NULL,
-  packagename TEXT NOT NULL DEFAULT '',
-  channel TEXT NOT NULL DEFAULT '',
-  version INTEGER NOT NULL DEFAULT 0,
-  openid TEXT NOT NULL DEFAULT '',
-  nickname TEXT,
-  avatarurl TEXT NOT NULL DEFAULT '',
-  loginday INTEGER NOT NULL DEFAULT 0,
-  continuousloginday INTEGER NOT NULL DEFAULT 0,
-  videonum INTEGER NOT NULL DEFAULT 0,
-  totalcash INTEGER NOT NULL DEFAULT 0,
-  totalpay INTEGER NOT NULL DEFAULT 0,
-  maxlevel INTEGER NOT NULL DEFAULT 0,
-  withdrawn TEXT NOT NULL DEFAULT '',
-  last_login_day TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS ranks (
-  playerid INTEGER NOT NULL,
-  rank_name TEXT NOT NULL,
-  value INTEGER NOT NULL,
-  PRIMARY KEY (playerid, rank_name)
-);
-CREATE TABLE IF NOT EXISTS withdrawals (
-  orderid INTEGER PRIMARY KEY AUTOINCREMENT,
-  playerid INTEGER NOT NULL,
-  degree INTEGER NOT NULL,
-  type TEXT NOT NULL,
-  cash INTEGER NOT NULL,
-  status INTEGER NOT NULL,
-  insert_time TEXT NOT NULL
-);
-CREATE TABLE IF NOT EXISTS rank_rewards (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  playerid INTEGER NOT NULL,
-  rank_name TEXT NOT NULL,
-  rank_index INTEGER NOT NULL,
-  rank_value INTEGER NOT NULL,
-  cash INTEGER NOT NULL,
-  record_date TEXT NOT NULL,
-  valid_day TEXT NOT NULL,
-  claimed INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS rank_withdrawals (
-  orderid INTEGER PRIMARY KEY AUTOINCREMENT,
-  playerid INTEGER NOT NULL,
-  rank_name TEXT NOT NULL,
-  rank_index INTEGER NOT NULL,
-  cash INTEGER NOT NULL,
-  record_date TEXT NOT NULL,
-  insert_time TEXT NOT NULL,
-  status INTEGER NOT NULL
-);
-)SQL";
+#define TS_PLAYER_COLUMNS                                                                                      \
+    "id, packagename, channel, version, openid, nickname, avatarurl, loginday, continuousloginday, videonum, " \
+    "totalcash, totalpay, maxlevel, withdrawn, last_login_day, token_issued"
 
-const char* kPlayerColumns =
-    "id, packagename, channel, version, openid, nickname, avatarurl, loginday, continuousloginday, "
-    "videonum, totalcash, totalpay, maxlevel, withdrawn, last_login_day";
+const Statement kPlayerCreate{
+    "player_create", "INSERT INTO players (created, packagename, channel, version) VALUES ($1, $2, $3, $4) RETURNING id"};
+const Statement kPlayerGet{"player_get", "SELECT " TS_PLAYER_COLUMNS " FROM players WHERE id = $1"};
+const Statement kPlayerLock{"player_lock", "SELECT " TS_PLAYER_COLUMNS " FROM players WHERE id = $1",
+                            "SELECT " TS_PLAYER_COLUMNS " FROM players WHERE id = $1 FOR UPDATE"};
+const Statement kCountLogin{"player_count_login",
+                            "UPDATE players SET "
+                            "loginday = loginday + CASE WHEN last_login_day = $2 THEN 0 ELSE 1 END, "
+                            "continuousloginday = CASE WHEN last_login_day = $2 THEN continuousloginday "
+                            "WHEN last_login_day = $3 THEN continuousloginday + 1 ELSE 1 END, "
+                            "last_login_day = $2, version = COALESCE($4, version) WHERE id = $1"};
+const Statement kAddVideo{"player_add_video",
+                          "UPDATE players SET videonum = videonum + 1, totalcash = totalcash + $2 WHERE id = $1"};
+const Statement kUpdateProfile{"player_update_profile",
+                               "UPDATE players SET nickname = COALESCE($2, nickname), avatarurl = COALESCE($3, avatarurl), "
+                               "maxlevel = CASE WHEN $4 > maxlevel THEN $4 ELSE maxlevel END WHERE id = $1"};
+const Statement kSetOpenId{"player_set_openid", "UPDATE players SET openid = $2 WHERE id = $1"};
+const Statement kFindByOpenId{"player_find_openid", "SELECT id FROM players WHERE openid = $1 AND id <> $2 ORDER BY id LIMIT 1"};
+const Statement kSavePayment{"player_save_payment",
+                             "UPDATE players SET totalcash = $2, totalpay = $3, withdrawn = $4 WHERE id = $1"};
+const Statement kAddToTotalPay{"player_add_totalpay",
+                               "UPDATE players SET totalpay = totalpay + $2 WHERE id = $1 RETURNING totalpay"};
+const Statement kPlayerCount{"player_count", "SELECT COUNT(*) FROM players"};
+
+const Statement kSetRank{"rank_set",
+                         "INSERT INTO ranks (rank_name, period, playerid, value) VALUES ($1, $2, $3, $4) "
+                         "ON CONFLICT (rank_name, period, playerid) DO UPDATE SET value = excluded.value"};
+// Both read the ranking's index (rank_name, period, value DESC, playerid) in its own order.
+const Statement kRankList{"rank_list",
+                          "SELECT r.playerid, p.nickname, p.avatarurl, r.value FROM ranks r JOIN players p ON p.id = r.playerid "
+                          "WHERE r.rank_name = $1 AND r.period = $2 ORDER BY r.value DESC, r.playerid ASC LIMIT $3 OFFSET $4"};
+const Statement kRankOf{"rank_of",
+                        "SELECT r.value, p.nickname, p.avatarurl, "
+                        "(SELECT COUNT(*) FROM ranks a WHERE a.rank_name = $1 AND a.period = $2 AND a.value > r.value) + "
+                        "(SELECT COUNT(*) FROM ranks b WHERE b.rank_name = $1 AND b.period = $2 AND b.value = r.value "
+                        "AND b.playerid < r.playerid) "
+                        "FROM ranks r JOIN players p ON p.id = r.playerid "
+                        "WHERE r.rank_name = $1 AND r.period = $2 AND r.playerid = $3"};
+
+const Statement kAddWithdrawal{"withdrawal_add",
+                               "INSERT INTO withdrawals (playerid, degree, type, cash, status, insert_time) "
+                               "VALUES ($1, $2, $3, $4, $5, $6) RETURNING orderid"};
+const Statement kWithdrawals{
+    "withdrawal_list",
+    "SELECT orderid, status, type, cash, degree, insert_time FROM withdrawals WHERE playerid = $1 ORDER BY orderid"};
+
+#define TS_REWARD_COLUMNS "id, playerid, rank_name, rank_index, rank_value, cash, record_date, valid_day, claimed"
+const Statement kAddRankReward{
+    "reward_add",
+    "INSERT INTO rank_rewards (playerid, rank_name, rank_index, rank_value, cash, record_date, valid_day, "
+    "claimed) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id"};
+const Statement kRankRewards{"reward_list", "SELECT " TS_REWARD_COLUMNS " FROM rank_rewards WHERE playerid = $1 ORDER BY id"};
+const Statement kFindRankReward{
+    "reward_find", "SELECT " TS_REWARD_COLUMNS
+                   " FROM rank_rewards WHERE playerid = $1 AND rank_name = $2 AND record_date = $3 ORDER BY id LIMIT 1"};
+const Statement kClaimReward{"reward_claim", "UPDATE rank_rewards SET claimed = 1 WHERE id = $1 AND claimed = 0"};
+const Statement kAddRankWithdrawal{
+    "reward_withdrawal_add",
+    "INSERT INTO rank_withdrawals (playerid, rank_name, rank_index, cash, record_date, insert_time, "
+    "status, reward_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING orderid"};
+const Statement kRankWithdrawals{
+    "reward_withdrawal_list",
+    "SELECT orderid, status, rank_name, rank_index, cash, record_date, insert_time FROM rank_withdrawals "
+    "WHERE playerid = $1 ORDER BY orderid"};
+
+const Statement kFindSession{"session_find", "SELECT playerid, expires FROM sessions WHERE digest = $1"};
+const Statement kDeleteSession{"session_delete", "DELETE FROM sessions WHERE digest = $1"};
+const Statement kInsertSession{"session_insert", "INSERT INTO sessions (digest, playerid, expires) VALUES ($1, $2, $3)"};
+const Statement kMarkIssued{"session_mark_player", "UPDATE players SET token_issued = 1 WHERE id = $1 AND token_issued = 0"};
+
+RankReward RewardOf(const db::Row& r) {
+    return RankReward{r.Int(0), r.Int(1), r.Text(2), r.Int(3), r.Int(4), r.Int(5), r.Text(6), r.Text(7), r.Int(8) != 0};
+}
+
+int FirstInt(const db::Result& r) { return r.rows.empty() ? 0 : r.rows[0].Int(0); }
 
 }  // namespace
 
-Store::Store(const std::string& path) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
-        error_ = db_ ? sqlite3_errmsg(db_) : "cannot open the database";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    if (!Exec("PRAGMA journal_mode=WAL;") || !Exec(kSchema)) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+int Store::CreatePlayer(const std::string& packagename, const std::string& channel, int version) {
+    return FirstInt(c_.Run(kPlayerCreate, {Now(), packagename, channel, I{version}}));
+}
+
+std::optional<Player> Store::GetPlayer(int id, bool forUpdate) {
+    auto res = c_.Run(forUpdate ? kPlayerLock : kPlayerGet, {I{id}});
+    if (res.rows.empty()) return std::nullopt;
+    const db::Row& r = res.rows[0];
+    Player p;
+    p.id = r.Int(0);
+    p.packagename = r.Text(1);
+    p.channel = r.Text(2);
+    p.version = r.Int(3);
+    p.openid = r.Text(4);
+    p.nickname = r.OptText(5);
+    p.avatarurl = r.Text(6);
+    p.loginday = r.Int(7);
+    p.continuousloginday = r.Int(8);
+    p.videonum = r.Int(9);
+    p.totalcash = r.Int(10);
+    p.totalpay = r.Int(11);
+    p.maxlevel = r.Int(12);
+    p.withdrawn = SplitInts(r.Text(13));
+    p.lastLoginDay = r.Text(14);
+    p.tokenIssued = r.Int(15) != 0;
+    return p;
+}
+
+void Store::CountLogin(int id, const std::string& today, const std::string& yesterday, std::optional<int> version) {
+    c_.Run(kCountLogin, {I{id}, today, yesterday, db::Opt(version)});
+}
+
+void Store::AddVideo(int id, int cash) { c_.Run(kAddVideo, {I{id}, I{cash}}); }
+
+void Store::UpdateProfile(int id, const std::optional<std::string>& nickname, const std::optional<std::string>& avatarurl,
+                          std::optional<int> maxlevel) {
+    c_.Run(kUpdateProfile, {I{id}, db::Opt(nickname), db::Opt(avatarurl), db::Opt(maxlevel)});
+}
+
+bool Store::SetOpenId(int id, const std::string& openid) {
+    try {
+        c_.Run(kSetOpenId, {I{id}, openid});
+        return true;
+    } catch (const db::Error& e) {
+        if (e.code == db::Error::Code::Unique) return false;
+        throw;
     }
 }
 
-Store::~Store() { sqlite3_close(db_); }
-
-bool Store::Exec(const char* sql) {
-    char* msg = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-        error_ = msg ? msg : "sqlite error";
-        sqlite3_free(msg);
-        return false;
-    }
-    return true;
+std::optional<int> Store::FindPlayerByOpenId(const std::string& openid, int exceptId) {
+    auto res = c_.Run(kFindByOpenId, {openid, I{exceptId}});
+    if (res.rows.empty()) return std::nullopt;
+    return res.rows[0].Int(0);
 }
 
-bool Store::Begin() { return Exec("BEGIN IMMEDIATE;"); }
-bool Store::Commit() { return Exec("COMMIT;"); }
-void Store::Rollback() { Exec("ROLLBACK;"); }
+void Store::SavePayment(int id, int totalcash, int totalpay, const std::vector<int>& withdrawn) {
+    c_.Run(kSavePayment, {I{id}, I{totalcash}, I{totalpay}, JoinInts(withdrawn)});
+}
+
+int Store::AddToTotalPay(int id, int cash) { return FirstInt(c_.Run(kAddToTotalPay, {I{id}, I{cash}})); }
+
+int Store::PlayerCount() { return FirstInt(c_.Run(kPlayerCount)); }
+
+void Store::SetRankValue(int playerid, const std::string& rankName, const std::string& period, int value) {
+    c_.Run(kSetRank, {rankName, period, I{playerid}, I{value}});
+}
+
+std::vector<RankRow> Store::RankList(const std::string& rankName, const std::string& period, int beginIndex, int length) {
+    std::vector<RankRow> out;
+    if (beginIndex < 1 || length <= 0) return out;
+    auto res = c_.Run(kRankList, {rankName, period, I{length}, I{beginIndex - 1}});
+    int index = beginIndex;
+    for (const auto& r : res.rows) out.push_back(RankRow{r.Int(0), r.OptText(1), r.Text(2), index++, r.Int(3)});
+    return out;
+}
+
+std::optional<RankRow> Store::RankOf(int playerid, const std::string& rankName, const std::string& period) {
+    auto res = c_.Run(kRankOf, {rankName, period, I{playerid}});
+    if (res.rows.empty()) return std::nullopt;
+    const db::Row& r = res.rows[0];
+    return RankRow{playerid, r.OptText(1), r.Text(2), r.Int(3) + 1, r.Int(0)};
+}
+
+int Store::AddWithdrawal(int playerid, int degree, const std::string& type, int cash, int status) {
+    return FirstInt(c_.Run(kAddWithdrawal, {I{playerid}, I{degree}, type, I{cash}, I{status}, Now()}));
+}
+
+std::vector<WithdrawRow> Store::Withdrawals(int playerid) {
+    std::vector<WithdrawRow> out;
+    for (const auto& r : c_.Run(kWithdrawals, {I{playerid}}).rows)
+        out.push_back({r.Int(0), r.Int(1), r.Text(2), r.Int(3), r.Int(4), r.Text(5)});
+    return out;
+}
+
+int Store::AddRankReward(const RankReward& r) {
+    return FirstInt(c_.Run(kAddRankReward, {I{r.playerid}, r.rankName, I{r.rankIndex}, I{r.rankValue}, I{r.cash}, r.recordDate,
+                                            r.validDay, I{r.claimed ? 1 : 0}}));
+}
+
+std::vector<RankReward> Store::RankRewards(int playerid) {
+    std::vector<RankReward> out;
+    for (const auto& r : c_.Run(kRankRewards, {I{playerid}}).rows) out.push_back(RewardOf(r));
+    return out;
+}
+
+std::optional<RankReward> Store::FindRankReward(int playerid, const std::string& rankName, const std::string& recordDate) {
+    auto res = c_.Run(kFindRankReward, {I{playerid}, rankName, recordDate});
+    if (res.rows.empty()) return std::nullopt;
+    return RewardOf(res.rows[0]);
+}
+
+bool Store::ClaimRankReward(int id) { return c_.Run(kClaimReward, {I{id}}).affected == 1; }
+
+int Store::AddRankWithdrawal(int playerid, int rewardId, const RankWithdrawRow& r) {
+    return FirstInt(c_.Run(kAddRankWithdrawal,
+                           {I{playerid}, r.rankName, I{r.rankIndex}, I{r.cash}, r.recordDate, Now(), I{r.status}, I{rewardId}}));
+}
+
+std::vector<RankWithdrawRow> Store::RankWithdrawals(int playerid) {
+    std::vector<RankWithdrawRow> out;
+    for (const auto& r : c_.Run(kRankWithdrawals, {I{playerid}}).rows)
+        out.push_back({r.Int(0), r.Int(1), r.Text(2), r.Int(3), r.Int(4), r.Text(5), r.Text(6)});
+    return out;
+}
+
+std::optional<Store::Session> Store::FindSession(const std::string& digest) {
+    auto res = c_.Run(kFindSession, {digest});
+    if (res.rows.empty()) return std::nullopt;
+    return Session{res.rows[0].Int(0), static_cast<long long>(res.rows[0].Int64(1))};
+}
+
+void Store::SaveSession(int playerid, const std::string& digest, long long expires, const std::optional<std::string>& replaces) {
+    if (replaces) c_.Run(kDeleteSession, {*replaces});
+    c_.Run(kInsertSession, {digest, I{playerid}, I{expires}});
+    c_.Run(kMarkIssued, {I{playerid}});
+}
 
 std::string Store::Now() { return FormatLocal(std::time(nullptr), "%Y/%m/%d %H:%M:%S"); }
 std::string Store::Today() { return FormatLocal(std::time(nullptr), "%Y-%m-%d"); }
 std::string Store::Yesterday() { return FormatLocal(std::time(nullptr) - 24 * 3600, "%Y-%m-%d"); }
 
-int Store::CreatePlayer(const std::string& packagename, const std::string& channel, int version) {
-    Stmt s(db_, "INSERT INTO players (created, packagename, channel, version) VALUES (?, ?, ?, ?)");
-    s.Bind(1, Now()).Bind(2, packagename).Bind(3, channel).Bind(4, version);
-    if (!s.Run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
-}
-
-std::optional<Player> Store::GetPlayer(int id) {
-    std::string sql = std::string("SELECT ") + kPlayerColumns + " FROM players WHERE id = ?";
-    Stmt s(db_, sql.c_str());
-    s.Bind(1, id);
-    if (!s.Step()) return std::nullopt;
-    Player p;
-    p.id = s.Int(0);
-    p.packagename = s.Text(1);
-    p.channel = s.Text(2);
-    p.version = s.Int(3);
-    p.openid = s.Text(4);
-    p.nickname = s.OptionalText(5);
-    p.avatarurl = s.Text(6);
-    p.loginday = s.Int(7);
-    p.continuousloginday = s.Int(8);
-    p.videonum = s.Int(9);
-    p.totalcash = s.Int(10);
-    p.totalpay = s.Int(11);
-    p.maxlevel = s.Int(12);
-    p.withdrawn = SplitInts(s.Text(13));
-    p.lastLoginDay = s.Text(14);
-    return p;
-}
-
-bool Store::SavePlayer(const Player& p) {
-    Stmt s(db_,
-           "UPDATE players SET packagename = ?, channel = ?, version = ?, openid = ?, nickname = ?, avatarurl = ?, "
-           "loginday = ?, continuousloginday = ?, videonum = ?, totalcash = ?, totalpay = ?, maxlevel = ?, "
-           "withdrawn = ?, last_login_day = ? WHERE id = ?");
-    s.Bind(1, p.packagename).Bind(2, p.channel).Bind(3, p.version).Bind(4, p.openid).BindOptional(5, p.nickname);
-    s.Bind(6, p.avatarurl).Bind(7, p.loginday).Bind(8, p.continuousloginday).Bind(9, p.videonum);
-    s.Bind(10, p.totalcash).Bind(11, p.totalpay).Bind(12, p.maxlevel).Bind(13, JoinInts(p.withdrawn));
-    s.Bind(14, p.lastLoginDay).Bind(15, p.id);
-    return s.Run();
-}
-
-std::optional<int> Store::FindPlayerByOpenId(const std::string& openid, int exceptId) {
-    Stmt s(db_, "SELECT id FROM players WHERE openid = ? AND id <> ? ORDER BY id LIMIT 1");
-    s.Bind(1, openid).Bind(2, exceptId);
-    if (!s.Step()) return std::nullopt;
-    return s.Int(0);
-}
-
-int Store::PlayerCount() {
-    Stmt s(db_, "SELECT COUNT(*) FROM players");
-    return s.Step() ? s.Int(0) : 0;
-}
-
-bool Store::SetRankValue(int playerid, const std::string& rankName, int value) {
-    Stmt s(db_,
-           "INSERT INTO ranks (playerid, rank_name, value) VALUES (?, ?, ?) "
-           "ON CONFLICT(playerid, rank_name) DO UPDATE SET value = excluded.value");
-    s.Bind(1, playerid).Bind(2, rankName).Bind(3, value);
-    return s.Run();
-}
-
-std::vector<RankRow> Store::RankList(const std::string& rankName, int beginIndex, int length) {
-    std::vector<RankRow> out;
-    if (beginIndex < 1 || length <= 0) return out;
-    Stmt s(db_,
-           "SELECT r.playerid, p.nickname, p.avatarurl, r.value FROM ranks r JOIN players p ON p.id = r.playerid "
-           "WHERE r.rank_name = ? ORDER BY r.value DESC, r.playerid ASC LIMIT ? OFFSET ?");
-    s.Bind(1, rankName).Bind(2, length).Bind(3, beginIndex - 1);
-    int index = beginIndex;
-    while (s.Step()) {
-        RankRow row;
-        row.playerid = s.Int(0);
-        row.nickname = s.OptionalText(1);
-        row.avatarurl = s.Text(2);
-        row.value = s.Int(3);
-        row.rankIndex = index++;
-        out.push_back(std::move(row));
-    }
-    return out;
-}
-
-std::optional<RankRow> Store::RankOf(int playerid, const std::string& rankName) {
-    Stmt s(db_,
-           "SELECT r.value, p.nickname, p.avatarurl, "
-           "(SELECT COUNT(*) FROM ranks o WHERE o.rank_name = r.rank_name AND "
-           "(o.value > r.value OR (o.value = r.value AND o.playerid < r.playerid))) "
-           "FROM ranks r JOIN players p ON p.id = r.playerid WHERE r.playerid = ? AND r.rank_name = ?");
-    s.Bind(1, playerid).Bind(2, rankName);
-    if (!s.Step()) return std::nullopt;
-    RankRow row;
-    row.playerid = playerid;
-    row.value = s.Int(0);
-    row.nickname = s.OptionalText(1);
-    row.avatarurl = s.Text(2);
-    row.rankIndex = s.Int(3) + 1;
-    return row;
-}
-
-int Store::AddWithdrawal(int playerid, int degree, const std::string& type, int cash, int status) {
-    Stmt s(db_, "INSERT INTO withdrawals (playerid, degree, type, cash, status, insert_time) VALUES (?, ?, ?, ?, ?, ?)");
-    s.Bind(1, playerid).Bind(2, degree).Bind(3, type).Bind(4, cash).Bind(5, status).Bind(6, Now());
-    if (!s.Run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
-}
-
-std::vector<WithdrawRow> Store::Withdrawals(int playerid) {
-    std::vector<WithdrawRow> out;
-    Stmt s(db_, "SELECT orderid, status, type, cash, degree, insert_time FROM withdrawals WHERE playerid = ? ORDER BY orderid");
-    s.Bind(1, playerid);
-    while (s.Step()) out.push_back({s.Int(0), s.Int(1), s.Text(2), s.Int(3), s.Int(4), s.Text(5)});
-    return out;
-}
-
-int Store::AddRankReward(const RankReward& r) {
-    Stmt s(db_,
-           "INSERT INTO rank_rewards (playerid, rank_name, rank_index, rank_value, cash, record_date, valid_day, claimed) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    s.Bind(1, r.playerid).Bind(2, r.rankName).Bind(3, r.rankIndex).Bind(4, r.rankValue).Bind(5, r.cash);
-    s.Bind(6, r.recordDate).Bind(7, r.validDay).Bind(8, r.claimed ? 1 : 0);
-    if (!s.Run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
-}
-
-std::vector<RankReward> Store::RankRewards(int playerid) {
-    std::vector<RankReward> out;
-    Stmt s(db_,
-           "SELECT id, playerid, rank_name, rank_index, rank_value, cash, record_date, valid_day, claimed "
-           "FROM rank_rewards WHERE playerid = ? ORDER BY id");
-    s.Bind(1, playerid);
-    while (s.Step())
-        out.push_back({s.Int(0), s.Int(1), s.Text(2), s.Int(3), s.Int(4), s.Int(5), s.Text(6), s.Text(7), s.Int(8) != 0});
-    return out;
-}
-
-std::optional<RankReward> Store::FindRankReward(int playerid, const std::string& rankName, const std::string& recordDate) {
-    Stmt s(db_,
-           "SELECT id, playerid, rank_name, rank_index, rank_value, cash, record_date, valid_day, claimed "
-           "FROM rank_rewards WHERE playerid = ? AND rank_name = ? AND record_date = ? ORDER BY id LIMIT 1");
-    s.Bind(1, playerid).Bind(2, rankName).Bind(3, recordDate);
-    if (!s.Step()) return std::nullopt;
-    return RankReward{s.Int(0), s.Int(1), s.Text(2), s.Int(3), s.Int(4), s.Int(5), s.Text(6), s.Text(7), s.Int(8) != 0};
-}
-
-bool Store::MarkRankRewardClaimed(int id) {
-    Stmt s(db_, "UPDATE rank_rewards SET claimed = 1 WHERE id = ?");
-    s.Bind(1, id);
-    return s.Run();
-}
-
-int Store::AddRankWithdrawal(int playerid, const RankWithdrawRow& r) {
-    Stmt s(db_,
-           "INSERT INTO rank_withdrawals (playerid, rank_name, rank_index, cash, record_date, insert_time, status) "
-           "VALUES (?, ?, ?, ?, ?, ?, ?)");
-    s.Bind(1, playerid).Bind(2, r.rankName).Bind(3, r.rankIndex).Bind(4, r.cash).Bind(5, r.recordDate);
-    s.Bind(6, Now()).Bind(7, r.status);
-    if (!s.Run()) return 0;
-    return static_cast<int>(sqlite3_last_insert_rowid(db_));
-}
-
-std::vector<RankWithdrawRow> Store::RankWithdrawals(int playerid) {
-    std::vector<RankWithdrawRow> out;
-    Stmt s(db_,
-           "SELECT orderid, status, rank_name, rank_index, cash, record_date, insert_time FROM rank_withdrawals "
-           "WHERE playerid = ? ORDER BY orderid");
-    s.Bind(1, playerid);
-    while (s.Step()) out.push_back({s.Int(0), s.Int(1), s.Text(2), s.Int(3), s.Int(4), s.Text(5), s.Text(6)});
-    return out;
+std::string Store::WeekStart() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    tm.tm_mday -= (tm.tm_wday + 6) % 7;  // back to Monday
+    tm.tm_hour = 12;                     // clear of a daylight-saving change at midnight
+    tm.tm_isdst = -1;
+    const std::time_t monday = std::mktime(&tm);
+    return FormatLocal(monday, "%Y-%m-%d");
 }
 
 }  // namespace gameserver

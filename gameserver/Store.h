@@ -1,12 +1,15 @@
 #pragma once
-// The development server's storage: players, rankings, withdrawals and ranking rewards in one
-// SQLite file. Every statement is prepared with bound parameters; no text from a request is ever
-// spliced into SQL. Not thread-safe: the server serialises calls with its own mutex.
+// The game server's storage: players, rankings, withdrawals, ranking rewards and session tokens,
+// in SQLite or PostgreSQL through one connection of the pool (Db.h). Every change that a
+// request makes is one statement or one transaction, so requests served side by side, by one
+// process or several, never undo each other's changes. Throws db::Error.
+//
+// Adding an operation: a db::Statement in Store.cpp (both dialects) and a method here that runs it.
 #include <optional>
 #include <string>
 #include <vector>
 
-struct sqlite3;
+#include "Db.h"
 
 namespace gameserver {
 
@@ -26,6 +29,7 @@ struct Player {
     int maxlevel = 0;
     std::vector<int> withdrawn;  // per withdrawal tier: 1 once paid
     std::string lastLoginDay;    // "yyyy-mm-dd", the server's local date
+    bool tokenIssued = false;    // a session token was ever given to this player
 };
 
 struct RankRow {
@@ -69,25 +73,32 @@ struct RankWithdrawRow {
 
 class Store {
 public:
-    // `path` is a file name, or ":memory:" for a store that lives as long as the object.
-    explicit Store(const std::string& path);
-    ~Store();
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
-
-    bool ok() const { return db_ != nullptr; }
-    const std::string& error() const { return error_; }
+    explicit Store(db::Connection& c) : c_(c) {}
+    db::Connection& connection() { return c_; }
 
     int CreatePlayer(const std::string& packagename, const std::string& channel, int version);
-    std::optional<Player> GetPlayer(int id);
-    bool SavePlayer(const Player& p);
+    // `forUpdate`: inside a transaction, the row stays locked until it ends.
+    std::optional<Player> GetPlayer(int id, bool forUpdate = false);
+    // Counts a login on `today` (a new day adds a login day; the day after the last one extends
+    // the run of days) and stores the game's version when given.
+    void CountLogin(int id, const std::string& today, const std::string& yesterday, std::optional<int> version);
+    void AddVideo(int id, int cash);
+    // Sets what the player may set: the name and picture when given, the level when higher.
+    void UpdateProfile(int id, const std::optional<std::string>& nickname, const std::optional<std::string>& avatarurl,
+                       std::optional<int> maxlevel);
+    // False when another player holds the open id.
+    bool SetOpenId(int id, const std::string& openid);
     // Another player (not `exceptId`) that is bound to `openid`.
     std::optional<int> FindPlayerByOpenId(const std::string& openid, int exceptId);
+    // The balance after a payment (inside the withdrawal's transaction).
+    void SavePayment(int id, int totalcash, int totalpay, const std::vector<int>& withdrawn);
+    int AddToTotalPay(int id, int cash);
     int PlayerCount();
 
-    bool SetRankValue(int playerid, const std::string& rankName, int value);
-    std::vector<RankRow> RankList(const std::string& rankName, int beginIndex, int length);
-    std::optional<RankRow> RankOf(int playerid, const std::string& rankName);
+    // Rankings: a value per player, ranking and period ("" for rankings that never end).
+    void SetRankValue(int playerid, const std::string& rankName, const std::string& period, int value);
+    std::vector<RankRow> RankList(const std::string& rankName, const std::string& period, int beginIndex, int length);
+    std::optional<RankRow> RankOf(int playerid, const std::string& rankName, const std::string& period);
 
     int AddWithdrawal(int playerid, int degree, const std::string& type, int cash, int status);
     std::vector<WithdrawRow> Withdrawals(int playerid);
@@ -95,22 +106,28 @@ public:
     int AddRankReward(const RankReward& r);
     std::vector<RankReward> RankRewards(int playerid);
     std::optional<RankReward> FindRankReward(int playerid, const std::string& rankName, const std::string& recordDate);
-    bool MarkRankRewardClaimed(int id);
-    int AddRankWithdrawal(int playerid, const RankWithdrawRow& r);
+    // Marks an unclaimed reward claimed; false when it was claimed already.
+    bool ClaimRankReward(int id);
+    int AddRankWithdrawal(int playerid, int rewardId, const RankWithdrawRow& r);
     std::vector<RankWithdrawRow> RankWithdrawals(int playerid);
 
-    bool Begin();
-    bool Commit();
-    void Rollback();
+    // Session tokens, kept as digests.
+    struct Session {
+        int playerid = 0;
+        long long expires = 0;  // seconds since 1970
+    };
+    std::optional<Session> FindSession(const std::string& digest);
+    // Stores a new token for the player (in place of `replaces`, when given) and marks the player
+    // as holding one. Inside the caller's transaction.
+    void SaveSession(int playerid, const std::string& digest, long long expires, const std::optional<std::string>& replaces);
 
     static std::string Now();    // "yyyy/MM/dd HH:mm:ss", local time
     static std::string Today();  // "yyyy-mm-dd"
     static std::string Yesterday();
+    static std::string WeekStart();  // the date of this week's Monday
 
 private:
-    bool Exec(const char* sql);
-    sqlite3* db_ = nullptr;
-    std::string error_;
+    db::Connection& c_;
 };
 
 }  // namespace gameserver

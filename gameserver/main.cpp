@@ -83,7 +83,12 @@ int main(int argc, char** argv) {
             return 0;
         }
         case Task::Count: std::printf("%d\n", server.PlayerCount()); return 0;
-        case Task::Bind: server.SetOpenId(id, openid); return 0;
+        case Task::Bind:
+            if (!server.SetOpenId(id, openid)) {
+                std::fprintf(stderr, "no player %d, or another player holds that open id\n", id);
+                return 1;
+            }
+            return 0;
         case Task::Reward: server.AddRankReward(id, "week", rankIndex, 0, cash, recordDate, validDay); return 0;
         case Task::Serve: break;
     }

@@ -21,17 +21,19 @@ std::string TempDb() {
 TEST(GameServerStore, PlayersSurviveARestart) {
     const std::string db = TempDb();
     int id = 0;
+    std::string token;
     {
         gameserver::GameServer s({.dbPath = db, .port = 0});
         auto a = Json::parse(s.Handle(R"({"action":"login","playerid":0,"packagename":"p","version":100,"channel":"c"})"));
         ASSERT_EQ(a["ec"], 0);
         id = a["playerid"].get<int>();
+        token = a["token"].get<std::string>();
         EXPECT_EQ(Json::parse(s.Handle(R"({"action":"updatePlayerData","playerid":)" + std::to_string(id) +
                                        R"(,"info":"{\"nickname\":\"Ann\"}"})"))["ec"],
                   0);
     }
     gameserver::GameServer again({.dbPath = db, .port = 0});
-    auto a = Json::parse(again.Handle(R"({"action":"login","playerid":)" + std::to_string(id) + "}"));
+    auto a = Json::parse(again.Handle(Json{{"action", "login"}, {"playerid", id}, {"token", token}}.dump()));
     EXPECT_EQ(a["playerid"], id);
     EXPECT_EQ(again.PlayerCount(), 1);
     auto p = Json::parse(again.PlayerJson(id).value_or("{}"));
@@ -41,8 +43,10 @@ TEST(GameServerStore, PlayersSurviveARestart) {
 
 TEST(GameServerStore, HostileTextsAreDataAndBadRequestsAreRefused) {
     gameserver::GameServer s({.dbPath = ":memory:", .port = 0});
-    const int id = Json::parse(s.Handle(R"({"action":"login","playerid":0})"))["playerid"].get<int>();
+    const Json login = Json::parse(s.Handle(R"({"action":"login","playerid":0})"));
+    const int id = login["playerid"].get<int>();
     const std::string pid = std::to_string(id);
+    const std::string token = login["token"].get<std::string>();
     const std::string evil = R"(x'); DROP TABLE players; --)";
     EXPECT_EQ(Json::parse(s.Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"info":)" +
                                    Json(Json{{"nickname", evil}}.dump()).dump() + "}"))["ec"],
@@ -62,7 +66,9 @@ TEST(GameServerStore, HostileTextsAreDataAndBadRequestsAreRefused) {
         {R"({"playerid":1})", "-1"},
         {R"({"action":"getPlayerData","playerid":"1","info":"[]"})", "-1"},
         {R"({"action":"getPlayerData","playerid":99999,"info":"[]"})", "-2"},
-        {R"({"action":"withdraw","playerid":)" + pid + R"(,"openid":"","degree":0,"type":"cash"})", "openid does not match"},
+        {R"({"action":"withdraw","playerid":)" + pid + R"(,"openid":"","degree":0,"type":"cash","token":")" + token + R"("})",
+         "openid does not match"},
+        {R"({"action":"withdraw","playerid":)" + pid + R"(,"openid":"","degree":0,"type":"cash"})", "-401"},
         {R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"info":"{\"totalcash\":999999}"})", nullptr},
         {R"({"action":"nope","playerid":)" + pid + "}", "unknown action"},
     };

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A private PostgreSQL for tests and load runs: a fresh cluster in a folder of its own, listening
+# on a free port of 127.0.0.1 only (no Unix socket), with a random password that only the caller
+# can read.
+#
+#   gameserver/private-postgres.sh start DIR [--watch PID]   starts it; prints its address
+#   gameserver/private-postgres.sh stop DIR                  stops it (at once) and removes DIR
+#
+# After start, DIR/url holds the address (postgresql://tumblestack@127.0.0.1:PORT/postgres) and
+# DIR/pgpass the password file: export PGPASSFILE=DIR/pgpass before connecting. --watch PID stops
+# the cluster once process PID has ended (a test run that is interrupted leaves nothing running).
+# Extra server settings: PG_SETTINGS="-c fsync=off ..." (tests run with fsync off).
+#
+# PostgreSQL refuses to run as root: as root the cluster runs as the "postgres" system user (made
+# by Debian's package), in a folder that user owns.
+set -euo pipefail
+
+cmd=${1:-}
+dir=${2:-}
+[ -n "$cmd" ] && [ -n "$dir" ] || { sed -n '2,14p' "$0" >&2; exit 2; }
+
+bin=${PG_BIN:-}
+if [ -z "$bin" ]; then
+  for d in /usr/lib/postgresql/*/bin; do [ -x "$d/pg_ctl" ] && bin=$d; done
+fi
+[ -n "$bin" ] && [ -x "$bin/pg_ctl" ] || { echo "private-postgres: no PostgreSQL server found (tools/setup.sh installs it)" >&2; exit 1; }
+
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+
+stop_cluster() {
+  if [ -f "$dir/data/postmaster.pid" ]; then
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w -t 20 stop >/dev/null 2>&1 || true
+  fi
+}
+
+case "$cmd" in
+  start)
+    watch=""
+    [ "${3:-}" = "--watch" ] && watch=${4:-}
+    mkdir -p "$dir"
+    dir=$(cd "$dir" && pwd)
+    rm -rf "$dir/data" "$dir/url" "$dir/pgpass" "$dir/log"
+    if [ "$(id -u)" -eq 0 ]; then
+      id postgres >/dev/null 2>&1 || { echo "private-postgres: no 'postgres' user to run the server as root" >&2; exit 1; }
+      chown postgres: "$dir"
+    fi
+    password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=')
+    pwfile=$(mktemp "$dir/pw.XXXXXX")
+    printf '%s\n' "$password" >"$pwfile"
+    [ "$(id -u)" -eq 0 ] && chown postgres: "$pwfile"
+    chmod 600 "$pwfile"
+    as_owner "$bin/initdb" -D "$dir/data" -U tumblestack --pwfile="$pwfile" --auth=scram-sha-256 -E UTF8 \
+      --no-locale --no-sync >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; rm -f "$pwfile"; exit 1; }
+    rm -f "$pwfile"
+    port=""
+    for _ in $(seq 1 20); do
+      try=$((20000 + RANDOM % 40000))
+      if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 30 \
+        -o "-p $try -c listen_addresses=127.0.0.1 -c unix_socket_directories= -c max_connections=300 ${PG_SETTINGS:--c fsync=off}" \
+        start >/dev/null 2>&1; then
+        port=$try
+        break
+      fi
+      grep -q "could not bind\|Address already in use\|could not create any TCP/IP sockets" "$dir/log" 2>/dev/null || {
+        cat "$dir/log" >&2
+        exit 1
+      }
+    done
+    [ -n "$port" ] || { echo "private-postgres: no free port found" >&2; exit 1; }
+    umask 077
+    printf '127.0.0.1:%s:*:tumblestack:%s\n' "$port" "$password" >"$dir/pgpass"
+    echo "postgresql://tumblestack@127.0.0.1:$port/postgres" >"$dir/url"
+    if [ -n "$watch" ]; then
+      # Detached, with no inherited output: the caller's pipes close when it ends.
+      setsid bash -c "while kill -0 $watch 2>/dev/null && [ -f '$dir/data/postmaster.pid' ]; do sleep 1; done; '$0' stop '$dir'" \
+        </dev/null >/dev/null 2>&1 &
+    fi
+    cat "$dir/url"
+    ;;
+  stop)
+    [ -d "$dir" ] || exit 0
+    stop_cluster
+    rm -rf "$dir"
+    ;;
+  *)
+    echo "private-postgres: unknown command $cmd (start or stop)" >&2
+    exit 2
+    ;;
+esac
