@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
   libfontconfig1-dev fonts-dejavu-core fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  libsqlite3-dev
+  libsqlite3-dev libpq-dev postgresql-15 libboost-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   openjdk-17-jdk-headless
   xvfb xauth xdotool imagemagick
