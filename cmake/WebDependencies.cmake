@@ -31,7 +31,3 @@ target_include_directories(ts_web_compat BEFORE INTERFACE ${CMAKE_SOURCE_DIR}/to
 target_compile_options(ts_web_compat INTERFACE -Wno-deprecated-experimental-coroutine -mtail-call)
 target_link_options(ts_web_compat INTERFACE -mtail-call)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
-# wasm-ld takes whole archives like GNU ld (the game library registers assets from static
-# initialisers).
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
