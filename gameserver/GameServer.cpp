@@ -1,7 +1,5 @@
 #include "GameServer.h"
 
-#include <httplib.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include <set>
 #include <thread>
 
+#include "Http.h"
 #include "Pool.h"
 #include "Store.h"
 #include "Token.h"
@@ -49,6 +48,8 @@ constexpr const char* kWeekRank = "week";
 // A request without the player's valid session token, where one is needed.
 constexpr const char* kUnauthorised = "-401";
 constexpr size_t kMaxTokenLength = 256;
+// A client over its address's request rate.
+constexpr const char* kRateLimited = "-429";
 constexpr size_t kMaxRankName = 64;
 // Rank lists reach this far down (a page starting further down is empty).
 constexpr int kMaxRankPlace = 100000;
@@ -103,18 +104,13 @@ Json NicknameJson(const std::optional<std::string>& n) { return n ? Json(*n) : J
 struct GameServer::Impl {
     Options options;
     std::unique_ptr<db::Pool> pool;
-    httplib::Server http;
-    std::thread thread;
+    std::unique_ptr<HttpServer> http;
     int port = 0;
     std::string error;
 
     mutable std::mutex scriptMutex;  // scripts and the request log (tests)
     std::map<std::string, std::vector<ScriptedAnswer>> scripts;
     std::deque<ReceivedRequest> requests;
-
-    std::mutex stopMutex;
-    std::condition_variable stopCv;
-    bool stopping = false;
 
     void Log(const std::string& line) {
         if (!options.verbose) return;
@@ -540,74 +536,62 @@ struct GameServer::Impl {
         return a;
     }
 
-    void Serve(const httplib::Request& hreq, httplib::Response& hres) {
+    HttpAnswer Serve(const HttpRequest& hreq) {
+        if (hreq.method != "POST") return {405, Compact(Fail("-1"))};
+        const std::string target = hreq.target.substr(0, hreq.target.find('?'));
+        if (target != options.path && target != "/") return {404, Compact(Fail("-1"))};
         ReceivedRequest rec;
         Json req = Json::parse(hreq.body, nullptr, false);
         if (!req.is_discarded() && req.is_object())
             if (auto a = TextOf(req, "action")) rec.action = *a;
         if (options.recordRequests) {
             rec.body = hreq.body;
-            rec.contentType = hreq.get_header_value("Content-Type");
-            for (const auto& [k, v] : hreq.headers) rec.headers.emplace_back(k, v);
+            rec.contentType = hreq.contentType;
+            rec.headers = hreq.headers;
             Record(rec);
         }
         if (auto scripted = TakeScript(rec.action)) {
-            if (scripted->delayMs > 0) {
-                std::unique_lock lock(stopMutex);
-                stopCv.wait_for(lock, std::chrono::milliseconds(scripted->delayMs), [&] { return stopping; });
-            }
-            hres.status = scripted->httpStatus;
-            hres.set_content(scripted->body, "application/json;charset=utf-8");
             Log(rec.action + " -> scripted answer");
-            return;
+            return {scripted->httpStatus, scripted->body, std::max(0, scripted->delayMs)};
         }
-        hres.set_content(HandleBody(hreq.body), "application/json;charset=utf-8");
+        return {200, HandleBody(hreq.body)};
     }
 };
 
-GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = std::move(options);
-    auto serve = [this](const httplib::Request& req, httplib::Response& res) { impl_->Serve(req, res); };
-    impl_->http.Post(impl_->options.path, serve);
-    if (impl_->options.path != "/") impl_->http.Post("/", serve);
-    impl_->http.set_payload_max_length(256 * 1024);
-    impl_->http.set_keep_alive_max_count(1);
-}
+GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
 
 GameServer::~GameServer() { Stop(); }
 
 int GameServer::Start() {
-    if (!impl_->OpenStore()) return 0;
-    if (impl_->options.port == 0) {
-        impl_->port = impl_->http.bind_to_any_port(impl_->options.host);
-        if (impl_->port <= 0) impl_->port = 0;
-    } else {
-        impl_->port = impl_->http.bind_to_port(impl_->options.host, impl_->options.port) ? impl_->options.port : 0;
-    }
-    if (!impl_->port) {
-        impl_->error = "cannot listen on " + impl_->options.host + ":" + std::to_string(impl_->options.port);
-        return 0;
-    }
-    impl_->thread = std::thread([this] { impl_->http.listen_after_bind(); });
-    // Stop() only ends a loop that has begun, so wait for it before handing out the port.
-    for (int i = 0; i < 5000 && !impl_->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return impl_->port;
+    Impl& s = *impl_;
+    if (s.http) return s.port;
+    if (!s.OpenStore()) return 0;
+    HttpOptions h;
+    h.host = s.options.host;
+    h.port = s.options.port;
+    h.threads = s.options.threads;
+    h.backlog = s.options.backlog;
+    h.maxConnections = s.options.maxConnections;
+    h.readTimeoutMs = s.options.readTimeoutMs;
+    h.maxBodyBytes = static_cast<std::size_t>(std::max(1, s.options.maxBodyBytes));
+    h.rateLimit = s.options.rateLimit;
+    h.rateBurst = s.options.rateBurst;
+    h.keepHeaders = s.options.recordRequests;
+    HttpRefusals refusals{Compact(Fail("-1")), Compact(Fail("-1")), Compact(Fail(kRateLimited))};
+    s.http = std::make_unique<HttpServer>(h, refusals, [&s](const HttpRequest& r) { return s.Serve(r); });
+    s.port = s.http->Start(s.error);
+    if (!s.port) s.http.reset();
+    return s.port;
 }
 
 bool GameServer::Run() {
     if (!Start()) return false;
-    impl_->thread.join();
+    impl_->http->Wait();
     return true;
 }
 
 void GameServer::Stop() {
-    {
-        std::lock_guard lock(impl_->stopMutex);
-        impl_->stopping = true;
-    }
-    impl_->stopCv.notify_all();
-    impl_->http.stop();
-    if (impl_->thread.joinable() && impl_->thread.get_id() != std::this_thread::get_id()) impl_->thread.join();
+    if (impl_->http) impl_->http->Stop();
 }
 
 int GameServer::port() const { return impl_->port; }

@@ -25,9 +25,16 @@ struct Options {
     std::string path = "/game";  // the endpoint; POSTs to "/" are answered too
     bool verbose = false;        // one log line per request on standard output
     // Serving.
-    int threads = 8;      // threads answering requests
-    int dbPool = 8;       // database connections (one for an in-memory SQLite database)
-    int dbWaitMs = 3000;  // a request waits this long for a free connection, then fails
+    int threads = 8;             // threads answering requests
+    int dbPool = 8;              // database connections (one for an in-memory SQLite database)
+    int dbWaitMs = 3000;         // a request waits this long for a free connection, then fails
+    int backlog = 1024;          // connections waiting to be accepted
+    int maxConnections = 10000;  // open at once
+    int readTimeoutMs = 5000;    // a request must arrive whole within this (and idle connections close)
+    int maxBodyBytes = 256 * 1024;
+    // Requests per second from one address (0: no limit) and the burst over it (0: twice that).
+    double rateLimit = 50;
+    double rateBurst = 0;
     // Session tokens: the login answer gives one; rank uploads and withdrawals need it.
     int tokenDays = 30;       // a token is good this long after the login that gave it
     bool checkTokens = true;  // false: tokens are given but never asked for
@@ -68,7 +75,7 @@ public:
 
     // Opens the store and starts listening on a thread; the bound port, or 0 on failure.
     int Start();
-    // Blocks, serving until Stop (the command-line tool).
+    // Blocks, serving until Stop (from another thread).
     bool Run();
     void Stop();
     int port() const;
