@@ -1,7 +1,9 @@
 // tumblestack-layers: reads the layer order and the allowed exceptions from a markdown file and
 // every quoted #include under a source folder; prints each include that reaches a higher layer and
-// is not allowed, each allowed exception that no longer occurs, and each file that lies outside
-// every layer. Exit code 0 when there is nothing to print.
+// is not allowed, each allowed exception that no longer occurs, each file that lies outside
+// every layer, each top folder of the source folder that holds two layers, each listed folder that
+// does not exist, and (with --order) a build's list of layer libraries that differs from the
+// written order. Exit code 0 when there is nothing to print.
 //
 // The markdown holds two fenced blocks:
 //   ```layers            one layer per line, lowest first; a line may name several folders
@@ -126,11 +128,29 @@ std::optional<Layer> LayerOf(const Plan& plan, const std::string& rel) {
 
 std::string Generic(const fs::path& p) { return p.lexically_normal().generic_string(); }
 
+// The first folder of a path under the source folder ("framework" of "framework/core").
+std::string TopFolder(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+
+// The layers' folders in the written order, one name per layer (its first folder).
+std::vector<std::string> WrittenOrder(const Plan& plan) {
+    std::vector<std::string> order;
+    int rank = -1;
+    for (const auto& l : plan.layers)
+        if (l.rank != rank) {
+            order.push_back(l.folder);
+            rank = l.rank;
+        }
+    return order;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: tumblestack-layers SOURCE_DIR ARCHITECTURE.md\n";
+    // --order a,b,c: the layer libraries a build makes, lowest first, which must follow the doc.
+    std::optional<std::string> order;
+    if (argc == 5 && std::string(argv[3]) == "--order") order = argv[4];
+    if (argc != 3 && !order) {
+        std::cerr << "usage: tumblestack-layers SOURCE_DIR ARCHITECTURE.md [--order LAYER,LAYER,...]\n";
         return 2;
     }
     const fs::path src = argv[1];
@@ -143,6 +163,34 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(src)) {
         std::cout << "not a folder: " << src << "\n";
         return 2;
+    }
+    // A top folder holds one layer: a reader tells a file's layer by its first folder.
+    std::map<std::string, const Layer*> topOwner;
+    for (const auto& l : plan.layers) {
+        if (!fs::is_directory(src / l.folder)) {
+            std::cout << l.folder << ": listed in the layers block, but there is no such folder\n";
+            ++problems;
+        }
+        auto [it, fresh] = topOwner.emplace(TopFolder(l.folder), &l);
+        if (!fresh && it->second->rank != l.rank) {
+            std::cout << TopFolder(l.folder) << "/: holds two layers (" << it->second->folder << " and " << l.folder
+                      << "); give each layer a folder of its own\n";
+            ++problems;
+        }
+    }
+    if (order) {
+        std::vector<std::string> built;
+        std::istringstream names(*order);
+        for (std::string name; std::getline(names, name, ',');)
+            if (!name.empty()) built.push_back(name);
+        const std::vector<std::string> written = WrittenOrder(plan);
+        if (built != written) {
+            std::string b, w;
+            for (const auto& n : built) b += " " + n;
+            for (const auto& n : written) w += " " + n;
+            std::cout << "the build's layer libraries are" << b << ", but the written order is" << w << "\n";
+            ++problems;
+        }
     }
 
     std::vector<fs::path> files;
