@@ -28,6 +28,11 @@ bool GameData::Check(std::string& error) {
             return false;
         }
     }
+    if (pendingRuns.size() > kMaxPendingRuns) {
+        engine::Log::Error("GameData: " + std::to_string(pendingRuns.size()) + " finished games wait for the server; the " +
+                           std::to_string(kMaxPendingRuns) + " newest are kept");
+        pendingRuns.erase(pendingRuns.begin(), pendingRuns.end() - static_cast<std::ptrdiff_t>(kMaxPendingRuns));
+    }
     if (totalScore < 0) {
         error = "member \"totalSocre\" is negative";
         return false;

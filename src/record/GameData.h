@@ -53,6 +53,23 @@ struct BlockGroupInfo {
     bool IsRainbow() const { return !colors.empty() && colors.front() == ColorType::Colour; }
 };
 
+// A finished game's bests waiting to reach the game server: the text of the rankings' object
+// ({"week":120,"total":120}), the game's run, and for a weekly value the Monday its week began
+// (a value of a week that is over is not sent any more).
+struct PendingRun {
+    std::string rankInfo;
+    std::string run;
+    std::string week;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("rankInfo", rankInfo);
+        v("run", run);
+        v("week", week);
+    }
+    bool operator==(const PendingRun&) const = default;
+};
+
 // Where the record reports and what it opens. An unset analytics or device hook goes to
 // TrackHelper and PlatformDataHelper; an unset popup hook opens nothing (the popup layer sets
 // them). Tests set them to watch the calls.
@@ -125,6 +142,13 @@ public:
     // written before these settings existed read the defaults.
     bool isShowSymbols = true;
     std::int32_t reduceMotion = -1;
+    // The unfinished game's run (its record's text; empty: none kept, e.g. a record written
+    // before runs existed), saved together with the board so that a resumed game continues it.
+    std::string run;
+    // Bests of finished games that have not reached the game server yet, oldest first; at most
+    // kMaxPendingRuns.
+    static constexpr size_t kMaxPendingRuns = 16;
+    std::vector<PendingRun> pendingRuns;
 
     template <class V>
     void VisitFields(V& v) {
@@ -166,6 +190,8 @@ public:
         v("weekBestStart", weekBestStart);
         v("isShowSymbols", isShowSymbols);
         v("reduceMotion", reduceMotion);
+        v("run", run);
+        v("pendingRuns", pendingRuns);
     }
 
     // Stored scores within 0..kMaxScore; the saved board keeps one cell per board position and

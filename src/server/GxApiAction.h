@@ -18,6 +18,11 @@ struct GxApiAction {
     static constexpr const char* ACTION_GET_LATE = "getLate";
     static constexpr const char* ACTION_GET_AD_CONFIG = "getAdId";
     static constexpr const char* ACTION_GET_GAME_CONFIG = "getGameConfig";
+    // The game's own actions beside the protocol's fifteen: the day's board, the start of its
+    // ranked attempt, and the run of a ranking's first place.
+    static constexpr const char* ACTION_GET_DAILY = "dailyGet";
+    static constexpr const char* ACTION_START_DAILY = "dailyStart";
+    static constexpr const char* ACTION_GET_RUN = "runGet";
 };
 
 }  // namespace Gxtech

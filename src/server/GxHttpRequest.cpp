@@ -163,6 +163,37 @@ void GxHttpRequest::RequestRankWithdraw(const std::string& rankName, std::int32_
     Send(r, std::make_shared<RankWithdrawResponse>());
 }
 
+void GxHttpRequest::RequestUploadRun(const Json& rankInfo, const std::string& run, std::function<void(const Json&)> done,
+                                     std::function<void(const std::string&)> failed) {
+    Json r;
+    if (!Base(A::ACTION_UPLOAD_DATA, r)) return;
+    r[K::kRankInfo] = json::Compact(rankInfo);
+    r[K::kRun] = run;
+    Send(r, std::make_shared<CallbackResponse>("UploadRunResponse", std::move(done), std::move(failed)));
+}
+
+void GxHttpRequest::RequestDaily(std::function<void(const Json&)> done, std::function<void(const std::string&)> failed) {
+    Json r;
+    if (!Base(A::ACTION_GET_DAILY, r)) return;
+    Send(r, std::make_shared<CallbackResponse>("DailyResponse", std::move(done), std::move(failed)));
+}
+
+void GxHttpRequest::RequestDailyStart(std::int32_t day, std::function<void(const Json&)> done,
+                                      std::function<void(const std::string&)> failed) {
+    Json r;
+    if (!Base(A::ACTION_START_DAILY, r)) return;
+    r[K::kDay] = day;
+    Send(r, std::make_shared<CallbackResponse>("DailyStartResponse", std::move(done), std::move(failed)));
+}
+
+void GxHttpRequest::RequestTopRun(const std::string& rankName, std::function<void(const Json&)> done,
+                                  std::function<void(const std::string&)> failed) {
+    Json r;
+    if (!Base(A::ACTION_GET_RUN, r)) return;
+    r[K::kRankName] = rankName;
+    Send(r, std::make_shared<CallbackResponse>("TopRunResponse", std::move(done), std::move(failed)));
+}
+
 void GxHttpRequest::RequestCustomData(const std::string& api) {
     Json r;
     if (!helper) return;

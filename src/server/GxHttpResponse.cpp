@@ -265,6 +265,16 @@ void RankDataResponse::OnSuccess(const Json& data) {
     E::onGetRankData(data, _rankName, _isOnlyMe);
 }
 
+void CallbackResponse::OnSuccess(const Json& data) {
+    GxHttpResponse::OnSuccess(data);
+    if (success_) success_(data);
+}
+
+void CallbackResponse::OnFailed(const std::string& errMsg) {
+    GxHttpResponse::OnFailed(errMsg);
+    if (failure_) failure_(errMsg);
+}
+
 void RankDataResponse::OnFailed(const std::string& errMsg) {
     GxHttpResponse::OnFailed(errMsg);
     E::onGetRankDataFailed(_rankName, _isOnlyMe);

@@ -4,8 +4,10 @@
 // exchange's error text) otherwise. Each handler checks the members it reads before it changes
 // anything: an answer whose members have the wrong form changes nothing and raises nothing.
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <utility>
 
 namespace Gxtech {
 
@@ -66,6 +68,24 @@ public:
     void OnFailed(const std::string& errMsg) override;
     const char* Name() const override { return "RankWithdrawResponse"; }
     static std::string FailureTip(const std::string& errMsg);
+};
+
+// A response that hands the answer to its caller: the whole answer on success, the failure text
+// otherwise (the game's own actions: run uploads, the day's board, a ranking's run).
+class CallbackResponse : public GxHttpResponse {
+public:
+    using Success = std::function<void(const nlohmann::ordered_json& answer)>;
+    using Failure = std::function<void(const std::string& errMsg)>;
+    CallbackResponse(const char* name, Success success, Failure failure)
+        : name_(name), success_(std::move(success)), failure_(std::move(failure)) {}
+    void OnSuccess(const nlohmann::ordered_json& data) override;
+    void OnFailed(const std::string& errMsg) override;
+    const char* Name() const override { return name_; }
+
+private:
+    const char* name_;
+    Success success_;
+    Failure failure_;
 };
 
 class RankDataResponse : public GxHttpResponse {

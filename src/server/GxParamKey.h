@@ -55,6 +55,10 @@ struct GxParamKey {
     static constexpr const char* kToken = "token";
     // A best's run record, beside "rankInfo".
     static constexpr const char* kRun = "run";
+    // The day's board: its day number, seed (as decimal text) and colour set.
+    static constexpr const char* kDay = "day";
+    static constexpr const char* kSeed = "seed";
+    static constexpr const char* kColorSet = "colorSet";
 };
 
 }  // namespace Gxtech
