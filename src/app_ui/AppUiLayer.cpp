@@ -4,6 +4,7 @@
 #include "app_ui/Launcher.h"
 #include "app_ui/RankUI.h"
 #include "app_ui/RewardPopup.h"
+#include "app_ui/RunUploads.h"
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopData.h"
 #include "app_ui/ShopPopup.h"
@@ -37,4 +38,7 @@ void AppUiLayer::Register() {
     // listeners, so they join again.
     AppScreens::Subscribe();
     engine::World::OnReset(&AppScreens::Subscribe);
+    // Finished games' bests go to the server at every login.
+    RunUploads::Wire();
+    engine::World::OnReset(&RunUploads::Wire);
 }

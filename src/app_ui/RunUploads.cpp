@@ -7,7 +7,6 @@
 #include "app_ui/RankLogic.h"
 #include "board/RunVerdict.h"
 #include "engine/Log.h"
-#include "engine/World.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 #include "server/GxHttpRequest.h"
@@ -23,8 +22,6 @@ std::set<std::string>& InFlightRuns() {
     static std::set<std::string> runs;
     return runs;
 }
-
-[[maybe_unused]] const bool kRunUploadsResetHooked = (engine::World::OnReset([] { InFlightRuns().clear(); }), true);
 
 Json Parsed(const std::string& text) {
     Json j = Json::parse(text, nullptr, false);
@@ -103,7 +100,7 @@ void FlushAfterLogin(std::int32_t) {
 }  // namespace
 
 void RunUploads::Wire() {
-    // Once, however often the game scene is wired.
+    InFlightRuns().clear();
     Gxtech::GxHttpResponseEvent::onLoginSuccess -= &FlushAfterLogin;
     Gxtech::GxHttpResponseEvent::onLoginSuccess += &FlushAfterLogin;
 }

@@ -26,6 +26,7 @@ public:
     static bool WorthRetrying(const std::string& errMsg);
     // How many uploads are on their way (tests).
     static int InFlight();
-    // Sends the queue at every successful login.
+    // Sends the queue at every successful login (from the layer's start-up, and again after each
+    // world reset, which forgets the listeners and the uploads on their way).
     static void Wire();
 };

@@ -49,7 +49,6 @@ TEST_F(RunUploadTest, AGameThatEndedOfflineIsSentAtTheNextLoginAfterARestart) {
 
     NewWorld(dir);  // the app starts again
     ASSERT_EQ(QueuedRuns(), std::vector<std::string>{"RUN-A"});
-    RunUploads::Wire();
     GxHttpRequest::Init();
     ASSERT_TRUE(Settle());
     const auto uploads = Uploads();
@@ -75,12 +74,12 @@ TEST_F(RunUploadTest, OnlyARefusalForGoodDropsAnUpload) {
         {"the replay does not reach the value", {R"({"ec":1,"status":"-21"})"}, false},
         {"a copy of another player's run", {R"({"ec":1,"status":"-24"})"}, false},
         {"a malformed request", {R"({"ec":1,"status":"-1"})"}, false},
-        {"a refused session token", {R"({"ec":1,"status":"-401"})"}, true},
         {"a server error", {R"({"ec":1,"status":"-4"})"}, true},
         {"an HTTP failure", {"{}", 503}, true},
     };
     for (const auto& [what, answer, kept] : cases) {
         Data().pendingRuns.clear();
+        const size_t sentBefore = Uploads().size();
         server->Script("updatePlayerData", answer);
         server->Script("login", {R"({"ec":0,"playerid":3})", 200, 0, 0});
         RunUploads::Queue(Data(), Json{{"total", 50}}, "RUN-1", kWeek);
@@ -89,9 +88,27 @@ TEST_F(RunUploadTest, OnlyARefusalForGoodDropsAnUpload) {
         ASSERT_TRUE(Settle()) << what;
         EXPECT_EQ(RunUploads::InFlight(), 0) << what;
         EXPECT_EQ(QueuedRuns().size(), kept ? 1u : 0u) << what;
+        EXPECT_EQ(Uploads().size(), sentBefore + 1) << what;
         server->ClearScripts();
     }
-    EXPECT_EQ(Uploads().size(), cases.size());
+}
+
+TEST_F(RunUploadTest, ARefusedTokenLogsInAgainAndTheQueueGoesOutWithTheNewOne) {
+    UseHelper();
+    User().playerId = 3;
+    User().token = "stale";
+    server->Script("updatePlayerData", {R"({"ec":1,"status":"-401"})"});
+    server->Script("updatePlayerData", {R"({"ec":0})"});
+    server->Script("login", {R"({"ec":0,"playerid":3,"token":"renewed"})", 200, 0, 0});
+    RunUploads::Queue(Data(), Json{{"total", 50}}, "RUN-T", kWeek);
+    RunUploads::Flush(Data(), kWeek);
+    ASSERT_TRUE(Settle());
+    const auto uploads = Uploads();
+    ASSERT_EQ(uploads.size(), 2u);
+    EXPECT_EQ(uploads[0]["token"], "stale");
+    EXPECT_EQ(uploads[1]["token"], "renewed");
+    EXPECT_EQ(uploads[1]["run"], "RUN-T");
+    EXPECT_TRUE(QueuedRuns().empty());
 }
 
 TEST_F(RunUploadTest, ANewerBestTakesTheOlderOnesPlaceAndTheQueueStaysBounded) {
