@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -73,6 +74,9 @@ void AppLifecycle::Uninstall() {
 
 void AppLifecycle::EnterBackground() {
     std::lock_guard lock(World::FrameMutex());
+    // A gesture in progress ends with the trip (its release happens where the app cannot see it),
+    // so nothing held is dropped by a later tap.
+    Input::CancelPointer();
     if (TheLifecycleState().background.exchange(true)) return;
     Log::Info("app: entering the background");
     World::Pause(true);

@@ -108,6 +108,10 @@ public:
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
     virtual void OnMouseUpAsButton() {}
+    // The gesture begun on this object was broken off without a release (the app went to the
+    // background, the window lost the focus, the system cancelled the touch, or a new press came
+    // without the release of the old one): no OnMouseUp follows.
+    virtual void OnMouseCancel() {}
 
 protected:
     void DestroyNow() override;

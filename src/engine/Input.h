@@ -1,8 +1,11 @@
 #pragma once
 // Pointer (mouse or primary touch) and keys. Positions are screen pixels with the origin at the
 // bottom left. The window layer and the test driver inject events between frames; each frame
-// sees the events that arrived since the previous one. A gamepad's buttons arrive as the keys
-// they stand for (d-pad as arrows, A as Return, B as Escape, X as R, Y as B).
+// sees the events that arrived since the previous one, except that a press and a release never
+// share a frame: a press ends its frame's events and the rest wait for the next frame, so a
+// press, move and release that came within one frame play as a press frame, then a drag frame
+// at the release point, then the release (as a slower gesture does). A gamepad's buttons arrive
+// as the keys they stand for (d-pad as arrows, A as Return, B as Escape, X as R, Y as B).
 #include "engine/Math.h"
 
 namespace engine {
@@ -56,11 +59,20 @@ public:
     static bool UseKeyDown(KeyCode key);
     // Either shift key is held.
     static bool shiftHeld();
+    // The held pointer was let go without a release this frame (see InjectPointerCancel).
+    static bool GetMouseButtonCancelled(int button = 0);
 
     // Event injection (window layer, test driver).
     static void InjectPointerMove(Vector2 screen);
     static void InjectPointerDown(Vector2 screen);
     static void InjectPointerUp(Vector2 screen);
+    // The gesture in progress is broken off without a release: the object it was pressed on gets
+    // OnMouseCancel instead of OnMouseUp (a cancelled touch, a lost focus). In order with the
+    // other events; main thread.
+    static void InjectPointerCancel();
+    // The same from any thread and ahead of the queued events (the app is going to the
+    // background: whatever the pointer did last is no gesture to finish).
+    static void CancelPointer();
     static void InjectKeyDown(KeyCode key);
     static void InjectKeyUp(KeyCode key);
 };

@@ -255,6 +255,11 @@ void Display::PumpEvents() {
                         d.minimised = true;
                         AppLifecycle::EnterBackground();
                         break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // Whatever the pointer does elsewhere is not ours to see: its release
+                        // may never come, so a gesture in progress ends here.
+                        Input::InjectPointerCancel();
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:

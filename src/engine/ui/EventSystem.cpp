@@ -47,6 +47,17 @@ void Process() {
     auto& d = E().data;
     const Vector2 pos = Input::mousePosition().xy();
     const bool down = Input::GetMouseButtonDown(0), up = Input::GetMouseButtonUp(0), held = Input::GetMouseButton(0);
+    if (Input::GetMouseButtonCancelled(0) && (d.pointerPress || d.pointerDrag)) {
+        // A gesture broken off: the pressed element is let go (it looks released again), with
+        // no click and no drop.
+        Send<IPointerUpHandler>(d.pointerPress.get(), [&](IPointerUpHandler* h) { h->OnPointerUp(d); });
+        if (d.dragging) Send<IEndDragHandler>(d.pointerDrag.get(), [&](IEndDragHandler* h) { h->OnEndDrag(d); });
+        d.dragging = false;
+        d.pointerPress.reset();
+        d.pointerDrag.reset();
+        d.pointerClick.reset();
+        d.eligibleForClick = false;
+    }
     if (!down && !up && !held && !d.pointerPress && !d.pointerDrag && !d.pointerClick) {
         d.position = pos;
         return;
