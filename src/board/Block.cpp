@@ -117,7 +117,22 @@ void Block::DestroySecondColor() {
 }
 
 void Block::SetOrder(bool isTop) {
-    if (spRenderer) spRenderer->sortingOrder = isTop ? 10 : 1;
+    // A held cell is drawn over the whole game screen, the main screen's bars and buttons
+    // included (its canvas is on layer 0); its marker and rainbow gloss stay over its face.
+    const int layer = isTop ? kHeldSortingLayer : 0;
+    if (spRenderer) {
+        spRenderer->sortingOrder = isTop ? 10 : 1;
+        spRenderer->sortingLayer = layer;
+    }
+    if (secondRenderer) {
+        secondRenderer->sortingOrder = isTop ? 11 : 2;
+        secondRenderer->sortingLayer = layer;
+    }
+    if (mask)
+        if (auto* m = mask->GetComponent<engine::SpriteRenderer>()) {
+            m->sortingOrder = isTop ? 11 : 2;
+            m->sortingLayer = layer;
+        }
 }
 
 void Block::ShowSecondMarker(bool on) {

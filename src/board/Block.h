@@ -16,6 +16,8 @@
 class Block : public engine::Component {
 public:
     static constexpr const char* kTemplate = "Block";
+    // The sorting layer of a held piece's cells: above the game screen's canvas.
+    static constexpr int kHeldSortingLayer = 1;
 
     engine::Ptr<engine::SpriteRenderer> spRenderer;
     engine::Ptr<engine::SpriteRenderer> secondRenderer;
@@ -44,6 +46,7 @@ public:
     }
     engine::Vector3 GetSmallPosition() const { return SmallPos; }
     engine::Vector3 GetLargePosition() const { return LargePos; }
+    // Drawn as a held piece's cell (over the whole game screen) or as a cell at rest.
     void SetOrder(bool isTop);
 
     // Shows or hides the second-colour marker object.

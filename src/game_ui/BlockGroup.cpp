@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/BoardScene.h"
 #include "board/GameField.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
@@ -17,6 +18,15 @@ using engine::Vector3;
 namespace {
 
 GameField* Field() { return GameField::inst.get(); }
+
+// A held piece is drawn with its lowest cell this far above the pointer (board units), whatever
+// its height: a fingertip covers the point it touches and a little around it, never the piece.
+constexpr float kFingerGap = 0.63f;
+// The board's lower edge, in the board object's space: the lower edge of row 10.
+constexpr float kBoardBottom = BoardScene::kCenterY + 3.33f - GameField::kPitch * (Board::kRows - 1) - GameField::kPitch / 2;
+// A press refused while the board moves: the piece shakes its head this far and this long.
+constexpr float kNudgeDegrees = 9;
+constexpr float kNudgeSeconds = 0.07f;
 
 }  // namespace
 
@@ -82,6 +92,7 @@ void BlockGroup::BuildCells(int R, int C, const std::vector<std::uint8_t>& data,
             // board): every piece cell, rebuilt from a save too, starts with the plain look.
             b->transform()->SetLocalRotationZ(0);
             b->SetTint(engine::Color::White());
+            b->SetOrder(false);
             if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::None;
             b->SetColor(k < colours.size() ? colours[k] : ColorType::Blue);
             b->ShowSecondMarker(false);
@@ -355,21 +366,56 @@ void BlockGroup::Smaller() {
     if (psColour) psColour->transform()->SetLocalPosition({0, 0, 0});
 }
 
+float BlockGroup::HeldLift() const {
+    GameField* f = Field();
+    const float L = f ? f->sqSize.y : GameField::kPitch;
+    return kFingerGap + static_cast<float>(Height()) * L * 0.5f;
+}
+
 void BlockGroup::Larger() {
     if (GameField* f = Field()) f->PlaySound("catch_block");
     transform()->SetLocalScale({1, 1, 1});
-    tempUpPos = 1;
+    tempUpPos = HeldLift();
     for (Block* b : cubes) {
         b->transform()->SetLocalScale({1, 1, 0});
         b->transform()->SetLocalPosition(b->LargePos + Vector3{0, tempUpPos, 0});
         b->SetOrder(true);
     }
-    if (psColour) psColour->transform()->SetLocalPosition({0, 1, 0});
+    if (psColour) psColour->transform()->SetLocalPosition({0, tempUpPos, 0});
 }
 
 void BlockGroup::ResetPosition() {
     engine::Tweens::MoveLocal(transform(), {0, 0, 0}, 0.3f);
     Smaller();
+}
+
+void BlockGroup::PutBack() {
+    const bool wasHeld = isClick;
+    isClick = false;
+    canPut = false;
+    for (Block* b : cubes) {
+        b->SetTint(engine::Color::White());
+        b->SetOrder(false);
+    }
+    GameField* f = Field();
+    if (f && f->preview && wasHeld) f->preview->gameObject()->SetActive(false);
+    if (f && wasHeld) f->putColumn = 0;
+    ResetPosition();
+}
+
+void BlockGroup::Nudge() {
+    GameField* f = Field();
+    if (f) f->PlaySound("press_wait");
+    // A quick "not yet": the piece turns a little each way and back, where it is (its place and
+    // its way home are left alone).
+    if (nudge_ && nudge_->IsActive()) nudge_->Kill();
+    transform()->SetLocalRotationZ(0);
+    auto s = engine::Tweens::Sequence();
+    s->Append(engine::Tweens::RotateZ(transform(), kNudgeDegrees, kNudgeSeconds)->SetEase(engine::Ease::OutQuad));
+    s->Append(engine::Tweens::RotateZ(transform(), -kNudgeDegrees, 2 * kNudgeSeconds)->SetEase(engine::Ease::InOutQuad));
+    s->Append(engine::Tweens::RotateZ(transform(), 0, kNudgeSeconds)->SetEase(engine::Ease::InQuad));
+    s->SetTarget(transform());
+    nudge_ = s;
 }
 
 void BlockGroup::RefreshCubeScale() {
@@ -398,6 +444,7 @@ void BlockGroup::CreatePreviewBlockGroup() {
             b->transform()->SetLocalScale({1.3513f, 1, 0});
             b->blockLocation = {r, c};
             b->SetTint(engine::Color::FromBytes(255, 255, 255, 120));
+            b->SetOrder(false);
             if (b->spRenderer) b->spRenderer->maskInteraction = engine::SpriteMaskInteraction::VisibleInsideMask;
             const size_t k = f->previewBlocks.size();
             b->SetColor(k < cubes.size() ? cubes[k]->blockColor : ColorType::Blue);
@@ -416,7 +463,10 @@ void BlockGroup::DownBlock() {
 }
 
 void BlockGroup::Discard() {
-    for (Block* b : cubes) VektaFramework::PoolMgrExternal::Recycle(b);
+    for (Block* b : cubes) {
+        b->SetOrder(false);  // a piece taken away while held: its cells go back to the pool as cells at rest
+        VektaFramework::PoolMgrExternal::Recycle(b);
+    }
     cubes.clear();
     engine::Object::Destroy(gameObject());
 }
@@ -428,7 +478,12 @@ void BlockGroup::OnMouseDown() {
     if (!f) return;
     const bool overUI = f->hooks.isPointerOverUI && f->hooks.isPointerOverUI();
     const bool masked = f->hooks.isAdMasking && f->hooks.isAdMasking();
-    if ((!canClickCrossUI && overUI) || f->isMoving || masked) return;
+    if ((!canClickCrossUI && overUI) || masked) return;
+    if (f->isMoving) {
+        // The board is still settling the last drop: the press waits for nothing, but says so.
+        Nudge();
+        return;
+    }
     if (f->Data()->tutorialStep <= 5) tutorialStep = f->Data()->tutorialStep;
     canPut = false;
     isClick = true;
@@ -446,6 +501,7 @@ void BlockGroup::OnMouseDown() {
     CreatePreviewBlockGroup();
     engine::Tweens::Rewind(transform());
     engine::Tweens::Kill(transform());
+    transform()->SetLocalRotationZ(0);
     DownBlock();
 }
 
@@ -454,11 +510,13 @@ void BlockGroup::OnMouseDrag() {
     if (!f) return;
     const bool popup = f->hooks.isPopupShowing && f->hooks.isPopupShowing();
     const bool masked = f->hooks.isAdMasking && f->hooks.isAdMasking();
+    if (!isClick) return;
     if (popup || masked) {
-        ResetPosition();
+        // Something opened over the game: the gesture is over, the piece goes home.
+        PutBack();
         return;
     }
-    if (f->isMoving || !isClick) return;
+    if (f->isMoving) return;
     for (Block* b : cubes) b->SetTint(engine::Color::White());
     engine::Camera* cam = f->MainCamera();
     if (!cam) return;
@@ -466,7 +524,10 @@ void BlockGroup::OnMouseDrag() {
     const float g = f->gameFieldScale != 0 ? f->gameFieldScale : 1.0f;
     f->putColumn = 0;
     engine::SpriteRenderer* pv = f->preview.get();
-    if (P.y / g > f->blockContentPos.y - 4.5f) {
+    // Over the board means the piece as drawn (its lowest cell's lower edge) is over it; the
+    // pointer itself is lower by the lift.
+    const float pointerY = (P.y - f->transform()->position().y) / g;
+    if (pointerY + kFingerGap >= kBoardBottom) {
         canPut = true;
         const int W = Width();
         const float d = static_cast<float>(W - 1) * 0.375f;
@@ -527,15 +588,18 @@ void BlockGroup::OnMouseDrag() {
 }
 
 void BlockGroup::OnMouseUp() {
-    isClick = false;
     GameField* f = Field();
-    if (!f) return;
+    if (!f) {
+        isClick = false;
+        return;
+    }
     const bool popup = f->hooks.isPopupShowing && f->hooks.isPopupShowing();
     const bool masked = f->hooks.isAdMasking && f->hooks.isAdMasking();
     if (popup || masked) {
-        ResetPosition();
+        PutBack();
         return;
     }
+    isClick = false;
     if (f->isMoving) return;
     for (Block* b : cubes) {
         b->SetTint(engine::Color::White());
@@ -560,4 +624,10 @@ void BlockGroup::OnMouseUp() {
         ResetPosition();
     }
     if (f->preview) f->preview->gameObject()->SetActive(false);
+}
+
+void BlockGroup::OnMouseCancel() {
+    // The gesture was broken off (the app went away, the touch was cancelled): nothing is
+    // dropped, the piece goes back to its slot.
+    if (isClick) PutBack();
 }

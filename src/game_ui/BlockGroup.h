@@ -12,6 +12,7 @@
 #include "board/Piece.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
+#include "engine/Tween.h"
 #include "record/ColorType.h"
 
 class BlockGroup : public Piece {
@@ -43,6 +44,15 @@ public:
     void Smaller();
     void Larger();
     void ResetPosition();
+    // Ends a hold without a drop: the piece is let go, its preview hidden, and it returns to its
+    // slot (an interrupted gesture, a popup or an advert over the game).
+    void PutBack();
+    // Answers a press that cannot be taken now (the board still moves): a short shake and a soft
+    // sound.
+    void Nudge();
+    // How far a held piece's centre is drawn above the pointer: its lowest cell stays the same
+    // gap above the pointer for every height.
+    float HeldLift() const;
     void RefreshCubeScale();
     void CreatePreviewBlockGroup();
     void DownBlock();
@@ -59,6 +69,7 @@ public:
     void OnMouseDown() override;
     void OnMouseDrag() override;
     void OnMouseUp() override;
+    void OnMouseCancel() override;
 
     static void BuildTemplate(engine::GameObject* root);
     // The colour correction of a fresh piece on its colour list (cells in creation order);
@@ -66,5 +77,6 @@ public:
     static void CorrectColors(int id, std::vector<ColorType>& colors, const std::array<ColorType, 3>& set);
 
 private:
+    engine::TweenPtr nudge_;
     void BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colors, bool fresh);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -273,6 +274,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
     thread_local std::vector<SpriteMask*> masks;
     thread_local std::vector<std::pair<Renderer*, float>> list;
     thread_local UIMesh canvasMesh;
+    thread_local std::vector<Canvas*> camCanvases;
     all.clear();
     masks.clear();
     for (auto* r : World::FindObjectsOfType<Renderer>()) {
@@ -314,7 +316,22 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
             }
             haveMask = true;
         }
+        // The canvases this camera shows sort with its renderers by sorting layer: a canvas is
+        // drawn before the first renderer of a higher layer (a sprite lifted above the screen's
+        // canvas covers it), and after every renderer of its own layer or below.
+        camCanvases.clear();
+        for (Canvas* c : roots)
+            if (c->eventCamera() == cam) camCanvases.push_back(c);
+        size_t nextCanvas = 0;
+        auto canvasesBelow = [&](int layer) {
+            for (; nextCanvas < camCanvases.size() && camCanvases[nextCanvas]->sortingLayer < layer; ++nextCanvas) {
+                CanvasDrawer d{ctx, stats, canvasMesh};
+                d.Walk(camCanvases[nextCanvas]->transform(), nullptr);
+                backend.SetClip(nullptr);
+            }
+        };
         for (auto& [r, z] : list) {
+            if (nextCanvas < camCanvases.size()) canvasesBelow(r->sortingLayer);
             auto* sr = ComponentAs<SpriteRenderer>(r);
             const bool clip = sr && sr->maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
             if (clip) {
@@ -325,12 +342,7 @@ FrameStats FrameRenderer::Draw(RenderBackend& backend) {
             ++stats.renderers;
             if (clip) backend.SetClip(nullptr);
         }
-        for (Canvas* c : roots) {
-            if (c->eventCamera() != cam) continue;
-            CanvasDrawer d{ctx, stats, canvasMesh};
-            d.Walk(c->transform(), nullptr);
-            backend.SetClip(nullptr);
-        }
+        canvasesBelow(std::numeric_limits<int>::max());
     }
     ctx.UseCamera(nullptr);
     for (Canvas* c : roots) {

@@ -319,6 +319,32 @@ Buffer DropFail() {
     return Finish(std::move(b), 0.7, 0.05);
 }
 
+// A press the board cannot take yet (it still moves): two quiet, muffled wooden taps, "not yet".
+Buffer PressWait() {
+    Buffer b(kRate, 0.2);
+    for (int i = 0; i < 2; ++i) {
+        const double at = 0.075 * i;
+        Mallet(b, at, Note(i == 0 ? 64 : 62), 0.03, 0.4);
+        Click(b, at, 1400, 0.15, 1900 + static_cast<uint64_t>(i));
+    }
+    LowPass(b, 2400);
+    return Finish(std::move(b), 0.4, 0.03);
+}
+
+// The stack nears the bottom row: a soft, low two-note swell that rises and settles, a warning
+// that does not startle (it comes again only after the danger has passed once).
+Buffer DangerNear() {
+    Buffer b(kRate, 0.7);
+    for (int i = 0; i < 2; ++i) {
+        const double at = 0.18 * i;
+        const double f = Note(i == 0 ? 57 : 60);
+        Tone(
+            b, at, 0.4, [f](double) { return f; }, [](double t) { return 0.5 * Asr(t, 0.05, 0.12, 0.22); }, 0.25);
+    }
+    LowPass(b, 1800);
+    return Finish(std::move(b), 0.5, 0.15);
+}
+
 // A new line pushes in from the top: an airy downward sweep ending in a soft wooden thud.
 Buffer NewLine() {
     Buffer b(kRate, 0.5);
@@ -365,6 +391,8 @@ std::vector<Effect> AllEffects() {
     out.push_back({"popup_open", "a popup opens (extra)", PopupOpen});
     out.push_back({"drop_fail", "a piece is let go where it does not fit", DropFail});
     out.push_back({"new_line", "a new line pushes in from the top", NewLine});
+    out.push_back({"press_wait", "a piece is pressed while the board still moves (the press waits for nothing)", PressWait});
+    out.push_back({"danger_near", "the stack reaches row 9 or 10 (the warning glow comes on)", DangerNear});
     return out;
 }
 
