@@ -24,15 +24,11 @@ const std::vector<std::uint8_t>* ShapeData(const BlockGroup* g) {
     return g->Data ? &g->Data->data : nullptr;
 }
 
-const char* CellArt(ColorType c) {
-    switch (c) {
-        case ColorType::Blue: return "cell_blue";
-        case ColorType::Green: return "cell_green";
-        case ColorType::Purple: return "cell_purple";
-        case ColorType::Red: return "cell_red";
-        case ColorType::Yellow: return "cell_yellow";
-        default: return "cell_rainbow";
-    }
+// The mark of a cell in the look every other cell has (with its colour's symbol while symbols
+// are shown).
+std::string CellArt(ColorType c) {
+    const std::string name = Block::CellArtName(c);
+    return name.empty() ? "cell_rainbow" : name;
 }
 
 void Tint(BlockGroup* g, engine::Color c) {

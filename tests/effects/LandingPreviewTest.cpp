@@ -133,6 +133,31 @@ TEST_F(LandingPreviewTest, TheMarkedCellsAreWhereTheDropLands) {
     EXPECT_GE(checked, 3) << "enough drops fitted to compare";
 }
 
+// The marks look like the held piece's own cells: with their colour's symbol while symbols are
+// shown, plain when they are switched off.
+TEST_F(LandingPreviewTest, TheMarksShowTheSameCellsAsThePiece) {
+    for (const bool symbols : {true, false}) {
+        SCOPED_TRACE(symbols ? "symbols shown" : "symbols off");
+        Data()->isShowSymbols = symbols;
+        ASSERT_NE(Start(3), nullptr);
+        BlockGroup* g = AnyPiece();
+        ASSERT_NE(g, nullptr);
+        const int W = g->Width();
+        Hold(g, DemoPlayer::DropPoint(field, W, W == 3 ? 5 : 4));
+        ASSERT_TRUE(preview->shown);
+        ASSERT_TRUE(preview->fits);
+        ASSERT_EQ(ShownMarkers(), static_cast<int>(g->cubes.size()));
+        for (size_t i = 0; i < g->cubes.size(); ++i) {
+            const std::string& mark = preview->markers[i]->sprite->texture;
+            EXPECT_EQ(mark, g->cubes[i]->spRenderer->sprite->texture);
+            EXPECT_EQ(mark.find("_symbol") != std::string::npos, symbols && !g->isColour) << mark;
+        }
+        Release(DemoPlayer::DropPoint(field, W, W == 3 ? 5 : 4));
+        World::Reset();
+        GameServices::Reset();
+    }
+}
+
 TEST_F(LandingPreviewTest, APieceThatDoesNotFitLightsItsColumnsRedAndMarksNothing) {
     ASSERT_NE(Start(4), nullptr);
     // Column 5 filled to the bottom row (alternating colours, so nothing would clear).
