@@ -5,6 +5,7 @@
 #include "engine/Prefabs.h"
 #include "engine/ui/Canvas.h"
 #include "game_ui/Lang.h"
+#include "game_ui/Ui.h"
 #include "server/GxHttpResponseEvent.h"
 #include "services/audio/AudioPlayer.h"
 
@@ -18,12 +19,12 @@ void playerInfoItem::BuildTemplate(GameObject* root) {
     bg->type = Image::Type::Sliced;
     bg->raycastTarget = false;
     auto* item = root->AddComponent<playerInfoItem>();
-    item->rank = AppUi::Label("rank", root->transform(), "", 32, {0, 0.5f}, {56, 0}, {90, 60}, AppUi::kInk);
-    AppUi::Image("avatar", root->transform(), "avatar_default", {0, 0.5f}, {140, 0}, {64, 64});
-    item->playerName = AppUi::Label("playerName", root->transform(), "", 30, {0, 0.5f}, {290, 0}, {220, 60}, AppUi::kInk,
-                                    TextAnchor::MiddleLeft, false);
+    item->rank = Ui::FittedLabel("rank", root->transform(), "", 32, {0, 0.5f}, {56, 0}, {90, 60}, Ui::kInk);
+    Ui::Image("avatar", root->transform(), "avatar_default", {0, 0.5f}, {140, 0}, {64, 64}, Ui::Fit::KeepAspect);
+    item->playerName = Ui::FittedLabel("playerName", root->transform(), "", 30, {0, 0.5f}, {290, 0}, {220, 60}, Ui::kInk,
+                                       TextAnchor::MiddleLeft, false);
     item->score =
-        AppUi::Label("score", root->transform(), "", 30, {1, 0.5f}, {-96, 0}, {140, 60}, AppUi::kInk, TextAnchor::MiddleRight);
+        Ui::FittedLabel("score", root->transform(), "", 30, {1, 0.5f}, {-96, 0}, {140, 60}, Ui::kInk, TextAnchor::MiddleRight);
 }
 
 namespace {
@@ -36,22 +37,22 @@ constexpr Color kOwnRow = Color::FromBytes(255, 236, 170);
 // A tab page: the three medal places above a recycling list, a message in place of the list, and
 // the player's own row at the bottom.
 RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page, RankUI::PageParts& parts) {
-    RectTransform* p = AppUi::Rect(name, parent, {0.5f, 1}, {0, -620}, {620, 900});
+    RectTransform* p = Ui::Rect(name, parent, {0.5f, 1}, {0, -620}, {620, 900});
     page = p->gameObject();
     const char* medals[] = {"medal_2", "medal_1", "medal_3"};
     const float xs[] = {-200, 0, 200};
     for (int i = 0; i < 3; ++i) {
-        parts.medals[static_cast<size_t>(i)] = AppUi::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1},
-                                                            {xs[i], i == 1 ? -60.0f : -80.0f}, {110, 110})
+        parts.medals[static_cast<size_t>(i)] = Ui::Image(std::string("medal") + std::to_string(i), p, medals[i], {0.5f, 1},
+                                                         {xs[i], i == 1 ? -60.0f : -80.0f}, {110, 110}, Ui::Fit::KeepAspect)
                                                    ->gameObject();
         parts.medalNames[static_cast<size_t>(i)] =
-            AppUi::Label(std::string("top") + std::to_string(i), p, "", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
-                         {180, 34}, AppUi::kInk, TextAnchor::MiddleCenter, false);
+            Ui::FittedLabel(std::string("top") + std::to_string(i), p, "", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
+                            {180, 34}, Ui::kInk, TextAnchor::MiddleCenter, false);
     }
-    auto* view = AppUi::Image("View", p, "panel_inset", {0.5f, 0}, {0, 380}, {600, 540}, true);
+    auto* view = Ui::Image("View", p, "panel_inset", {0.5f, 0}, {0, 380}, {600, 540}, Ui::Fit::Sliced);
     view->raycastTarget = true;
     view->gameObject()->AddComponent<RectMask2D>();
-    auto* content = AppUi::Rect("Content", view->transform(), {0.5f, 1}, {0, 0}, {600, 0});
+    auto* content = Ui::Rect("Content", view->transform(), {0.5f, 1}, {0, 0}, {600, 0});
     content->SetAnchors({0, 1}, {1, 1});
     content->SetPivot({0.5f, 1});
     content->SetSizeDelta({0, 0});
@@ -63,8 +64,8 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
     list->cellHeight = 96;
     list->spacing = 6;
     list->createCell = [](Transform* cellParent) { return Prefabs::Instantiate("playerInfoItem", cellParent); };
-    auto* status = AppUi::Label("status", view->transform(), "", 30, {0.5f, 0.5f}, {0, 0}, {520, 200}, AppUi::kInk,
-                                TextAnchor::MiddleCenter, false);
+    auto* status = Ui::FittedLabel("status", view->transform(), "", 30, {0.5f, 0.5f}, {0, 0}, {520, 200}, Ui::kInk,
+                                   TextAnchor::MiddleCenter, false);
     status->horizontalOverflow = false;
     parts.status = status;
     // The player's own place, under the list.
@@ -81,10 +82,10 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
 }
 
 Toggle* Tab(const std::string& name, Transform* parent, Vector2 pos, const std::string& text, ToggleGroup* group) {
-    auto* bg = AppUi::Image(name, parent, "tab_off", {0.5f, 1}, pos, {280, 80}, true);
+    auto* bg = Ui::Image(name, parent, "tab_off", {0.5f, 1}, pos, {280, 80}, Ui::Fit::Sliced);
     bg->raycastTarget = true;
-    auto* on = AppUi::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {280, 80}, true);
-    AppUi::Label("Text", bg->transform(), text, 32, {0.5f, 0.5f}, {0, 2}, {260, 60});
+    auto* on = Ui::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {280, 80}, Ui::Fit::Sliced);
+    Ui::FittedLabel("Text", bg->transform(), text, 32, {0.5f, 0.5f}, {0, 2}, {260, 60});
     auto* t = bg->gameObject()->AddComponent<Toggle>();
     t->graphic = on;
     t->targetGraphic = bg;
@@ -114,11 +115,11 @@ void RankUI::BuildTemplate(GameObject* root) {
     r->weeklyRank = page;
     r->topRankList = Page("topScore", panel, page, r->topParts);
     r->topScore = page;
-    auto* rules = AppUi::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 60}, {76, 76});
-    AppUi::Image("Icon", rules->transform(), "icon_help", {0.5f, 0.5f}, {0, 0}, {44, 44});
+    auto* rules = Ui::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 60}, {76, 76}, Ui::Fit::Sliced);
+    Ui::Image("Icon", rules->transform(), "icon_help", {0.5f, 0.5f}, {0, 0}, {44, 44}, Ui::Fit::KeepAspect);
     AppUi::OnClick(rules->gameObject(), "", [r] { r->OnRuleClick(); });
-    auto* reward = AppUi::Button("Reward", panel, "btn_round_orange", {1, 0}, {-70, 60}, {76, 76});
-    AppUi::Image("Icon", reward->transform(), "icon_gift", {0.5f, 0.5f}, {0, 0}, {44, 44});
+    auto* reward = Ui::Button("Reward", panel, "btn_round_orange", {1, 0}, {-70, 60}, {76, 76}, Ui::Fit::Sliced);
+    Ui::Image("Icon", reward->transform(), "icon_gift", {0.5f, 0.5f}, {0, 0}, {44, 44}, Ui::Fit::KeepAspect);
     AppUi::OnClick(reward->gameObject(), "", [r] { r->OnRewardClick(); });
     AppUi::OnClick(panel->gameObject(), "Close", [r] { r->ClickClose(); });
 }

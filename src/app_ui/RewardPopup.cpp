@@ -4,6 +4,7 @@
 #include "engine/Prefabs.h"
 #include "engine/ui/Graphic.h"
 #include "game_ui/Lang.h"
+#include "game_ui/Ui.h"
 
 using namespace engine;
 
@@ -16,20 +17,20 @@ void RewardPopup::BuildItem(GameObject* root) {
     rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rt->SetSizeDelta({kItemWidth, 200});
     AppUi::Shine("glow", root->transform(), {0.5f, 1}, {0, -70}, {170, 170});
-    AppUi::Image("img", root->transform(), "icon_diamond", {0.5f, 1}, {0, -70}, {100, 100});
-    AppUi::Label("count", root->transform(), "", 36, {0.5f, 0}, {0, 30}, {kItemWidth, 48}, AppUi::kInk);
+    Ui::Image("img", root->transform(), "icon_diamond", {0.5f, 1}, {0, -70}, {100, 100}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("count", root->transform(), "", 36, {0.5f, 0}, {0, 30}, {kItemWidth, 48}, Ui::kInk);
 }
 
 void RewardPopup::BuildTemplate(GameObject* root) {
     auto* popup = root->AddComponent<RewardPopup>();
     popup->iconList = {"icon_diamond", "icon_refresh", "icon_removeAD"};
     RectTransform* panel = AppUi::Dialog(root, {620, 560}, "reward");
-    auto* content = AppUi::Rect("rewardContent", panel, {0.5f, 0.5f}, {0, 10}, {560, 220});
+    auto* content = Ui::Rect("rewardContent", panel, {0.5f, 0.5f}, {0, 10}, {560, 220});
     GameObject* item = Prefabs::Instantiate(kItemTemplate, content);
     item->SetActive(false);
     popup->rewardContent = content->gameObject();
-    auto* ok = AppUi::Button("Claim", panel, "btn_green", {0.5f, 0}, {0, 90}, {280, 96});
-    AppUi::Label("Text", ok->transform(), "claim", 38, {0.5f, 0.5f}, {0, 4}, {260, 80});
+    auto* ok = Ui::Button("Claim", panel, "btn_green", {0.5f, 0}, {0, 90}, {280, 96}, Ui::Fit::Sliced);
+    Ui::FittedLabel("Text", ok->transform(), "claim", 38, {0.5f, 0.5f}, {0, 4}, {260, 80});
     AppUi::OnClick(ok->gameObject(), "", [popup] { popup->ClickClose(); });
     AppUi::OnClick(panel->gameObject(), "Close", [popup] { popup->ClickClose(); });
 }

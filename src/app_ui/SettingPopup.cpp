@@ -11,6 +11,7 @@
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
+#include "game_ui/Ui.h"
 #include "platform/PlatformDataHelper.h"
 #include "record/GameDataManager.h"
 #include "services/audio/AudioManager.h"
@@ -27,17 +28,17 @@ const char* const kSliderImages[] = {"Handle Slide Area/Handle", "Handle Slide A
 constexpr Color kGreyTint{0.55f, 0.55f, 0.58f, 1};
 
 Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 pos, const std::string& icon) {
-    auto* track = AppUi::Image(name, parent, "slider_track", {0.5f, 1}, pos, {240, 34}, true);
+    auto* track = Ui::Image(name, parent, "slider_track", {0.5f, 1}, pos, {240, 34}, Ui::Fit::Sliced);
     track->raycastTarget = true;
-    Transform* fillArea = AppUi::Fill("Fill Area", track->transform());
-    auto* fill = AppUi::Image("Fill", fillArea, "slider_fill", {0, 0}, {0, 0}, {0, 0}, true);
+    Transform* fillArea = Ui::Fill("Fill Area", track->transform());
+    auto* fill = Ui::Image("Fill", fillArea, "slider_fill", {0, 0}, {0, 0}, {0, 0}, Ui::Fit::Sliced);
     auto* frt = static_cast<RectTransform*>(fill->transform());
     frt->SetAnchors({0, 0}, {0.5f, 1});
     frt->SetSizeDelta({0, 0});
     frt->SetAnchoredPosition({0, 0});
-    Transform* handleArea = AppUi::Fill("Handle Slide Area", track->transform());
-    auto* handle = AppUi::Image("Handle", handleArea, "slider_handle", {0.5f, 0.5f}, {0, 0}, {64, 64});
-    AppUi::Image("imgIcon", handle->transform(), icon, {0.5f, 0.5f}, {0, 0}, {34, 34});
+    Transform* handleArea = Ui::Fill("Handle Slide Area", track->transform());
+    auto* handle = Ui::Image("Handle", handleArea, "slider_handle", {0.5f, 0.5f}, {0, 0}, {64, 64}, Ui::Fit::KeepAspect);
+    Ui::Image("imgIcon", handle->transform(), icon, {0.5f, 0.5f}, {0, 0}, {34, 34}, Ui::Fit::KeepAspect);
     auto* s = track->gameObject()->AddComponent<Slider>();
     s->fillRect = frt;
     s->handleRect = static_cast<RectTransform*>(handle->transform());
@@ -45,9 +46,9 @@ Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 pos, cons
 }
 
 Toggle* MakeToggle(const std::string& name, Transform* parent, Vector2 pos) {
-    auto* off = AppUi::Image(name, parent, "toggle_off", {0.5f, 1}, pos, {96, 52});
+    auto* off = Ui::Image(name, parent, "toggle_off", {0.5f, 1}, pos, {96, 52}, Ui::Fit::KeepAspect);
     off->raycastTarget = true;
-    auto* on = AppUi::Image("On", off->transform(), "toggle_on", {0.5f, 0.5f}, {0, 0}, {96, 52});
+    auto* on = Ui::Image("On", off->transform(), "toggle_on", {0.5f, 0.5f}, {0, 0}, {96, 52}, Ui::Fit::KeepAspect);
     auto* t = off->gameObject()->AddComponent<Toggle>();
     t->graphic = on;
     t->targetGraphic = off;
@@ -57,15 +58,15 @@ Toggle* MakeToggle(const std::string& name, Transform* parent, Vector2 pos) {
 
 Button* SettingsButton(const std::string& name, Transform* parent, const std::string& art, Vector2 pos, Vector2 size,
                        const std::string& text, std::function<void()> f) {
-    auto* b = AppUi::Button(name, parent, art, {0.5f, 1}, pos, size);
-    AppUi::Label("Text", b->transform(), text, 32, {0.5f, 0.5f}, {0, 4}, {size.x - 24, size.y - 20});
+    auto* b = Ui::Button(name, parent, art, {0.5f, 1}, pos, size, Ui::Fit::Sliced);
+    Ui::FittedLabel("Text", b->transform(), text, 32, {0.5f, 0.5f}, {0, 4}, {size.x - 24, size.y - 20});
     AppUi::OnClick(b->gameObject(), "", std::move(f));
     return b;
 }
 
 void RowLabel(Transform* parent, const std::string& icon, const std::string& text, float y) {
-    AppUi::Image("Icon", parent, icon, {0.5f, 1}, {-250, y}, {56, 56});
-    AppUi::Label("Label", parent, text, 30, {0.5f, 1}, {-130, y}, {170, 50}, AppUi::kInk, TextAnchor::MiddleLeft);
+    Ui::Image("Icon", parent, icon, {0.5f, 1}, {-250, y}, {56, 56}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("Label", parent, text, 30, {0.5f, 1}, {-130, y}, {170, 50}, Ui::kInk, TextAnchor::MiddleLeft);
 }
 }  // namespace
 
@@ -75,43 +76,43 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     RectTransform* panel = AppUi::Dialog(root, {660, 1120}, T("settings"));
     Transform* t = panel;
 
-    RectTransform* music = AppUi::Rect("MusicRow", t, {0.5f, 1}, {0, -140}, {620, 80});
+    RectTransform* music = Ui::Rect("MusicRow", t, {0.5f, 1}, {0, -140}, {620, 80});
     RowLabel(music, "icon_music", T("music"), -40);
     p->musicSlider = MakeSlider("musicSlider", music, {22, -40}, "icon_music");
     p->musicActivate = MakeToggle("musicActivate", music, {236, -40});
 
-    RectTransform* sound = AppUi::Rect("SoundRow", t, {0.5f, 1}, {0, -224}, {620, 80});
+    RectTransform* sound = Ui::Rect("SoundRow", t, {0.5f, 1}, {0, -224}, {620, 80});
     RowLabel(sound, "icon_sound", T("sound"), -40);
     p->soundSlider = MakeSlider("soundSlider", sound, {22, -40}, "icon_sound");
     p->soundActivate = MakeToggle("soundActivate", sound, {236, -40});
 
-    RectTransform* shakeRow = AppUi::Rect("shake", t, {0.5f, 1}, {0, -308}, {620, 80});
+    RectTransform* shakeRow = Ui::Rect("shake", t, {0.5f, 1}, {0, -308}, {620, 80});
     RowLabel(shakeRow, "icon_vibration", T("vibration"), -40);
     p->shakeActivate = MakeToggle("shakeActivate", shakeRow, {236, -40});
     p->shake = shakeRow->gameObject();
 
-    RectTransform* del = AppUi::Rect("deleteData", t, {0.5f, 1}, {0, -308}, {620, 80});
+    RectTransform* del = Ui::Rect("deleteData", t, {0.5f, 1}, {0, -308}, {620, 80});
     auto* delBtn =
         SettingsButton("Delete", del, "btn_red", {0, -40}, {460, 76}, T("deleteData"), [p] { p->OnDeleteUserDataClick(); });
-    AppUi::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44});
+    Ui::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44}, Ui::Fit::KeepAspect);
     p->deleteData = del->gameObject();
 
-    RectTransform* symbolsRow = AppUi::Rect("SymbolsRow", t, {0.5f, 1}, {0, -392}, {620, 80});
+    RectTransform* symbolsRow = Ui::Rect("SymbolsRow", t, {0.5f, 1}, {0, -392}, {620, 80});
     RowLabel(symbolsRow, "icon_symbols", T("symbols"), -40);
     p->symbolsActivate = MakeToggle("symbolsActivate", symbolsRow, {236, -40});
 
-    RectTransform* motionRow = AppUi::Rect("MotionRow", t, {0.5f, 1}, {0, -476}, {620, 80});
+    RectTransform* motionRow = Ui::Rect("MotionRow", t, {0.5f, 1}, {0, -476}, {620, 80});
     RowLabel(motionRow, "icon_motion", T("reduceMotion"), -40);
     p->motionActivate = MakeToggle("motionActivate", motionRow, {236, -40});
 
-    RectTransform* lang = AppUi::Rect("LanguageRow", t, {0.5f, 1}, {0, -564}, {620, 90});
+    RectTransform* lang = Ui::Rect("LanguageRow", t, {0.5f, 1}, {0, -564}, {620, 90});
     RowLabel(lang, "icon_language", T("language"), -45);
     auto* group = lang->gameObject()->AddComponent<ToggleGroup>();
     auto langChoice = [&](const std::string& name, float x, const std::string& text) {
-        auto* bg = AppUi::Image(name, lang, "tab_off", {0.5f, 1}, {x, -45}, {150, 66}, true);
+        auto* bg = Ui::Image(name, lang, "tab_off", {0.5f, 1}, {x, -45}, {150, 66}, Ui::Fit::Sliced);
         bg->raycastTarget = true;
-        auto* on = AppUi::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {150, 66}, true);
-        AppUi::Label("Text", bg->transform(), text, 28, {0.5f, 0.5f}, {0, 2}, {136, 52});
+        auto* on = Ui::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {150, 66}, Ui::Fit::Sliced);
+        Ui::FittedLabel("Text", bg->transform(), text, 28, {0.5f, 0.5f}, {0, 2}, {136, 52});
         auto* tg = bg->gameObject()->AddComponent<Toggle>();
         tg->graphic = on;
         tg->targetGraphic = bg;
@@ -126,8 +127,8 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     SettingsButton("Guide", t, "btn_blue", {0, -904}, {460, 88}, T("howToPlay"), [p] { p->OnGuide(); });
 
     p->txtVersion =
-        AppUi::Label("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter, false);
-    p->txtPID = AppUi::Label("txtPID", t, "", 22, {0.5f, 0}, {0, 56}, {600, 32}, AppUi::kGrey, TextAnchor::MiddleCenter, false);
+        Ui::FittedLabel("txtVersion", t, "", 22, {0.5f, 0}, {0, 90}, {600, 32}, Ui::kGrey, TextAnchor::MiddleCenter, false);
+    p->txtPID = Ui::FittedLabel("txtPID", t, "", 22, {0.5f, 0}, {0, 56}, {600, 32}, Ui::kGrey, TextAnchor::MiddleCenter, false);
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 
     p->musicSlider->onValueChanged.Add(Event<float>::Handler::Lambda([p](float) { p->OnMusicVolumeChanged(); }));

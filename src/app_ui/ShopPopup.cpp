@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Graphic.h"
 #include "game_ui/Lang.h"
+#include "game_ui/Ui.h"
 
 using namespace engine;
 
@@ -17,13 +18,13 @@ using AppUi::T;
 // A card with its "mask" (the item's contents), its price label "mask/Cost" on a pill and its
 // "mask/SoldOut" label. The whole card is the item's button.
 RectTransform* Card(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, bool priced) {
-    auto* b = AppUi::Button(name, parent, "card", {0.5f, 1}, pos, size);
-    Transform* mask = AppUi::Fill("mask", b->transform());
+    auto* b = Ui::Button(name, parent, "card", {0.5f, 1}, pos, size, Ui::Fit::Sliced);
+    Transform* mask = Ui::Fill("mask", b->transform());
     if (priced) {
-        AppUi::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 44}, {size.x * 0.7f, 64}, true);
-        AppUi::Label("Cost", mask, "--", 30, {0.5f, 0}, {0, 46}, {size.x * 0.66f, 56});
+        Ui::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 44}, {size.x * 0.7f, 64}, Ui::Fit::Sliced);
+        Ui::FittedLabel("Cost", mask, "--", 30, {0.5f, 0}, {0, 46}, {size.x * 0.66f, 56});
     }
-    auto* sold = AppUi::Label("SoldOut", mask, T("soldOut"), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56}, AppUi::kGrey);
+    auto* sold = Ui::FittedLabel("SoldOut", mask, T("soldOut"), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56}, Ui::kGrey);
     sold->gameObject()->SetActive(false);
     return static_cast<RectTransform*>(b->transform());
 }
@@ -37,13 +38,13 @@ void ShopPopup::BuildItem(GameObject* root) {
     img->SetSprite("card");
     img->type = Image::Type::Sliced;
     root->AddComponent<Button>()->targetGraphic = img;
-    Transform* mask = AppUi::Fill("mask", root->transform());
-    AppUi::Image("DiamondIcon", mask, "diamond_pack_1", {0.5f, 1}, {0, -70}, {96, 96});
-    AppUi::Label("RewardCount", mask, "0", 34, {0.5f, 1}, {0, -140}, {180, 44}, AppUi::kInk);
-    AppUi::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 40}, {160, 60}, true);
-    AppUi::Label("Cost", mask, "--", 28, {0.5f, 0}, {0, 42}, {150, 52});
-    auto* badge = AppUi::Image("ExtraBgImage", mask, "btn_red", {1, 1}, {-52, -24}, {104, 42}, true);
-    AppUi::Label("Count", badge->transform(), "0", 22, {0.5f, 0.5f}, {0, 1}, {96, 32});
+    Transform* mask = Ui::Fill("mask", root->transform());
+    Ui::Image("DiamondIcon", mask, "diamond_pack_1", {0.5f, 1}, {0, -70}, {96, 96}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("RewardCount", mask, "0", 34, {0.5f, 1}, {0, -140}, {180, 44}, Ui::kInk);
+    Ui::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 40}, {160, 60}, Ui::Fit::Sliced);
+    Ui::FittedLabel("Cost", mask, "--", 28, {0.5f, 0}, {0, 42}, {150, 52});
+    auto* badge = Ui::Image("ExtraBgImage", mask, "btn_red", {1, 1}, {-52, -24}, {104, 42}, Ui::Fit::Sliced);
+    Ui::FittedLabel("Count", badge->transform(), "0", 22, {0.5f, 0.5f}, {0, 1}, {96, 32});
 }
 
 void ShopPopup::BuildTemplate(GameObject* root) {
@@ -58,12 +59,12 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     // Starter pack.
     RectTransform* starter = Card("starterPack", p, {0, -200}, {620, 200}, true);
     Transform* sm = starter->Find("mask");
-    AppUi::Label("Name", sm, T("starterPack"), 30, {0, 1}, {150, -30}, {280, 40}, AppUi::kInk, TextAnchor::MiddleLeft);
-    AppUi::Image("NoAdIcon", sm, "icon_removeAD", {0.5f, 0.5f}, {-200, 12}, {72, 72});
-    AppUi::Image("DiamondIconS", sm, "icon_diamond", {0.5f, 0.5f}, {-60, 12}, {64, 64});
-    AppUi::Label("DiamondCount", sm, "x0", 30, {0.5f, 0.5f}, {20, 12}, {100, 44}, AppUi::kInk);
-    AppUi::Image("RefreshIcon", sm, "icon_refresh", {0.5f, 0.5f}, {110, 12}, {64, 64});
-    AppUi::Label("RefreshCount", sm, "x0", 30, {0.5f, 0.5f}, {190, 12}, {100, 44}, AppUi::kInk);
+    Ui::FittedLabel("Name", sm, T("starterPack"), 30, {0, 1}, {150, -30}, {280, 40}, Ui::kInk, TextAnchor::MiddleLeft);
+    Ui::Image("NoAdIcon", sm, "icon_removeAD", {0.5f, 0.5f}, {-200, 12}, {72, 72}, Ui::Fit::KeepAspect);
+    Ui::Image("DiamondIconS", sm, "icon_diamond", {0.5f, 0.5f}, {-60, 12}, {64, 64}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("DiamondCount", sm, "x0", 30, {0.5f, 0.5f}, {20, 12}, {100, 44}, Ui::kInk);
+    Ui::Image("RefreshIcon", sm, "icon_refresh", {0.5f, 0.5f}, {110, 12}, {64, 64}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("RefreshCount", sm, "x0", 30, {0.5f, 0.5f}, {190, 12}, {100, 44}, Ui::kInk);
     Transform* costBg = sm->Find("CostBg");
     static_cast<RectTransform*>(costBg)->SetAnchoredPosition({0, 34});
     static_cast<RectTransform*>(costBg)->SetSizeDelta({260, 56});
@@ -76,31 +77,31 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     // Advert removal and free diamonds, side by side.
     RectTransform* noAd = Card("removeAD", p, {-157, -430}, {306, 230}, true);
     Transform* nm = noAd->Find("mask");
-    AppUi::Image("Icon", nm, "icon_removeAD", {0.5f, 1}, {0, -64}, {88, 88});
-    AppUi::Label("Name", nm, T("removeAds"), 28, {0.5f, 1}, {0, -132}, {280, 40}, AppUi::kInk);
+    Ui::Image("Icon", nm, "icon_removeAD", {0.5f, 1}, {0, -64}, {88, 88}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("Name", nm, T("removeAds"), 28, {0.5f, 1}, {0, -132}, {280, 40}, Ui::kInk);
     shop->removeAD = noAd->gameObject();
 
     RectTransform* free = Card("diamondFree", p, {157, -430}, {306, 230}, false);
     Transform* fm = free->Find("mask");
-    AppUi::Image("Icon", fm, "icon_diamond", {0.5f, 1}, {-50, -56}, {72, 72});
-    AppUi::Label("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -56}, {110, 44}, AppUi::kInk);
-    AppUi::Label("Name", fm, T("freeDiamonds"), 26, {0.5f, 1}, {0, -112}, {280, 36}, AppUi::kInk);
+    Ui::Image("Icon", fm, "icon_diamond", {0.5f, 1}, {-50, -56}, {72, 72}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -56}, {110, 44}, Ui::kInk);
+    Ui::FittedLabel("Name", fm, T("freeDiamonds"), 26, {0.5f, 1}, {0, -112}, {280, 36}, Ui::kInk);
     // The daily allowance; the popup shows the videos left over it.
-    AppUi::Label("VideoTimes", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, AppUi::kGrey, TextAnchor::MiddleCenter, false)
+    Ui::FittedLabel("VideoTimes", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, Ui::kGrey, TextAnchor::MiddleCenter, false)
         ->gameObject()
         ->SetActive(false);
-    auto* video = AppUi::Button("diamondFreeVideo", fm, "btn_orange", {0.5f, 0}, {0, 44}, {200, 60});
-    AppUi::Image("Icon", video->transform(), "icon_video", {0, 0.5f}, {34, 0}, {40, 40});
-    AppUi::Label("Text", video->transform(), T("free"), 26, {0.5f, 0.5f}, {18, 2}, {120, 48});
+    auto* video = Ui::Button("diamondFreeVideo", fm, "btn_orange", {0.5f, 0}, {0, 44}, {200, 60}, Ui::Fit::Sliced);
+    Ui::Image("Icon", video->transform(), "icon_video", {0, 0.5f}, {34, 0}, {40, 40}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("Text", video->transform(), T("free"), 26, {0.5f, 0.5f}, {18, 2}, {120, 48});
     shop->diamondFreeVideo = video->gameObject();
-    shop->diamondFreeCD = AppUi::Label("diamondFreeCD", fm, "00:00", 30, {0.5f, 0}, {0, 46}, {200, 52}, AppUi::kInk);
-    shop->freeTimesText = AppUi::Label("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, AppUi::kGrey,
-                                       TextAnchor::MiddleCenter, false);
+    shop->diamondFreeCD = Ui::FittedLabel("diamondFreeCD", fm, "00:00", 30, {0.5f, 0}, {0, 46}, {200, 52}, Ui::kInk);
+    shop->freeTimesText = Ui::FittedLabel("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, Ui::kGrey,
+                                          TextAnchor::MiddleCenter, false);
     shop->diamondFree = free->gameObject();
 
     // Diamond packs: the first item is the template of the others.
     shop->diamondTips =
-        AppUi::Label("diamondTips", p, T("diamondPacks"), 30, {0.5f, 1}, {0, -604}, {600, 40}, AppUi::kInk)->gameObject();
+        Ui::FittedLabel("diamondTips", p, T("diamondPacks"), 30, {0.5f, 1}, {0, -604}, {600, 40}, Ui::kInk)->gameObject();
     GameObject* item = Prefabs::Instantiate(kItemTemplate, p);
     item->SetName("diamondItem");
     shop->diamondItem = item;

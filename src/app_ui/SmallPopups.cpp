@@ -4,6 +4,7 @@
 #include "app_ui/PopupRules.h"
 #include "app_ui/SettingRules.h"
 #include "game_ui/Lang.h"
+#include "game_ui/Ui.h"
 
 using namespace engine;
 
@@ -13,8 +14,8 @@ using AppUi::T;
 // A coloured button with a label.
 Button* LabelButton(const std::string& name, Transform* parent, const std::string& art, Vector2 pos, Vector2 size,
                     const std::string& text, std::function<void()> f) {
-    auto* b = AppUi::Button(name, parent, art, {0.5f, 0}, pos, size);
-    AppUi::Label("Text", b->transform(), text, 34, {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 20});
+    auto* b = Ui::Button(name, parent, art, {0.5f, 0}, pos, size, Ui::Fit::Sliced);
+    Ui::FittedLabel("Text", b->transform(), text, 34, {0.5f, 0.5f}, {0, 4}, {size.x - 30, size.y - 20});
     AppUi::OnClick(b->gameObject(), "", std::move(f));
     return b;
 }
@@ -22,8 +23,8 @@ Button* LabelButton(const std::string& name, Transform* parent, const std::strin
 // An icon with a count under it, centred at `pos`.
 Text* IconCount(Transform* parent, const std::string& art, Vector2 pos, const std::string& text) {
     AppUi::Shine("Glow", parent, {0.5f, 0.5f}, pos + Vector2{0, 30}, {200, 200});
-    AppUi::Image("Icon", parent, art, {0.5f, 0.5f}, pos + Vector2{0, 30}, {110, 110});
-    return AppUi::Label("rewardCount", parent, text, 40, {0.5f, 0.5f}, pos + Vector2{0, -60}, {220, 56}, AppUi::kInk);
+    Ui::Image("Icon", parent, art, {0.5f, 0.5f}, pos + Vector2{0, 30}, {110, 110}, Ui::Fit::KeepAspect);
+    return Ui::FittedLabel("rewardCount", parent, text, 40, {0.5f, 0.5f}, pos + Vector2{0, -60}, {220, 56}, Ui::kInk);
 }
 }  // namespace
 
@@ -63,14 +64,14 @@ void BuyItemPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<BuyItemPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 700}, T("refresh"));
     AppUi::Shine("Glow", panel, {0.5f, 0.5f}, {0, 110}, {220, 220});
-    AppUi::Image("Icon", panel, "icon_refresh", {0.5f, 0.5f}, {0, 110}, {120, 120});
-    AppUi::Label("Count", panel, "x3", 40, {0.5f, 0.5f}, {0, 10}, {200, 56}, AppUi::kInk);
+    Ui::Image("Icon", panel, "icon_refresh", {0.5f, 0.5f}, {0, 110}, {120, 120}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("Count", panel, "x3", 40, {0.5f, 0.5f}, {0, 10}, {200, 56}, Ui::kInk);
     auto* buy = LabelButton("Diamond", panel, "btn_green", {0, 200}, {360, 100}, "", [p] { p->OnDiamondClick(); });
     AppUi::SetActive(buy->gameObject(), "Text", false);
-    AppUi::Image("DiamondIcon", buy->transform(), "icon_diamond", {0.5f, 0.5f}, {-40, 2}, {56, 56});
-    p->refreshDiamond = AppUi::Label("refreshDiamond", buy->transform(), "0", 38, {0.5f, 0.5f}, {30, 4}, {120, 60});
+    Ui::Image("DiamondIcon", buy->transform(), "icon_diamond", {0.5f, 0.5f}, {-40, 2}, {56, 56}, Ui::Fit::KeepAspect);
+    p->refreshDiamond = Ui::FittedLabel("refreshDiamond", buy->transform(), "0", 38, {0.5f, 0.5f}, {30, 4}, {120, 60});
     auto* video = LabelButton("Video", panel, "btn_orange", {0, 80}, {360, 96}, "x1", [p] { p->OnVideoClick(); });
-    AppUi::Image("VideoIcon", video->transform(), "icon_video", {0, 0.5f}, {60, 0}, {48, 48});
+    Ui::Image("VideoIcon", video->transform(), "icon_video", {0, 0.5f}, {60, 0}, {48, 48}, Ui::Fit::KeepAspect);
     p->videoBtn = video->gameObject();
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 }
@@ -100,8 +101,8 @@ void CommentPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<CommentPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 720}, T("rateTitle"));
     for (int i = 0; i < 5; ++i)
-        AppUi::Image("Star" + std::to_string(i), panel, "icon_star", {0.5f, 1}, {-160.0f + 80.0f * static_cast<float>(i), -150},
-                     {70, 70});
+        Ui::Image("Star" + std::to_string(i), panel, "icon_star", {0.5f, 1}, {-160.0f + 80.0f * static_cast<float>(i), -150},
+                  {70, 70}, Ui::Fit::KeepAspect);
     p->rewardCount = IconCount(panel, "icon_refresh", {0, 20}, "x0");
     LabelButton("Rate", panel, "btn_green", {0, 100}, {340, 100}, T("rateNow"), [p] { p->OnRestartClick(); });
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
@@ -120,7 +121,7 @@ void CommentPopup::OnRestartClick() {
 void CommentRewardPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<CommentRewardPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 600}, T("reward"));
-    AppUi::Label("Thanks", panel, T("rateThanks"), 30, {0.5f, 1}, {0, -140}, {540, 50}, AppUi::kInk);
+    Ui::FittedLabel("Thanks", panel, T("rateThanks"), 30, {0.5f, 1}, {0, -140}, {540, 50}, Ui::kInk);
     p->rewardCount = IconCount(panel, "icon_refresh", {0, 0}, "x0");
     LabelButton("Claim", panel, "btn_green", {0, 90}, {300, 96}, T("claim"), [p] { p->ClickClose(); });
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
@@ -136,9 +137,9 @@ void CommentRewardPopup::AwakeProc() {
 void DeleteUserDataPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<DeleteUserDataPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 560}, T("deleteData"));
-    AppUi::Image("Icon", panel, "icon_trash", {0.5f, 1}, {0, -170}, {90, 90});
-    auto* text = AppUi::Label("Text", panel, T("deleteDataConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120}, AppUi::kInk,
-                              TextAnchor::MiddleCenter, false);
+    Ui::Image("Icon", panel, "icon_trash", {0.5f, 1}, {0, -170}, {90, 90}, Ui::Fit::KeepAspect);
+    auto* text = Ui::FittedLabel("Text", panel, T("deleteDataConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120}, Ui::kInk,
+                                 TextAnchor::MiddleCenter, false);
     text->resizeTextForBestFit = true;
     LabelButton("Delete", panel, "btn_red", {-140, 80}, {240, 96}, T("confirm"), [p] { p->OnDeleteClick(); });
     LabelButton("Cancel", panel, "btn_grey", {140, 80}, {240, 96}, T("cancel"), [p] { p->ClickClose(); });
@@ -155,9 +156,9 @@ void DeleteUserDataPopup::OnDeleteClick() {
 void RestartConfirmPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<RestartConfirmPopup>();
     RectTransform* panel = AppUi::Dialog(root, {620, 560}, T("restart"));
-    AppUi::Image("Icon", panel, "icon_refresh", {0.5f, 1}, {0, -170}, {90, 90});
-    auto* text = AppUi::Label("Text", panel, T("restartConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120}, AppUi::kInk,
-                              TextAnchor::MiddleCenter, false);
+    Ui::Image("Icon", panel, "icon_refresh", {0.5f, 1}, {0, -170}, {90, 90}, Ui::Fit::KeepAspect);
+    auto* text = Ui::FittedLabel("Text", panel, T("restartConfirm"), 30, {0.5f, 0.5f}, {0, -10}, {520, 120}, Ui::kInk,
+                                 TextAnchor::MiddleCenter, false);
     text->resizeTextForBestFit = true;
     LabelButton("Restart", panel, "btn_orange", {-140, 80}, {240, 96}, T("restart"), [p] { p->OnConfirmClick(); });
     LabelButton("Cancel", panel, "btn_grey", {140, 80}, {240, 96}, T("cancel"), [p] { p->ClickClose(); });
