@@ -43,6 +43,11 @@ void Put(const std::string& name, const std::string& text) {
 // The player record as the store hands it to the game.
 void CheckPlayerRecord(const GameData& g) {
     if (g.score < 0 || g.score > GameData::kMaxScore || g.bestScore < 0 || g.bestScore > GameData::kMaxScore) __builtin_trap();
+    // Every count within its range, whatever the file held.
+    for (int n : {g.diamond, g.refreshTimes, g.nowRefreshTimes, g.round, g.todayVideoTimes, g.dayFreeTimes})
+        if (n < 0) __builtin_trap();
+    if (g.tutorialStep < 1 || g.tutorialStep > GameData::kTutorialDone) __builtin_trap();
+    if (g.colorIndex < 0 || g.colorIndex >= GameData::kColorSets) __builtin_trap();
     std::set<std::pair<int, int>> seen;
     for (const auto& c : g.mapBlockList) {
         if (c.row < 1 || c.row > GameData::kBoardRows || c.col < 1 || c.col > GameData::kBoardColumns) __builtin_trap();
@@ -78,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& g = GameDataManager::Instance()->data;
     if (!g) __builtin_trap();
     CheckPlayerRecord(*g);
-    if (!VektaFramework::AudioManager::Instance()->data) __builtin_trap();
+    const auto& audio = VektaFramework::AudioManager::Instance()->data;
+    if (!audio || !(audio->musicVolume >= 0 && audio->musicVolume <= 1) || !(audio->soundVolume >= 0 && audio->soundVolume <= 1))
+        __builtin_trap();
     if (!Gxtech::GxDataManager::Instance()->data) __builtin_trap();
     if (!FbIg::FbIgDataManager::Instance()->data) __builtin_trap();
     (void)engine::Prefs::GetString("pauseTime");

@@ -167,7 +167,7 @@ void AppScreens::Wire() {
             return;
         }
         auto& data = *GameDataManager::Instance()->data;
-        data.SetRefreshTimes(data.RefreshTimes() + count);
+        data.AddRefreshTimes(count);
     };
     EconomyLinks::showReward = &ShowRewardItems;
     EconomyLinks::showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };

@@ -22,7 +22,7 @@ void EconomyLinks::AddRefreshTime(int count) {
         return;
     }
     auto& data = *GameDataManager::Instance()->data;
-    data.SetRefreshTimes(data.RefreshTimes() + count);
+    data.AddRefreshTimes(count);
 }
 
 const std::vector<std::vector<RewardItem>>& EconomyLinks::RewardHistory() { return Shown(); }

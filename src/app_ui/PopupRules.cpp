@@ -18,7 +18,7 @@ void FreeDiamondRules::OnReceiveClick(std::function<void()> close) {
     VektaFramework::AdManager::Instance()->ShowVideo("FreeDiamond", [close = std::move(close)] {
         const int n = GameSetting::Instance()->FreeDiamond;
         TrackHelper::TotalVideo(1);
-        RulesData().SetDiamond(RulesData().Diamond() + n);
+        RulesData().AddDiamonds(n);
         TrackHelper::DiamondChange(n, "add", "free_diamond");
         EconomyLinks::ShowReward({{"diamond", TimesText(n)}});
         if (close) close();
@@ -61,7 +61,7 @@ void CommentRules::OnRateClick(const std::function<void()>& close) {
     // Rated once: the request never comes back and pays only this once.
     if (!d.isEvaluate) {
         d.isEvaluate = true;
-        d.SetRefreshTimes(d.RefreshTimes() + reward);
+        d.AddRefreshTimes(reward);
         TrackHelper::PropRefresh("Ad", reward);
     }
     if (close) close();

@@ -136,9 +136,9 @@ void ShopLogic::OnStarterPackClick() {
             TrackHelper::Buy(hot.Cost, "starter_pack", false);
             TrackHelper::Pay(hot.Cost);
             if (!d.isNoAd) d.SetIsNoAd(true);
-            d.SetDiamond(d.Diamond() + hot.Diamond);
+            d.AddDiamonds(hot.Diamond);
             TrackHelper::DiamondChange(hot.Diamond, "add", "starter_pack");
-            d.SetRefreshTimes(d.RefreshTimes() + hot.Refresh);
+            d.AddRefreshTimes(hot.Refresh);
             d.isBuyStarterPack = true;
             if (auto s = self.lock()) {
                 s->starterSoldOut = true;
@@ -187,10 +187,10 @@ void ShopLogic::OnDiamondFreeClick() {
     std::weak_ptr<ShopLogic> self = weak_from_this();
     VektaFramework::AdManager::Instance()->ShowVideo("ShopFree", [self, count] {
         GameData& d = Data();
-        d.SetDiamond(d.Diamond() + count);
+        d.AddDiamonds(count);
         TrackHelper::DiamondChange(count, "add", "free");
         d.SetLastRewardFreeTime(TimeManager::Now());
-        d.dayFreeTimes += 1;
+        d.dayFreeTimes = GameData::AddCount(d.dayFreeTimes, 1);
         if (auto s = self.lock()) {
             s->freeTimes = std::max(0, s->freeTimes - 1);
             if (s->freeTimes != 0) {
@@ -220,14 +220,12 @@ void ShopLogic::OnDiamondItemClick(int index) {
         pack.id,
         [self, pack, index](const std::string&) {
             GameData& d = Data();
-            int n = pack.DiamondCount;
             auto& bought = d.rewardDiamondList;
             const bool doubled = std::find(bought.begin(), bought.end(), index) == bought.end();
-            if (doubled) {
-                n += pack.DiamondCount;
-                bought.push_back(index);
-            }
-            d.SetDiamond(d.Diamond() + n);
+            // The first purchase of a pack gives it twice (the sum saturates like every count).
+            const int n = GameData::AddCount(pack.DiamondCount, doubled ? pack.DiamondCount : 0);
+            if (doubled) bought.push_back(index);
+            d.AddDiamonds(n);
             TrackHelper::DiamondChange(n, "add", "buy");
             TrackHelper::Buy(pack.Cost, "diamond_" + std::to_string(index + 1), doubled);
             TrackHelper::Pay(pack.Cost);

@@ -174,7 +174,7 @@ int GameLifecycle::EndGame() {
     GameField* f = Field();
     if (!f) return 0;
     f->ClearData();
-    const int round = ++f->Data()->round;
+    const int round = f->Data()->round = GameData::AddCount(f->Data()->round, 1);
     if (hooks.trackTotalGames) hooks.trackTotalGames(round);
     return round;
 }

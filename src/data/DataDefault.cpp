@@ -8,12 +8,15 @@ void ReadDataDefault(const nlohmann::json& j, std::string& filePath, DataBase& d
     if (!j.is_object()) return;
     if (auto it = j.find("filePath"); it != j.end() && it->is_string()) filePath = it->get<std::string>();
     if (auto it = j.find("data"); it != j.end() && !it->is_null()) {
-        auto copy = data.Clone();
-        std::string error;
-        if (copy->FromJson(*it, error))
-            data.FromJson(*it, error);
-        else
-            engine::Log::Error(context + ": \"data\" does not fit the record (" + error + "); keeping the defaults");
+        Repairs repairs;
+        if (!data.FromJson(*it, repairs)) {
+            engine::Log::Error(context + ": \"data\" is not an object; keeping the defaults");
+            return;
+        }
+        data.Repair(repairs);
+        if (!repairs.empty())
+            engine::Log::Error(context + ": \"data\" holds values that were put right (" + RepairsText(repairs) +
+                               "); the rest is used");
     }
 }
 

@@ -79,38 +79,63 @@ void Write(nlohmann::ordered_json& j, const T& v) {
 }
 
 // ---- reading ----
+//
+// A member that cannot be used as stored never costs the others: it keeps its current value (a
+// list entry is left out) and a line in `repairs` says what was stored and what happened. A
+// whole number past the range of its field's type is brought to that range (and noted).
 
 template <class T>
-bool Read(const nlohmann::json& j, T& v, const std::string& path, std::string& error);
+bool Read(const nlohmann::json& j, T& v, const std::string& path, std::string& error, Repairs& repairs);
+
+inline std::string Where(const std::string& path) {
+    return path.empty() ? std::string("the document") : "member \"" + path + "\"";
+}
+
+// The stored value as short text for a repair line (long values are cut).
+inline std::string Shown(const nlohmann::json& j) {
+    std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+template <class F>
+std::string ShownField(const F& field);
 
 struct Reader {
     const nlohmann::json* obj;
     const std::string* base;
-    std::string* error;
-    bool ok = true;
+    Repairs* repairs;
+    bool clean = true;  // every member present was used as stored
     template <class F>
     void operator()(const char* name, F& field) {
-        if (!ok) return;
         auto it = obj->find(name);
         if (it == obj->end() || it->is_null()) return;  // missing: keeps its default
         const std::string path = base->empty() ? std::string(name) : *base + "." + name;
-        if (!Read(*it, field, path, *error)) ok = false;
+        std::string error;
+        const size_t before = repairs->size();
+        if (!Read(*it, field, path, error, *repairs)) {
+            repairs->push_back(error + "; left at " + ShownField(field));
+            clean = false;
+        } else if (repairs->size() != before) {
+            clean = false;
+        }
     }
 };
 
+// The stored value itself is not repeated (a text may be a token; the stored text is kept beside
+// the record anyway).
 inline bool Fail(std::string& error, const std::string& path, const char* wanted, const nlohmann::json& j) {
-    error = (path.empty() ? std::string("the document") : "member \"" + path + "\"") + " should be " + wanted + " but is " +
-            j.type_name();
+    error = Where(path) + " should be " + wanted + " but is " + j.type_name();
     return false;
 }
 
 template <class I>
-bool ReadInteger(const nlohmann::json& j, I& v, const std::string& path, std::string& error) {
+bool ReadInteger(const nlohmann::json& j, I& v, const std::string& path, std::string& error, Repairs& repairs) {
     long double x;
-    if (j.is_number_integer() && !j.is_number_unsigned())
-        x = static_cast<long double>(j.get<long long>());
-    else if (j.is_number_unsigned())
+    if (j.is_number_unsigned())
         x = static_cast<long double>(j.get<unsigned long long>());
+    else if (j.is_number_integer())
+        x = static_cast<long double>(j.get<long long>());
     else if (j.is_number_float()) {
         const double d = j.get<double>();
         if (!std::isfinite(d) || std::floor(d) != d) return Fail(error, path, "a whole number", j);
@@ -118,10 +143,12 @@ bool ReadInteger(const nlohmann::json& j, I& v, const std::string& path, std::st
     } else {
         return Fail(error, path, "a whole number", j);
     }
-    if (x < static_cast<long double>(std::numeric_limits<I>::min()) ||
-        x > static_cast<long double>(std::numeric_limits<I>::max())) {
-        error = "member \"" + path + "\" is out of range";
-        return false;
+    constexpr I lo = std::numeric_limits<I>::min();
+    constexpr I hi = std::numeric_limits<I>::max();
+    if (x < static_cast<long double>(lo) || x > static_cast<long double>(hi)) {
+        v = x < static_cast<long double>(lo) ? lo : hi;
+        repairs.push_back(Where(path) + " holds " + Shown(j) + ", past the range of its type; set to " + std::to_string(v));
+        return true;
     }
     if (j.is_number_unsigned())
         v = static_cast<I>(j.get<unsigned long long>());
@@ -133,36 +160,40 @@ bool ReadInteger(const nlohmann::json& j, I& v, const std::string& path, std::st
 }
 
 template <class T>
-bool Read(const nlohmann::json& j, T& v, const std::string& path, std::string& error) {
+bool Read(const nlohmann::json& j, T& v, const std::string& path, std::string& error, Repairs& repairs) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) return Fail(error, path, "true or false", j);
         v = j.get<bool>();
         return true;
     } else if constexpr (std::is_enum_v<T>) {
         long long n = 0;
-        if (!ReadInteger(j, n, path, error)) return false;
+        Repairs ignored;
+        if (!ReadInteger(j, n, path, error, ignored)) return false;
         if constexpr (HasEnumCheck<T>) {
             T e{};
             if (!EnumFromInt(n, e)) {
-                error = "member \"" + path + "\" holds the unknown value " + std::to_string(n);
+                error = Where(path) + " holds the unknown value " + Shown(j);
                 return false;
             }
             v = e;
         } else {
             using U = std::underlying_type_t<T>;
-            if (n < static_cast<long long>(std::numeric_limits<U>::min()) ||
+            if (!ignored.empty() || n < static_cast<long long>(std::numeric_limits<U>::min()) ||
                 n > static_cast<long long>(std::numeric_limits<U>::max())) {
-                error = "member \"" + path + "\" is out of range";
+                error = Where(path) + " holds the unknown value " + Shown(j);
                 return false;
             }
             v = static_cast<T>(static_cast<U>(n));
         }
         return true;
     } else if constexpr (std::is_integral_v<T>) {
-        return ReadInteger(j, v, path, error);
+        return ReadInteger(j, v, path, error, repairs);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return Fail(error, path, "a number", j);
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            return Fail(error, path, "a finite number", j);
+        v = static_cast<T>(d);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return Fail(error, path, "a text", j);
@@ -172,20 +203,56 @@ bool Read(const nlohmann::json& j, T& v, const std::string& path, std::string& e
         if (!j.is_array()) return Fail(error, path, "a list", j);
         T out;
         out.reserve(j.size());
+        bool clean = true;
         for (size_t i = 0; i < j.size(); ++i) {
             typename T::value_type item{};
-            if (!Read(j[i], item, path + "[" + std::to_string(i) + "]", error)) return false;
-            out.push_back(std::move(item));
+            std::string why;
+            const std::string at = path + "[" + std::to_string(i) + "]";
+            if (Read(j[i], item, at, why, repairs)) {
+                out.push_back(std::move(item));
+            } else {
+                // An entry that does not fit is left out; the rest of the list is kept.
+                repairs.push_back((why.empty() ? Where(at) + " does not fit" : why) + "; the entry is left out");
+                clean = false;
+            }
         }
         v = std::move(out);
+        (void)clean;
         return true;
     } else if constexpr (Record<T>) {
         if (!j.is_object()) return Fail(error, path, "an object", j);
-        Reader r{&j, &path, &error};
-        v.VisitFields(r);
-        return r.ok;
+        if (path.empty()) {
+            // The document itself: every member on its own.
+            Reader r{&j, &path, &repairs};
+            v.VisitFields(r);
+            return true;
+        }
+        // A record inside another (a list entry): used only when all of it fits, so a half-read
+        // entry never stands in for a stored one.
+        T item = v;
+        Repairs inner;
+        Reader r{&j, &path, &inner};
+        item.VisitFields(r);
+        if (!r.clean) {
+            error = inner.empty() ? Where(path) + " does not fit" : inner.front();
+            for (size_t i = 1; i < inner.size(); ++i) error += "; " + inner[i];
+            return false;
+        }
+        v = std::move(item);
+        return true;
     } else {
         static_assert(sizeof(T) == 0, "unsupported record field type");
+    }
+}
+
+template <class F>
+std::string ShownField(const F& field) {
+    if constexpr (std::is_arithmetic_v<F> || std::is_enum_v<F>) {
+        nlohmann::ordered_json j;
+        Write(j, field);
+        return j.dump();
+    } else {
+        return "what it was";
     }
 }
 
@@ -231,8 +298,10 @@ struct TextGetter {
 #define TS_DATA_RECORD_IMPL(Type)                                                                         \
     void Type::ToJson(nlohmann::ordered_json& out) const { ::VektaFramework::fields::Write(out, *this); } \
     void Type::AppendImage(std::string& out) const { ::VektaFramework::image::Append(out, *this); }       \
-    bool Type::FromJson(const nlohmann::json& in, std::string& error) {                                   \
-        return ::VektaFramework::fields::Read(in, *this, std::string(), error);                           \
+    bool Type::FromJson(const nlohmann::json& in, ::VektaFramework::Repairs& repairs) {                   \
+        if (!in.is_object()) return false;                                                                \
+        std::string error;                                                                                \
+        return ::VektaFramework::fields::Read(in, *this, std::string(), error, repairs);                  \
     }                                                                                                     \
     std::vector<std::string> Type::FieldNames() const {                                                   \
         std::vector<std::string> names;                                                                   \

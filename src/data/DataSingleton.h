@@ -10,7 +10,8 @@
 //
 // The record is stored in the save-file store under the short class name of D. It is loaded when
 // the manager is first used (a damaged file is moved aside and the last good copy, else
-// Default(), is used; `data` is never empty), and written when the application is paused or quits.
+// Default(), is used; a value out of its range or of the wrong type is put right alone and the
+// rest kept; `data` is never empty), and written when the application is paused or quits.
 // A manager whose IsSaveOnChange() is true also writes its record in the frame it changes (after
 // the frame's updates; while it keeps changing, as a slider does, at most every
 // kSaveOnChangeInterval seconds), so a process killed without a pause loses nothing.
@@ -35,8 +36,11 @@ namespace datastore {
 // Stores `record` under `key`; false (logged) when it could not be written.
 bool Save(const std::string& key, const DataBase& record);
 // Loads the record stored under `key` into a fresh record made by `make`; none when nothing
-// usable is stored.
-std::shared_ptr<DataBase> Load(const std::string& key, const std::function<std::shared_ptr<DataBase>()>& make);
+// usable is stored. Values that had to be put right (Repairs) are logged in one line, the stored
+// text is kept beside the record (Storage::KeepBeforeRepair), and the lines are handed back in
+// `repairs` when given.
+std::shared_ptr<DataBase> Load(const std::string& key, const std::function<std::shared_ptr<DataBase>()>& make,
+                               Repairs* repairs = nullptr);
 }  // namespace datastore
 
 template <class T, class D>
@@ -129,11 +133,15 @@ protected:
 
 private:
     void LoadOrDefault() {
-        auto loaded = datastore::Load(DataName(), [this]() -> std::shared_ptr<DataBase> { return Default(); });
+        Repairs repairs;
+        auto loaded = datastore::Load(
+            DataName(), [this]() -> std::shared_ptr<DataBase> { return Default(); }, &repairs);
         data = std::dynamic_pointer_cast<D>(loaded);
         if (!data) data = Default();
         _written.clear();
         data->AppendImage(_written);  // what is stored (or the defaults, which need no write)
+        // A record put right is written back at once, so the repair is made (and logged) once.
+        if (data && !repairs.empty() && IsAutoSave() && !isClearAll) Save();
     }
     void AutoSave() {
         if (!IsAutoSave()) return;

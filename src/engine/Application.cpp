@@ -131,12 +131,20 @@ std::string Application::deviceUniqueIdentifier() {
     namespace fs = std::filesystem;
     const fs::path file = fs::path(persistentDataPath()) / "device-id";
     std::string id;
-    if (auto text = Storage::ReadFile(file.string(), 64)) {
+    std::string error;
+    auto text = Storage::ReadFile(file.string(), 64, &error);
+    if (text) {
         id = text->substr(0, text->find('\n'));
         if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) {
             TheAppState().deviceId = id;
             return id;
         }
+    }
+    if (text || !error.empty()) {
+        // Not an id this program wrote: kept aside (never silently replaced), a new one is made.
+        const std::string aside = Storage::MoveAside(file.string());
+        Log::Error("device id: " + file.string() + " " + (text ? "does not hold a device id" : error) + "; " +
+                   (aside.empty() ? "it could not be moved aside" : "moved aside to " + aside) + "; a new id is made");
     }
     // A fresh random id (not derived from any hardware number).
     static const char* hex = "0123456789abcdef";

@@ -323,6 +323,14 @@ std::string Storage::MoveAside(const std::string& path) {
     return {};
 }
 
+std::string Storage::KeepBeforeRepair(const std::string& key, bool fromPrevious) {
+    if (!IsValidKey(key)) return {};
+    auto text = ReadWhole(fromPrevious ? PreviousPathOf(key) : PathOf(key));
+    if (!text) return {};
+    const std::string kept = (fs::path(Directory()) / (key + ".before-repair.json")).string();
+    return WriteFileAtomic(kept, *text) ? kept : std::string();
+}
+
 Storage::LoadOutcome Storage::Load(const std::string& key, const Accept& accept) {
     if (!IsValidKey(key)) {
         Log::Error("load: \"" + key + "\" is not a valid store key");

@@ -68,6 +68,10 @@ public:
     static std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes, std::string* error = nullptr);
     // Moves a damaged file aside next to itself; returns the new path (empty on failure).
     static std::string MoveAside(const std::string& path);
+    // Keeps the stored text of `key` (its previous copy when `fromPrevious`) as
+    // <key>.before-repair.json, replacing the one kept at an earlier repair: a record whose values
+    // were put right on loading keeps what was stored. Returns the path (empty on failure).
+    static std::string KeepBeforeRepair(const std::string& key, bool fromPrevious);
 
     // Called after every change written to the folder (a save, a delete, a file moved aside).
     // A web page uses it to copy the folder to the browser's persistent storage; none by default.

@@ -44,7 +44,7 @@ void GameOverPopup::Init() {
     if (GameServices::gameEnded) GameServices::gameEnded(GameField::inst ? GameField::inst->score : 0);
     if (GameField::inst) GameField::inst->ClearData();
     GameData* d = Data();
-    d->round += 1;
+    d->round = GameData::AddCount(d->round, 1);
     TrackHelper::TotalGames(d->round);
     StartCoroutine(ShowInfo());
 }

@@ -218,8 +218,8 @@ void MainUI::RefreshBlockGroup() {
         return;
     }
     GameServices::PlaySound("prop_refresh");
-    d->SetRefreshTimes(d->refreshTimes - 1);
-    d->nowRefreshTimes += 1;
+    d->AddRefreshTimes(-1);
+    d->nowRefreshTimes = GameData::AddCount(d->nowRefreshTimes, 1);
     if (GameField::inst) {
         GameField::inst->useRefreshTimes += 1;
         // The new offer goes into the record at once, like every other change of the offer.
@@ -248,7 +248,7 @@ void MainUI::AddRefreshTime(int addCount) {
     TrackHelper::TotalVideo(1);
     TrackHelper::PropRefresh("Ad", addCount);
     GameData* d = Data();
-    d->SetRefreshTimes(d->refreshTimes + addCount);
+    d->AddRefreshTimes(addCount);
     ShowRefreshTimes();
     if (GameServices::OpenPopup("RewardPopup") && GameServices::showReward)
         GameServices::showReward("refresh", "x" + std::to_string(addCount));

@@ -151,7 +151,7 @@ void RevivalPopup::OnRestartClick() {
 
 void RevivalPopup::VideoRestart() {
     stopCountdown = false;
-    if (GameLang::IsEnglish()) RevivalData()->todayVideoTimes += 1;
+    if (GameLang::IsEnglish()) RevivalData()->todayVideoTimes = GameData::AddCount(RevivalData()->todayVideoTimes, 1);
     TrackHelper::TotalVideo(1);
     if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
     StopCountDown();

@@ -1,6 +1,8 @@
 #include "record/GameData.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "data/DataFields.h"
 #include "engine/Application.h"
@@ -20,32 +22,74 @@ void GameDataLinks::Reset() {
     showFreeDiamondPopup = nullptr;
 }
 
-bool GameData::Check(std::string& error) {
-    const std::pair<const char*, std::int64_t> scores[] = {{"score", score}, {"bestScore", bestScore}};
-    for (const auto& [name, value] : scores) {
-        if (value < 0 || value > kMaxScore) {
-            error = std::string("member \"") + name + "\" holds the impossible score " + std::to_string(value);
-            return false;
-        }
+void GameData::Repair(VektaFramework::Repairs& r) {
+    using VektaFramework::KeepWithin;
+    constexpr std::int32_t kCount = kMaxCount;
+    KeepWithin(r, "score", score, 0, kMaxScore);
+    KeepWithin(r, "bestScore", bestScore, 0, kMaxScore);
+    KeepWithin(r, "tutorialStep", tutorialStep, 1, kTutorialDone);
+    KeepWithin(r, "refreshTimes", refreshTimes, 0, kCount);
+    KeepWithin(r, "nowRefreshTimes", nowRefreshTimes, 0, kCount);
+    KeepWithin(r, "round", round, 0, kCount);
+    KeepWithin(r, "todayVideoTimes", todayVideoTimes, 0, kCount);
+    KeepWithin(r, "totalSocre", totalScore, std::int64_t{0}, std::numeric_limits<std::int64_t>::max());
+    KeepWithin(r, "diamond", diamond, 0, kCount);
+    KeepWithin(r, "dayFreeTimes", dayFreeTimes, 0, kCount);
+    KeepWithin(r, "colorIndex", colorIndex, 0, kColorSets - 1);
+    KeepWithin(r, "lastColorProgress", lastColorProgress, 0, kMaxScore);
+    KeepWithin(r, "maxCombo", maxCombo, 0, kCount);
+    KeepWithin(r, "maxDestoryBlocks", maxDestroyBlocks, 0, kBoardRows * kBoardColumns);
+    KeepWithin(r, "useRefreshTimes", useRefreshTimes, 0, kCount);
+    KeepWithin(r, "useColourTimes", useColourTimes, 0, kCount);
+    KeepWithin(r, "totalStep", totalStep, 0, kCount);
+    KeepWithin(r, "ScoreADindex", scoreAdIndex, 0, kCount);
+    KeepWithin(r, "reviveTimes", reviveTimes, -1, kCount);
+    KeepWithin(r, "weekBestScore", weekBestScore, 0, kMaxScore);
+    KeepWithin(r, "reduceMotion", reduceMotion, -1, 1);
+
+    // A date the reader cannot use counts as long ago (no daily limit, no cool-down waits on it).
+    const std::pair<const char*, std::string*> dates[] = {
+        {"lastShowEvaluate", &lastShowEvaluate},     {"lastPlayTime", &lastPlayTime},   {"lastOpenShopDate", &lastOpenShopDate},
+        {"lastRewardFreeTime", &lastRewardFreeTime}, {"lastStartTime", &lastStartTime}, {"weekBestStart", &weekBestStart}};
+    for (const auto& [name, text] : dates) {
+        engine::DateTime d;
+        if (engine::DateTime::TryParse(*text, d)) continue;
+        r.push_back(std::string("member \"") + name + "\" holds the unreadable date \"" + text->substr(0, 40) + "\"; set to " +
+                    kLongAgo);
+        *text = kLongAgo;
     }
+
+    // Packs whose first-purchase bonus was granted: each pack once.
+    std::vector<std::int32_t> packs;
+    for (std::int32_t i : rewardDiamondList) {
+        if (i < 0 || i >= kDiamondPacks || std::find(packs.begin(), packs.end(), i) != packs.end()) {
+            r.push_back("member \"rewardDiamondList\" names the pack " + std::to_string(i) +
+                        (i < 0 || i >= kDiamondPacks ? ", which the shop does not sell" : " twice") + "; the entry is left out");
+            continue;
+        }
+        packs.push_back(i);
+    }
+    rewardDiamondList = std::move(packs);
+
     if (pendingRuns.size() > kMaxPendingRuns) {
-        engine::Log::Error("GameData: " + std::to_string(pendingRuns.size()) + " finished games wait for the server; the " +
-                           std::to_string(kMaxPendingRuns) + " newest are kept");
+        r.push_back("member \"pendingRuns\" holds " + std::to_string(pendingRuns.size()) +
+                    " finished games waiting for the server; the " + std::to_string(kMaxPendingRuns) + " newest are kept");
         pendingRuns.erase(pendingRuns.begin(), pendingRuns.end() - static_cast<std::ptrdiff_t>(kMaxPendingRuns));
     }
-    if (totalScore < 0) {
-        error = "member \"totalSocre\" is negative";
-        return false;
-    }
+
     // One cell per position, in the stored order (the first one wins). Checked with a grid, so a
     // damaged save with very many cells costs one pass.
     std::array<bool, static_cast<size_t>(kBoardRows * kBoardColumns)> taken{};
-    size_t offBoard = 0, repeated = 0;
+    size_t offBoard = 0, repeated = 0, colourless = 0;
     std::vector<MapBlockInfo> kept;
     kept.reserve(std::min(mapBlockList.size(), taken.size()));
-    for (const MapBlockInfo& c : mapBlockList) {
+    for (MapBlockInfo& c : mapBlockList) {
         if (c.row < 1 || c.row > kBoardRows || c.col < 1 || c.col > kBoardColumns) {
             ++offBoard;
+            continue;
+        }
+        if (c.blockColor == ColorType::None) {
+            ++colourless;
             continue;
         }
         bool& slot = taken[static_cast<size_t>((c.row - 1) * kBoardColumns + (c.col - 1))];
@@ -54,14 +98,35 @@ bool GameData::Check(std::string& error) {
             continue;
         }
         slot = true;
+        // A rainbow second colour means nothing: the cell is a one-colour cell.
+        if (c.secondColor == ColorType::Colour) c.secondColor = ColorType::None;
         kept.push_back(c);
     }
-    if (offBoard || repeated) {
-        engine::Log::Error("GameData: the saved board lists " + std::to_string(offBoard) + " cell(s) off the board and " +
-                           std::to_string(repeated) + " more cell(s) at a position already taken; they are dropped");
+    if (offBoard || repeated || colourless) {
+        r.push_back("member \"mapBlockList\" lists " + std::to_string(offBoard) + " cell(s) off the board, " +
+                    std::to_string(colourless) + " without a colour and " + std::to_string(repeated) +
+                    " more at a position already taken; they are left out");
         mapBlockList = std::move(kept);
     }
-    return true;
+
+    // One piece per offer slot, each with a colour for its cells.
+    std::array<bool, 3> slots{};
+    std::vector<BlockGroupInfo> pieces;
+    size_t dropped = 0;
+    for (BlockGroupInfo& p : blockGroupList) {
+        if (p.touchFieldIndex < 0 || p.touchFieldIndex > 2 || slots[static_cast<size_t>(p.touchFieldIndex)] || p.id < 0 ||
+            p.colors.empty()) {
+            ++dropped;
+            continue;
+        }
+        slots[static_cast<size_t>(p.touchFieldIndex)] = true;
+        pieces.push_back(std::move(p));
+    }
+    if (dropped) {
+        r.push_back("member \"blockGroupList\" lists " + std::to_string(dropped) +
+                    " piece(s) outside the three offer slots, repeating a slot or without colours; they are left out");
+    }
+    blockGroupList = std::move(pieces);
 }
 
 void GameData::SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor) {
@@ -81,6 +146,12 @@ void GameData::SaveBlockGroupInfo(int touchFieldIndex, int id, std::vector<Color
     blockGroupList.push_back(std::move(info));
 }
 
+std::int32_t GameData::AddCount(std::int32_t value, long long add) {
+    // Both fit in 64 bits with room to spare: the sum cannot overflow before it is clamped.
+    const long long sum = static_cast<long long>(value) + std::clamp<long long>(add, -kMaxCount - 1LL, kMaxCount);
+    return static_cast<std::int32_t>(std::clamp<long long>(sum, 0, kMaxCount));
+}
+
 void GameData::SetRefreshTimes(int value) {
     refreshTimes = value;
     DataChanged();
@@ -88,10 +159,11 @@ void GameData::SetRefreshTimes(int value) {
 
 void GameData::SetDiamond(int value) {
     if (value > diamond) {
+        const int increase = static_cast<int>(std::min<long long>(static_cast<long long>(value) - diamond, kMaxCount));
         if (GameDataLinks::diamondTotal)
-            GameDataLinks::diamondTotal(value - diamond);
+            GameDataLinks::diamondTotal(increase);
         else
-            TrackHelper::DiamondTotal(value - diamond);
+            TrackHelper::DiamondTotal(increase);
     }
     diamond = value;
     DataChanged();

@@ -8,6 +8,7 @@
 // and written through the Last* properties.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,16 @@ class GameData : public VektaFramework::DataBase {
 public:
     static constexpr const char* kLongAgo = "0001/01/01 00:00:00";
     // Highest score kept: thousands of times a long game's. Scores stop there instead of wrapping
-    // round, and a stored score past it is damage.
+    // round, and a stored score past it is brought back to it.
     static constexpr std::int32_t kMaxScore = 1'000'000'000;
+    // Highest count kept (diamonds, refreshes, games, videos): sums stop there instead of wrapping
+    // round (SaturatingAdd).
+    static constexpr std::int32_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+    // The tutorial's last step value: 7 and more mean finished.
+    static constexpr std::int32_t kTutorialDone = 7;
+    // The seven colour sets of a game, and the five diamond packs the shop sells.
+    static constexpr std::int32_t kColorSets = 7;
+    static constexpr std::int32_t kDiamondPacks = 5;
     // The board's size (rows 1..10, columns 1..9), for checking a saved board.
     static constexpr int kBoardRows = 10;
     static constexpr int kBoardColumns = 9;
@@ -194,22 +203,31 @@ public:
         v("pendingRuns", pendingRuns);
     }
 
-    // Stored scores within 0..kMaxScore; the saved board keeps one cell per board position and
-    // only positions on the board (the rest is dropped and reported).
-    bool Check(std::string& error) override;
+    // Every stored number within its range (scores 0..kMaxScore, counts 0..kMaxCount, the
+    // tutorial step, the colour set, ...); unreadable dates read as long ago; the saved board keeps
+    // one coloured cell per board position and one piece per offer slot (the rest is left out).
+    void Repair(VektaFramework::Repairs& repairs) override;
 
     // Appends a saved board cell.
     void SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor);
     // Appends a saved offered piece.
     void SaveBlockGroupInfo(int touchFieldIndex, int id, std::vector<ColorType> colors);
 
+    // `value` plus `add`, kept within 0..kMaxCount: a count never wraps round nor goes below
+    // zero, however large a grant or a stored count.
+    static std::int32_t AddCount(std::int32_t value, long long add);
+
     int RefreshTimes() const { return refreshTimes; }
     // Sets refreshTimes and raises DataChanged().
     void SetRefreshTimes(int value);
+    // Grants (or, with a negative `n`, takes) refreshes, within 0..kMaxCount.
+    void AddRefreshTimes(long long n) { SetRefreshTimes(AddCount(refreshTimes, n)); }
     int Diamond() const { return diamond; }
     // Reports an increase (diamondTotal) when the value grows, sets diamond, raises DataChanged()
     // and reports the new total (diamond).
     void SetDiamond(int value);
+    // Grants diamonds through SetDiamond, within 0..kMaxCount.
+    void AddDiamonds(long long n) { SetDiamond(AddCount(diamond, n)); }
     bool IsNoAd() const { return isNoAd; }
     void SetIsNoAd(bool value);
     // Spends `cost` diamonds; when they do not suffice opens the shop (or the free-diamond popup

@@ -22,10 +22,15 @@ bool GameDataManager::OnGetPlayerData(const std::string& key, const std::string&
     if (key != DataName()) return false;
     auto record = Default();
     std::string error;
-    if (!record->FromJsonText(jsonStr, error)) {
+    VektaFramework::Repairs repairs;
+    if (!record->FromJsonText(jsonStr, error, &repairs)) {
         engine::Log::Error("player data from the host was not used: " + error);
         return false;
     }
+    // A value that had to be put right costs only itself; the rest of the host's record is used.
+    if (!repairs.empty())
+        engine::Log::Error("player data from the host: " + std::to_string(repairs.size()) +
+                           " value(s) put right, the rest used (" + VektaFramework::RepairsText(repairs) + ")");
     SetData(std::move(record));
     return true;
 }

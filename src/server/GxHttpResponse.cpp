@@ -92,7 +92,7 @@ std::optional<std::vector<std::int32_t>> WithdrawList(const Json& obj) {
         if (!it.value().is_array()) return std::nullopt;
         for (const auto& e : it.value()) {
             auto n = json::ToInt(e);
-            if (!n) return std::nullopt;
+            if (!n || *n < 0 || *n > 1) return std::nullopt;  // per tier: 0 open, 1 withdrawn
             out.push_back(*n);
         }
     }
@@ -120,8 +120,10 @@ void LoginResponse::OnSuccess(const Json& data) {
         return;
     }
     auto id = json::ToInt(*v);
-    if (!id) {
-        Reject(Name(), "\"playerid\" is not a 32-bit integer");
+    if (!id || *id <= 0) {
+        // The server numbers its players from 1: anything else would be stored and make the next
+        // login ask for a new player.
+        Reject(Name(), "\"playerid\" is not a player id (a 32-bit integer from 1)");
         GxDataManager::Instance()->LoginFinished();
         return;
     }
@@ -142,11 +144,11 @@ void LoginResponse::OnSuccess(const Json& data) {
 void BindWechatResponse::OnSuccess(const Json& data) {
     GxHttpResponse::OnSuccess(data);
     if (const Json* v = json::Member(data, K::kOldPlayerId)) {
-        if (auto id = json::ToInt(*v)) {
+        if (auto id = json::ToInt(*v); id && *id > 0) {
             User().playerId = *id;
             RequestFollowUps(false);
         } else {
-            Reject(Name(), "\"oldPlayerid\" is not a 32-bit integer");
+            Reject(Name(), "\"oldPlayerid\" is not a player id (a 32-bit integer from 1)");
         }
     }
     E::onBindWechatSuccess();
@@ -169,7 +171,7 @@ void GetPlayerDataResponse::OnSuccess(const Json& data) {
             good = PlayerText(v).has_value();
         else if (key == K::kMaxLevel || key == K::kLoginDay || key == K::kTotalCash || key == K::kVideoNum ||
                  key == K::kContinuousLoginDay)
-            good = json::ToInt(v).has_value();
+            good = json::ToInt(v).value_or(-1) >= 0;  // counters are never negative
         else if (key == K::kWithdrawRecord)
             good = WithdrawList(v).has_value();
         if (!good) {
@@ -210,8 +212,8 @@ void WithdrawResponse::OnSuccess(const Json& data) {
     const Json* pay = json::Member(data, K::kTotalPay);
     auto cashValue = cash ? json::ToInt(*cash) : std::nullopt;
     auto payValue = pay ? json::ToInt(*pay) : std::nullopt;
-    if ((cash && !cashValue) || (pay && !payValue)) {
-        Reject(Name(), "counters are not 32-bit integers (the balance is not updated)");
+    if ((cash && cashValue.value_or(-1) < 0) || (pay && payValue.value_or(-1) < 0)) {
+        Reject(Name(), "counters are not 32-bit integers from 0 (the balance is not updated)");
     } else {
         auto& user = User();
         if (cashValue) user.totalCash = *cashValue;

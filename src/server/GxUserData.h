@@ -42,6 +42,8 @@ public:
         v("withdrawRecord", withdrawRecord);
         v("token", token);
     }
+    // Ids and counters are never negative; withdrawal tiers are 0 or 1.
+    void Repair(VektaFramework::Repairs& repairs) override;
 };
 
 }  // namespace Gxtech

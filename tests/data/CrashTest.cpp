@@ -46,7 +46,8 @@ int LoadNumber(engine::Storage::LoadOutcome& outcome) {
     bool ok = false;
     outcome = engine::Storage::Load("GameData", [&](const nlohmann::json& doc, std::string& error) {
         GameData fresh;
-        if (!fresh.FromJson(doc, error)) return false;
+        VektaFramework::Repairs repairs;
+        if (!fresh.FromJson(doc, repairs) || !repairs.empty()) return false;
         if (!Complete(fresh)) {
             error = "the record is not complete";
             return false;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "engine/World.h"
 
 using namespace VektaFramework;
 namespace fs = std::filesystem;
@@ -170,29 +172,54 @@ TEST(RecordJson, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
     EXPECT_EQ(r.notes[0].text, "");
 }
 
-TEST(RecordJson, WrongTypesAreRejectedAndLeaveTheRecordUnchanged) {
+TEST(RecordJson, AMemberThatCannotBeUsedKeepsItsValueAndCostsNoOtherMember) {
+    // Each document holds one bad member beside a good one ("label"); the bad one is noted and
+    // keeps its value (a list keeps its good entries), the good one is read.
     struct Case {
-        const char* text;
+        const char* member;
         const char* mentions;
+        std::function<void(const SampleRecord&)> check;
     } cases[] = {
-        {R"({"count":"7"})", "count"},
-        {R"({"count":1.5})", "count"},
-        {R"({"count":3000000000})", "count"},
-        {R"({"flag":1})", "flag"},
-        {R"({"label":5})", "label"},
-        {R"({"notes":{"id":1}})", "notes"},
-        {R"({"notes":[{"id":"x"}]})", "notes[0].id"},
-        {R"({"numbers":[1,"2"]})", "numbers[1]"},
-        {R"([1,2,3])", "object"},
-        {R"(not json)", "JSON"},
+        {R"("count":"7")", "count", [](const SampleRecord& r) { EXPECT_EQ(r.count, 42); }},
+        {R"("count":1.5)", "count", [](const SampleRecord& r) { EXPECT_EQ(r.count, 42); }},
+        {R"("count":3000000000)", "count", [](const SampleRecord& r) { EXPECT_EQ(r.count, 2147483647); }},
+        {R"("count":-3000000000)", "count", [](const SampleRecord& r) { EXPECT_EQ(r.count, -2147483647 - 1); }},
+        {R"("big":1e300)", "big", [](const SampleRecord& r) { EXPECT_EQ(r.big, std::numeric_limits<long long>::max()); }},
+        {R"("flag":1)", "flag", [](const SampleRecord& r) { EXPECT_TRUE(r.flag); }},
+        {R"("ratio":"half")", "ratio", [](const SampleRecord& r) { EXPECT_EQ(r.ratio, 0.5f); }},
+        {R"("ratio":1e300)", "ratio", [](const SampleRecord& r) { EXPECT_EQ(r.ratio, 0.5f); }},
+        {R"("mood":5000000000)", "mood", [](const SampleRecord& r) { EXPECT_EQ(r.mood, Mood::Calm); }},
+        {R"("notes":{"id":1})", "notes", [](const SampleRecord& r) { EXPECT_TRUE(r.notes.empty()); }},
+        {R"("notes":[{"id":"x"},{"id":2,"text":"b"}])", "notes[0].id",
+         [](const SampleRecord& r) {
+             ASSERT_EQ(r.notes.size(), 1u);
+             EXPECT_EQ(r.notes[0].id, 2);
+         }},
+        {R"("numbers":[1,"2",3])", "numbers[1]",
+         [](const SampleRecord& r) {
+             EXPECT_EQ(r.numbers, (std::vector<int>{1, 3}));
+         }},
     };
     for (const auto& c : cases) {
         SampleRecord r;
         r.count = 42;
         std::string error;
-        EXPECT_FALSE(r.FromJsonText(c.text, error)) << c.text;
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
-        EXPECT_EQ(r.count, 42) << c.text;
+        Repairs repairs;
+        const std::string text = std::string("{") + c.member + R"(,"label":"kept"})";
+        ASSERT_TRUE(r.FromJsonText(text, error, &repairs)) << text << ": " << error;
+        EXPECT_EQ(r.label, "kept") << text;
+        ASSERT_EQ(repairs.size(), 1u) << text << " -> " << RepairsText(repairs);
+        EXPECT_NE(repairs[0].find(c.mentions), std::string::npos) << text << " -> " << repairs[0];
+        c.check(r);
+    }
+    // A document that is no object is not read at all.
+    for (const char* text : {"[1,2,3]", "not json", "7"}) {
+        SampleRecord r;
+        r.count = 42;
+        std::string error;
+        EXPECT_FALSE(r.FromJsonText(text, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(r.count, 42) << text;
     }
 }
 
@@ -390,7 +417,6 @@ TEST(DataSingletonTest, DamagedSaveFilesAreMovedAsideAndTheGameStarts) {
         {"garbage", "\x01\x02 this is not json"},
         {"truncated", full.substr(0, full.size() / 2)},
         {"empty", ""},
-        {"wrong type", R"({"count":"seven"})"},
         {"not an object", "[1,2,3]"},
         {"null document", "null"},
     };
@@ -414,6 +440,30 @@ TEST(DataSingletonTest, DamagedSaveFilesAreMovedAsideAndTheGameStarts) {
         std::string error;
         EXPECT_TRUE(back.FromJsonText(*engine::Storage::ReadText("SampleRecord"), error)) << c.what;
     }
+}
+
+TEST(DataSingletonTest, AValueThatCannotBeUsedIsPutRightAloneLoggedOnceAndTheStoredTextKept) {
+    engine::Driver d;
+    const std::string stored = R"({"count":"seven","label":"mine","numbers":[4,"x",5]})";
+    WriteFile(fs::path(d.dataDir()) / "SampleRecord.json", stored);
+    {
+        LogCapture log;
+        auto* m = SampleManager::Instance();
+        EXPECT_EQ(m->data->count, 7);
+        EXPECT_EQ(m->data->label, "mine");
+        EXPECT_EQ(m->data->numbers, (std::vector<int>{4, 5}));
+        ASSERT_EQ(log.errors.size(), 1u);
+        EXPECT_NE(log.errors[0].find("count"), std::string::npos) << log.errors[0];
+        EXPECT_NE(log.errors[0].find("numbers[1]"), std::string::npos) << log.errors[0];
+        EXPECT_TRUE(DamagedFiles(d.dataDir()).empty());
+        EXPECT_EQ(ReadFile(fs::path(d.dataDir()) / "SampleRecord.before-repair.json"), stored);
+        // Written back put right: the next start finds nothing to mend.
+        EXPECT_EQ(ReadFile(fs::path(d.dataDir()) / "SampleRecord.json"), m->data->ToJsonText());
+    }
+    engine::World::Reset();
+    LogCapture again;
+    EXPECT_EQ(SampleManager::Instance()->data->label, "mine");
+    EXPECT_TRUE(again.errors.empty());
 }
 
 TEST(DataSingletonTest, ADamagedFileFallsBackToTheLastGoodCopy) {

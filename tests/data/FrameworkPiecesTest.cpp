@@ -73,8 +73,8 @@ TEST(FrameworkPieces, ADataDefaultAssetReadsItsRecordOrKeepsTheDefaults) {
         engine::ScriptableObject::FromText("StartPublic", R"({"data":{"isComment":"yes","isMusicOn":false}})", "StartPublic");
     auto* t = dynamic_cast<StartPublic*>(b.get());
     ASSERT_NE(t, nullptr);
-    EXPECT_FALSE(t->data->isComment);
-    EXPECT_TRUE(t->data->isMusicOn);  // a bad record is not read half-way
+    EXPECT_FALSE(t->data->isComment);  // the member that does not fit keeps its default
+    EXPECT_FALSE(t->data->isMusicOn);  // and costs no other
     engine::Log::SetConsole(true);
     engine::Driver d;
     EXPECT_NE(StartPublic::Instance(), nullptr);  // no asset: a default one in memory

@@ -14,6 +14,8 @@
 #include "board/GameLifecycle.h"
 #include "engine/JavaBridge.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/Lang.h"
@@ -64,6 +66,13 @@ struct PaidGoodsFixture : EconomyFixture {
         return tip && tip->isShowing && tip->tipsText ? tip->tipsText->text : std::string();
     }
     void TipGone() { d.Seconds(Tips::kDefaultDuration + 0.5f); }
+    // A tap on a widget where it is on screen.
+    void TapUi(engine::GameObject* go) {
+        ASSERT_TRUE(go && go->activeInHierarchy());
+        auto* canvas = go->GetComponentInParent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        d.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
+    }
 };
 
 // ---- the advert removal ----
@@ -337,6 +346,31 @@ TEST_F(PaidGoodsFixture, TheRefreshCounterFollowsTheRecordAfterEveryReward) {
     Buy();
     EXPECT_EQ(ui->refreshTimesText->text, std::to_string(data().RefreshTimes()));
     EXPECT_EQ(data().RefreshTimes(), GameSetting::Instance()->Evaluate + ShopData::Instance()->Hot().Refresh);
+}
+
+// ---- counts near their top ----
+
+TEST_F(PaidGoodsFixture, GrantsNearTheTopOfACountStopThereInsteadOfWrappingRound) {
+    ASSERT_TRUE(StartGame());
+    const int top = GameData::kMaxCount;
+    data().SetDiamond(2'147'483'600);
+    data().SetRefreshTimes(top - 1);
+    auto* shop = OpenShop(*this);
+    ASSERT_TRUE(shop);
+    // The first purchase of the 60 pack gives 120.
+    TapUi(shop->diamondList.at(0).get());
+    Buy();
+    EXPECT_EQ(data().Diamond(), top);
+    CloseAll();  // the reward shown over the shop
+    // The starter pack's diamonds and refreshes.
+    shop = OpenShop(*this);
+    TapUi(shop->starterPack.get());
+    Buy();
+    EXPECT_EQ(data().Diamond(), top);
+    EXPECT_EQ(data().RefreshTimes(), top);
+    // The rating reward.
+    CommentRules::OnRateClick({});
+    EXPECT_EQ(data().RefreshTimes(), top);
 }
 
 }  // namespace

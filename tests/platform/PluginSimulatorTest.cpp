@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/Driver.h"
 #include "engine/JsonReader.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 #include "platform/AdManager.h"
 #include "platform/AdMask.h"
@@ -272,6 +273,64 @@ TEST_F(SimFixture, ADamagedOrHostileDeviceDataFileGivesDefaults) {
     std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, R"({"kChannel":"outside"})");
     std::filesystem::remove(outside);
+}
+
+// A damaged device-data file or device id is kept aside (with one line in the log), never
+// overwritten by the next save nor silently replaced.
+TEST_F(SimFixture, ADamagedDeviceDataFileOrDeviceIdIsKeptAside) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        const char* text;
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"plugin_data.json", "{\"kChannel\":\"qa\",", [this] { Start(); }},
+        {"plugin_data.json", "[\"kChannel\"]", [this] { Start(); }},
+        {"device-id", "not an id\n", [] { engine::Application::deviceUniqueIdentifier(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        engine::Driver fresh;
+        const fs::path dir = fresh.dataDir();
+        WriteFile((dir / c.file).string(), c.text);
+        std::vector<std::string> errors;
+        const int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
+            if (l >= engine::LogLevel::Error) errors.emplace_back(m);
+        });
+        engine::Log::SetConsole(false);
+        c.use();
+        PlatformManager::Instance()->SetData("kRealName", 1);  // the simulator writes its file again
+        engine::Log::RemoveSink(sink);
+        engine::Log::SetConsole(true);
+        EXPECT_EQ(errors.size(), 1u);
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind(std::string(c.file) + ".damaged-", 0) == 0 ||
+                e.path().filename().string().rfind("plugin_data.damaged-", 0) == 0)
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        std::ifstream in(aside[0]);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), c.text);
+    }
+}
+
+TEST_F(SimFixture, TheAnalyticsLogStartsAfreshAtItsSizeAndKeepsTheOneBefore) {
+    namespace fs = std::filesystem;
+    PluginSimOptions o;
+    o.analyticsMaxBytes = 300;
+    Start(o);
+    fs::remove(sim->AnalyticsPath());
+    const fs::path older = fs::path(sim->AnalyticsPath()).replace_extension(".1.jsonl");
+    fs::remove(older);
+    for (int i = 0; i < 40; ++i) ::TrackHelper::Guide(i);
+    // Both files stay near the size; the newest report is in the current one, whole lines only.
+    EXPECT_LE(fs::file_size(sim->AnalyticsPath()), 300u + 200u);
+    EXPECT_LE(fs::file_size(older), 300u + 200u);
+    const auto lines = ReadLines(sim->AnalyticsPath());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["data"][1]["guide_step"], 39);
+    EXPECT_FALSE(ReadLines(older.string()).empty());
 }
 
 TEST_F(SimFixture, OptionsFileCanTakeTheVideoAway) {

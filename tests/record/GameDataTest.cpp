@@ -91,41 +91,47 @@ TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
     fs::remove_all(o.dataDir);
 }
 
-TEST(GameDataTest, ColoursAreStoredAsNumbersAndUnknownNumbersAreRejected) {
+TEST(GameDataTest, ColoursAreStoredAsNumbersAndACellOfAnUnknownColourIsLeftOut) {
     GameData g;
     g.SaveMapBlockInfo(1, 2, ColorType::Purple, ColorType::None);
     EXPECT_NE(g.ToJsonText().find(R"({"row":1,"col":2,"blockColor":2,"secondColor":6})"), std::string::npos);
     std::string error;
     GameData h;
-    EXPECT_FALSE(h.FromJsonText(R"({"mapBlockList":[{"row":1,"col":1,"blockColor":9,"secondColor":6}]})", error));
-    EXPECT_NE(error.find("blockColor"), std::string::npos);
+    VektaFramework::Repairs repairs;
+    ASSERT_TRUE(h.FromJsonText(
+        R"({"mapBlockList":[{"row":1,"col":1,"blockColor":9,"secondColor":6},{"row":1,"col":2,"blockColor":2,"secondColor":6}]})",
+        error, &repairs));
+    ASSERT_EQ(h.mapBlockList.size(), 1u);
+    EXPECT_EQ(h.mapBlockList[0].col, 2);
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_NE(repairs[0].find("blockColor"), std::string::npos);
     MapBlockInfo fresh;
     EXPECT_EQ(fresh.blockColor, ColorType::None);
     EXPECT_EQ(fresh.secondColor, ColorType::None);
 }
 
-TEST(GameDataTest, ImpossibleScoresRejectTheRecordAndRepeatedCellsAreDropped) {
+TEST(GameDataTest, ScoresStopAtTheCapAndRepeatedCellsAreDropped) {
     struct Case {
         const char* what;
         std::string text;
-        bool accepted;
+        int score, bestScore;
     };
-    const std::string top = std::to_string(GameData::kMaxScore);
+    const int top = GameData::kMaxScore;
     const Case cases[] = {
-        {"top score", R"({"score":)" + top + R"(,"bestScore":)" + top + "}", true},
-        {"score past the top", R"({"score":)" + std::to_string(GameData::kMaxScore + 1LL) + "}", false},
-        {"best score near 2^31", R"({"bestScore":2147483600})", false},
-        {"negative score", R"({"score":-1})", false},
-        {"negative total", R"({"totalSocre":-5})", false},
-        {"past 32 bits", R"({"score":4294967296})", false},
+        {"top score", R"({"score":)" + std::to_string(top) + R"(,"bestScore":)" + std::to_string(top) + "}", top, top},
+        {"score past the top", R"({"score":)" + std::to_string(top + 1LL) + "}", top, 0},
+        {"best score near 2^31", R"({"bestScore":2147483600})", 0, top},
+        {"negative score", R"({"score":-1})", 0, 0},
+        {"past 32 bits", R"({"score":4294967296})", top, 0},
     };
     for (const auto& c : cases) {
         GameData g;
         std::string error;
-        EXPECT_EQ(g.FromJsonText(c.text, error), c.accepted) << c.what << ": " << error;
-        if (!c.accepted) {
-            EXPECT_EQ(g.score, 0) << c.what;
-        }
+        VektaFramework::Repairs repairs;
+        ASSERT_TRUE(g.FromJsonText(c.text, error, &repairs)) << c.what << ": " << error;
+        EXPECT_EQ(g.score, c.score) << c.what;
+        EXPECT_EQ(g.bestScore, c.bestScore) << c.what;
+        EXPECT_EQ(repairs.empty(), std::string(c.what) == "top score") << c.what << ": " << VektaFramework::RepairsText(repairs);
     }
 
     // Many copies of one position, and positions off the board: one cell per position is kept,
@@ -226,13 +232,18 @@ TEST(GameDataTest, PlayerDataFromTheHostReplacesTheRecordOnlyWhenItFits) {
     auto before = m->data;
     EXPECT_FALSE(m->OnGetPlayerData("AudioDB", R"({"score":9})"));
     EXPECT_FALSE(m->OnGetPlayerData("GameData", "{broken"));
-    EXPECT_FALSE(m->OnGetPlayerData("GameData", R"({"score":"nine"})"));
+    EXPECT_FALSE(m->OnGetPlayerData("GameData", "[1,2]"));
     EXPECT_EQ(m->data, before);
     EXPECT_EQ(m->data->score, 3);
     EXPECT_TRUE(m->OnGetPlayerData("GameData", R"({"score":9,"diamond":4})"));
     EXPECT_EQ(m->data->score, 9);
     EXPECT_EQ(m->data->diamond, 4);
     EXPECT_EQ(m->data->tutorialStep, 1);  // missing members: initial values
+    // A member that does not fit costs only itself.
+    EXPECT_TRUE(m->OnGetPlayerData("GameData", R"({"score":"nine","diamond":-5,"isNoAd":true})"));
+    EXPECT_EQ(m->data->score, 0);
+    EXPECT_EQ(m->data->diamond, 0);
+    EXPECT_TRUE(m->data->isNoAd);
     engine::Log::SetConsole(true);
 }
 
@@ -360,8 +371,7 @@ TEST(GameDataManagerTest, DamagedPlayerRecordsStartTheGameAndAreKeptAside) {
         {"damaged", "\xff\xfe{{{"},
         {"truncated", text.substr(0, text.size() - 7)},
         {"empty", ""},
-        {"wrongly typed", R"({"score":0,"mapBlockList":[{"row":"ten","col":1,"blockColor":0,"secondColor":6}]})"},
-        {"wrong colour", R"({"blockGroupList":[{"touchFieldIndex":0,"id":1,"colors":[0,17]}]})"},
+        {"a list, not a record", "[1,2,3]"},
     };
     for (const auto& [what, content] : cases) {
         engine::Driver d;

@@ -190,7 +190,8 @@ TEST_F(ApiTest, NoServerReachableLeavesEverythingAsItWas) {
 }
 
 TEST_F(ApiTest, LoginAnswerWithoutPlayerIdSendsNoFollowUps) {
-    for (const char* body : {R"({"ec":0})", R"({"ec":0,"playerid":"abc"})", R"({"ec":0,"playerid":1e12})", R"({"ec":3})"}) {
+    for (const char* body : {R"({"ec":0})", R"({"ec":0,"playerid":"abc"})", R"({"ec":0,"playerid":1e12})", R"({"ec":3})",
+                             R"({"ec":0,"playerid":-5})", R"({"ec":0,"playerid":0})"}) {
         NewWorld();
         server->ClearRequests();
         server->Script("login", {body});
@@ -215,6 +216,7 @@ TEST_F(ApiTest, BindAnswerMovesToTheOldPlayerAndAlwaysAnnounces) {
     const Case cases[] = {
         {R"({"ec":0,"oldPlayerid":12})", 12, {"getPlayerData", "getWithdrawConfig", "getWeekRankWithdrawConfig"}},
         {R"({"ec":0})", 5, {}},
+        {R"({"ec":0,"oldPlayerid":-5})", 5, {}},
     };
     for (const auto& c : cases) {
         NewWorld();
@@ -319,7 +321,8 @@ TEST_F(ApiTest, PlayerDataCountersAndWithdrawRecord) {
 TEST_F(ApiTest, MalformedPlayerDataChangesNothing) {
     for (const char* data :
          {R"("text")", R"({"maxlevel":"high"})", R"({"loginday":3,"withdrawalrecord":{"cash":"1"}})",
-          R"({"totalcash":5,"withdrawalrecord":[1]})", R"({"videonum":2,"nickname":{"a":1}})", R"({"loginday":99999999999})"}) {
+          R"({"totalcash":5,"withdrawalrecord":[1]})", R"({"videonum":2,"nickname":{"a":1}})", R"({"loginday":99999999999})",
+          R"({"nickname":"Ann","videonum":-2})", R"({"loginday":3,"withdrawalrecord":{"cash":[1,0,7]}})"}) {
         NewWorld();
         server->Script("getPlayerData", {std::string(R"({"ec":0,"data":)") + data + "}"});
         int events = 0;

@@ -56,15 +56,10 @@ std::string ReadFile(const fs::path& path, bool& ok) {
     return ok ? std::move(*text) : std::string();
 }
 
-// A JSON object read within the bounds of outside data; none (reported) otherwise.
-std::optional<ordered_json> ReadObject(const std::string& text, const fs::path& path) {
-    std::string error;
-    auto j = engine::ReadJson(text, engine::kMaxRecordJsonBytes, &error);
-    if (j && !j->is_object()) error = "is not a JSON object";
-    if (!j || !j->is_object()) {
-        engine::Log::Error("plugin simulator: " + path.string() + " " + error + "; using defaults");
-        return std::nullopt;
-    }
+// A JSON object read within the bounds of outside data; none otherwise.
+std::optional<ordered_json> ReadObject(const std::string& text) {
+    auto j = engine::ReadJson(text, engine::kMaxRecordJsonBytes);
+    if (!j || !j->is_object()) return std::nullopt;
     return j;
 }
 
@@ -76,10 +71,11 @@ PluginSimulator::PluginSimulator(PluginSimOptions options) : options_(options) {
         bool ok = false;
         const std::string text = ReadFile(path, ok);
         if (ok) {
-            if (auto parsed = ReadObject(text, path)) {
+            if (auto parsed = ReadObject(text)) {
                 const ordered_json& j = *parsed;
+                // Seconds within 0..600 (a value past them is brought to them, a word ignored).
                 auto num = [&](const char* key, float& out) {
-                    if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<float>();
+                    if (auto it = j.find(key); it != j.end() && it->is_number()) out = std::clamp(it->get<float>(), 0.0f, 600.0f);
                 };
                 auto flag = [&](const char* key, bool& out) {
                     if (auto it = j.find(key); it != j.end() && it->is_boolean()) out = it->get<bool>();
@@ -89,6 +85,8 @@ PluginSimulator::PluginSimulator(PluginSimOptions options) : options_(options) {
                 num("videoSeconds", options_.videoSeconds);
                 num("advertSeconds", options_.advertSeconds);
                 num("splashSeconds", options_.splashSeconds);
+            } else {
+                engine::Log::Error("plugin simulator: " + path.string() + " is not a JSON object; using the defaults");
             }
         }
     }
@@ -138,8 +136,14 @@ void PluginSimulator::LoadDeviceData() {
     bool ok = false;
     const std::string text = ReadFile(DeviceDataPath(), ok);
     if (!ok) return;
-    auto j = ReadObject(text, DeviceDataPath());
-    if (!j) return;
+    auto j = ReadObject(text);
+    if (!j) {
+        // Kept aside, not overwritten by the next save: it may hold what a tester set by hand.
+        const std::string aside = engine::Storage::MoveAside(DeviceDataPath());
+        engine::Log::Error("plugin simulator: " + DeviceDataPath() + " is not a JSON object; " +
+                           (aside.empty() ? "it could not be moved aside" : "moved aside to " + aside) + "; using defaults");
+        return;
+    }
     // The file's members win over the defaults; members it does not name keep theirs.
     for (auto it = j->begin(); it != j->end(); ++it) d[it.key()] = it.value();
 }
@@ -160,9 +164,18 @@ void PluginSimulator::AppendAnalytics(const std::string& call, const std::string
     else
         line["text"] = text;
     std::error_code ec;
-    fs::create_directories(fs::path(AnalyticsPath()).parent_path(), ec);
+    const fs::path path = AnalyticsPath();
+    fs::create_directories(path.parent_path(), ec);
+    // Bounded: a full log becomes the one before (replacing an older one) and a new one starts.
+    const auto size = fs::is_regular_file(fs::symlink_status(path, ec)) ? fs::file_size(path, ec) : 0;
+    if (!ec && size >= options_.analyticsMaxBytes) {
+        fs::path older = path;
+        older.replace_extension(".1.jsonl");
+        fs::rename(path, older, ec);
+        if (ec) engine::Log::Warning("plugin simulator: cannot start a new " + path.string() + " (" + ec.message() + ")");
+    }
     // One whole line or nothing; a failure is reported by the store, once while it lasts.
-    engine::Storage::AppendLine(AnalyticsPath(), PlatformText::Dump(line));
+    engine::Storage::AppendLine(path.string(), PlatformText::Dump(line));
 }
 
 void PluginSimulator::Report(const char* object, const char* method, const std::string& argument) {

@@ -17,6 +17,7 @@
 // Options come from the constructor, overlaid by <data dir>/plugin_sim.json when present
 // (members "videoReady", "bannerReady", "videoSeconds", "advertSeconds", "splashSeconds").
 // A call the plugin does not have throws engine::JavaException, as the JVM would.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -37,6 +38,9 @@ struct PluginSimOptions {
     float toastSeconds = 2.0f;
     float pulseSeconds = 0.25f;   // shortest visible vibration pulse
     bool readOptionsFile = true;  // read <data dir>/plugin_sim.json
+    // analytics.jsonl is started afresh once it holds this much; the one before is kept as
+    // analytics.1.jsonl (so the log holds at most about twice this).
+    std::size_t analyticsMaxBytes = 1 << 20;
 };
 
 class PluginSimulator : public engine::JavaBridge {

@@ -4,4 +4,9 @@
 
 namespace VektaFramework {
 TS_DATA_RECORD_IMPL(AudioDB)
+
+void AudioDB::Repair(Repairs& repairs) {
+    KeepWithin(repairs, "musicVolume", musicVolume, 0.0f, 1.0f, 1.0f);
+    KeepWithin(repairs, "soundVolume", soundVolume, 0.0f, 1.0f, 1.0f);
+}
 }  // namespace VektaFramework

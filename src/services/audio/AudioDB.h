@@ -19,6 +19,8 @@ public:
         v("musicVolume", musicVolume);
         v("soundVolume", soundVolume);
     }
+    // Volumes within 0..1.
+    void Repair(Repairs& repairs) override;
 };
 
 }  // namespace VektaFramework
