@@ -1,5 +1,6 @@
 #include "GameServer.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "Http.h"
 #include "Pool.h"
+#include "Schema.h"
 #include "Store.h"
 #include "Token.h"
 
@@ -118,8 +120,11 @@ struct GameServer::Impl {
         std::fflush(stdout);
     }
 
+    std::mutex openMutex;
+    std::atomic<bool> opened{false};
+
     bool OpenStore() {
-        static std::mutex openMutex;
+        if (opened.load(std::memory_order_acquire)) return true;
         std::lock_guard lock(openMutex);
         if (pool) return true;
         auto p = std::make_unique<db::Pool>(options.dbPath, options.dbPool, [this](const std::string& l) { Log(l); });
@@ -129,6 +134,7 @@ struct GameServer::Impl {
             return false;
         }
         pool = std::move(p);
+        opened.store(true, std::memory_order_release);
         return true;
     }
 
@@ -583,6 +589,16 @@ int GameServer::Start() {
     if (!s.port) s.http.reset();
     return s.port;
 }
+
+bool GameServer::Open() { return impl_->OpenStore(); }
+
+int GameServer::SchemaVersion() {
+    int v = 0;
+    impl_->WithStore([&](Store& st) { v = db::SchemaVersion(st.connection()); });
+    return v;
+}
+
+std::string GameServer::StoreName() const { return db::Describe(impl_->options.dbPath); }
 
 bool GameServer::Run() {
     if (!Start()) return false;

@@ -73,6 +73,12 @@ public:
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
 
+    // Opens the store (brings its schema up to date); false with error() set when it cannot.
+    bool Open();
+    // The schema version of the open store.
+    int SchemaVersion();
+    // The store for a log line (a PostgreSQL address without its password).
+    std::string StoreName() const;
     // Opens the store and starts listening on a thread; the bound port, or 0 on failure.
     int Start();
     // Blocks, serving until Stop (from another thread).

@@ -41,6 +41,9 @@ public:
             conn_ = nullptr;
             throw Error(Error::Code::Lost, msg);
         }
+        // The server's notices ("relation already exists, skipping") are no news to us.
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
         Script(kStatementTimeout);
     }
     ~PostgresConnection() override { PQfinish(conn_); }

@@ -1,4 +1,4 @@
-// tumblestack-gameserver: the development game server. See README.md ("Development game server").
+// tumblestack-gameserver: the game server. See gameserver/README.md.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +11,18 @@ namespace {
 
 void Usage() {
     std::puts(
-        "usage: tumblestack-gameserver [--db FILE] [--port N] [--path /game] [--quiet]\n"
-        "                              [--show-player ID] [--count-players]\n"
+        "usage: tumblestack-gameserver [--db FILE|postgresql://...] [--port N] [--host ADDRESS] [--path /game]\n"
+        "                              [--threads N] [--db-pool N] [--backlog N] [--max-connections N]\n"
+        "                              [--read-timeout-ms N] [--max-body-bytes N] [--rate-limit N] [--rate-burst N]\n"
+        "                              [--token-days N] [--quiet]\n"
+        "                              [--show-player ID] [--count-players] [--schema-version]\n"
         "                              [--bind-openid ID OPENID]\n"
         "                              [--add-rank-reward ID RANK_INDEX CASH RECORD_DATE VALID_DAY]\n"
-        "Serves the game's protocol on http://127.0.0.1:PORT/PATH (default 8470, /game) and keeps\n"
-        "its players in FILE (default gameserver.sqlite). The other options act on the store and exit.");
+        "Serves the game's protocol on http://127.0.0.1:PORT/PATH (default 8470, /game) and keeps its\n"
+        "players in FILE (SQLite, default gameserver.sqlite, or $TUMBLESTACK_GAMESERVER_DB) or in a\n"
+        "PostgreSQL database (its password in ~/.pgpass or PGPASSWORD, not in the address).\n"
+        "--rate-limit: requests per second from one address (default 50; 0: none).\n"
+        "The other options act on the store and exit.");
 }
 
 bool ReadInt(const char* s, int& out) {
@@ -27,12 +33,23 @@ bool ReadInt(const char* s, int& out) {
     return true;
 }
 
+bool ReadCount(const char* s, int& out) { return ReadInt(s, out) && out >= 0; }
+
+bool ReadRate(const char* s, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (!s[0] || *end || !(v >= 0) || v > 1e9) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     gameserver::Options options;
     options.verbose = true;
-    enum class Task { Serve, Show, Count, Bind, Reward } task = Task::Serve;
+    if (const char* db = std::getenv("TUMBLESTACK_GAMESERVER_DB"); db && *db) options.dbPath = db;
+    enum class Task { Serve, Show, Count, Bind, Reward, Version } task = Task::Serve;
     int id = 0, rankIndex = 0, cash = 0;
     std::string openid, recordDate, validDay;
     for (int i = 1; i < argc; ++i) {
@@ -44,6 +61,30 @@ int main(int argc, char** argv) {
             ++i;
         else if (a == "--path" && more(1) && argv[i + 1][0] == '/')
             options.path = argv[++i];
+        else if (a == "--host" && more(1))
+            options.host = argv[++i];
+        else if (a == "--threads" && more(1) && ReadCount(argv[i + 1], options.threads) && options.threads > 0)
+            ++i;
+        else if (a == "--db-pool" && more(1) && ReadCount(argv[i + 1], options.dbPool) && options.dbPool > 0)
+            ++i;
+        else if (a == "--backlog" && more(1) && ReadCount(argv[i + 1], options.backlog) && options.backlog > 0)
+            ++i;
+        else if (a == "--max-connections" && more(1) && ReadCount(argv[i + 1], options.maxConnections) &&
+                 options.maxConnections > 0)
+            ++i;
+        else if (a == "--read-timeout-ms" && more(1) && ReadCount(argv[i + 1], options.readTimeoutMs) &&
+                 options.readTimeoutMs > 0)
+            ++i;
+        else if (a == "--max-body-bytes" && more(1) && ReadCount(argv[i + 1], options.maxBodyBytes) && options.maxBodyBytes > 0)
+            ++i;
+        else if (a == "--rate-limit" && more(1) && ReadRate(argv[i + 1], options.rateLimit))
+            ++i;
+        else if (a == "--rate-burst" && more(1) && ReadRate(argv[i + 1], options.rateBurst))
+            ++i;
+        else if (a == "--token-days" && more(1) && ReadCount(argv[i + 1], options.tokenDays) && options.tokenDays > 0)
+            ++i;
+        else if (a == "--schema-version")
+            task = Task::Version;
         else if (a == "--quiet")
             options.verbose = false;
         else if (a == "--show-player" && more(1) && ReadInt(argv[i + 1], id)) {
@@ -72,7 +113,12 @@ int main(int argc, char** argv) {
     }
 
     gameserver::GameServer server(options);
+    if (task != Task::Serve && !server.Open()) {
+        std::fprintf(stderr, "tumblestack-gameserver: %s\n", server.error().c_str());
+        return 1;
+    }
     switch (task) {
+        case Task::Version: std::printf("%d\n", server.SchemaVersion()); return 0;
         case Task::Show: {
             auto p = server.PlayerJson(id);
             if (!p) {
@@ -106,7 +152,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblestack-gameserver: %s\n", server.error().c_str());
         return 1;
     }
-    std::printf("tumblestack-gameserver: serving %s, players in %s\n", server.Url().c_str(), options.dbPath.c_str());
+    std::printf("tumblestack-gameserver: serving %s, players in %s\n", server.Url().c_str(), server.StoreName().c_str());
     std::fflush(stdout);
     int sig = 0;
     sigwait(&set, &sig);

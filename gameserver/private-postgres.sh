@@ -3,7 +3,7 @@
 # on a free port of 127.0.0.1 only (no Unix socket), with a random password that only the caller
 # can read.
 #
-#   gameserver/private-postgres.sh start DIR [--watch PID]   starts it; prints its address
+#   gameserver/private-postgres.sh start DIR [--watch PID|--watch-parent]   starts it; prints its address
 #   gameserver/private-postgres.sh stop DIR                  stops it (at once) and removes DIR
 #
 # After start, DIR/url holds the address (postgresql://tumblestack@127.0.0.1:PORT/postgres) and
@@ -39,6 +39,7 @@ case "$cmd" in
   start)
     watch=""
     [ "${3:-}" = "--watch" ] && watch=${4:-}
+    [ "${3:-}" = "--watch-parent" ] && watch=$PPID
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
     rm -rf "$dir/data" "$dir/url" "$dir/pgpass" "$dir/log"

@@ -148,9 +148,12 @@ TEST_F(ApiTest, LoginChainThenFollowUpsCarryTheNewPlayerId) {
     EXPECT_EQ(m->withdrawConfigs[1].videoNumLimit, 10);
     EXPECT_EQ(m->rankWithdrawConfigs.at("week").size(), 3u);
 
-    // A later start with the stored id logs in as the same player.
+    // A later start with the stored id and token logs in as the same player.
+    const std::string token = User().token;
+    ASSERT_FALSE(token.empty());
     NewWorld();
     User().playerId = id;
+    User().token = token;
     GxHttpRequest::Init();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(User().playerId, id);

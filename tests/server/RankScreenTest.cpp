@@ -31,15 +31,15 @@ struct RankScreenTest : servertest::ServerFixture {
     GameData& Data() { return *GameDataManager::Instance()->data; }
     // Another player on the server with a name and both ranking values.
     void OtherPlayer(const std::string& name, int week, int total) {
-        const int id = Json::parse(server->Handle(R"({"action":"login","playerid":0})"))["playerid"].get<int>();
-        const std::string pid = std::to_string(id);
-        server->Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"info":)" +
-                       Json(Json{{"nickname", name}}.dump()).dump() + "}");
-        if (week > 0)
-            server->Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"rankInfo":)" +
-                           Json(Json{{"week", week}}.dump()).dump() + "}");
-        server->Handle(R"({"action":"updatePlayerData","playerid":)" + pid + R"(,"rankInfo":)" +
-                       Json(Json{{"total", total}}.dump()).dump() + "}");
+        const Json login = Json::parse(server->Handle(R"({"action":"login","playerid":0})"));
+        const int id = login["playerid"].get<int>();
+        auto upload = [&](const char* member, const Json& value) {
+            server->Handle(
+                Json{{"action", "updatePlayerData"}, {"playerid", id}, {member, value.dump()}, {"token", login["token"]}}.dump());
+        };
+        upload("info", Json{{"nickname", name}});
+        if (week > 0) upload("rankInfo", Json{{"week", week}});
+        upload("rankInfo", Json{{"total", total}});
     }
     // The game scene in English (the rank button is there), logged in to the server if `online`.
     void StartGame(bool online) {

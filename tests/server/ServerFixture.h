@@ -1,5 +1,6 @@
 #pragma once
-// A development game server on 127.0.0.1 (in memory) and a fresh world pointed at it.
+// A game server on 127.0.0.1 (SQLite in memory, or a fresh PostgreSQL database when
+// TS_SERVER_TEST_STORE=postgres) and a fresh world pointed at it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "server/GxHttpRequest.h"
 #include "server/GxHttpResponse.h"
 #include "server/GxServerManager.h"
+#include "testing/TestPostgres.h"
 
 namespace servertest {
 
@@ -33,6 +35,7 @@ struct Recorder : Gxtech::GxHttpResponse {
 };
 
 struct ServerFixture : ::testing::Test {
+    std::unique_ptr<gameserver::testing::PostgresDatabase> postgres;
     std::unique_ptr<gameserver::GameServer> server;
     std::unique_ptr<engine::Driver> driver;
     std::shared_ptr<FakePlatform> platform;
@@ -40,11 +43,13 @@ struct ServerFixture : ::testing::Test {
     void SetUp() override {
         gameserver::Options o;
         o.dbPath = ":memory:";
+        if (const char* store = std::getenv("TS_SERVER_TEST_STORE"); store && std::string(store) == "postgres") {
+            postgres = std::make_unique<gameserver::testing::PostgresDatabase>();
+            ASSERT_TRUE(postgres->ok()) << postgres->error();
+            o.dbPath = postgres->url();
+        }
         o.port = 0;
         o.recordRequests = true;
-        // The client does not send its session token yet: rank uploads and withdrawals pass
-        // without one here.
-        o.checkTokens = false;
         server = std::make_unique<gameserver::GameServer>(o);
         ASSERT_NE(server->Start(), 0) << server->error();
         NewWorld();
@@ -53,6 +58,8 @@ struct ServerFixture : ::testing::Test {
         Gxtech::GxServerManager::SetServerUrlOverride("");
         driver.reset();
         server->Stop();
+        server.reset();
+        postgres.reset();
     }
 
     // A fresh world whose only server entry is the test server (with its saves in `dataDir`,
