@@ -408,6 +408,20 @@ TEST_F(SimFixture, TheOverlayShowsTheSheetsAndItsButtonsAnswerTheSimulator) {
     EXPECT_FALSE(child("Store")->activeSelf());
     const int w = engine::Screen::width(), h = engine::Screen::height();
 
+    // A vibration is counted, not drawn: nothing of the overlay comes over the game for it.
+    auto shown = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < overlay->transform()->childCount(); ++i)
+            if (overlay->transform()->GetChild(i)->gameObject()->activeSelf())
+                out.push_back(overlay->transform()->GetChild(i)->gameObject()->name());
+        return out;
+    };
+    const auto quiet = shown();
+    AndroidHelper::CallActivityMethod("StartVibrator", {std::vector<std::int64_t>{0, 60}, std::int32_t{-1}});
+    d.Frame();
+    EXPECT_TRUE(sim->screen().pulsing);
+    EXPECT_EQ(shown(), quiet);
+
     Buy("diamond_3");
     d.Frame();
     EXPECT_TRUE(child("Store")->activeSelf());

@@ -139,12 +139,12 @@ void PluginOverlay::Build() {
     Label(At("Text", cancelGo->transform(), {0, 0, cancel.width, cancel.height}), mid, Color(0.15f, 0.15f, 0.15f, 1))->text =
         "Cancel";
 
-    // Toasts in the middle of the screen; the vibration pulse as a red bar at the top.
+    // Toasts in the middle of the screen. A vibration is felt, not seen: nothing is drawn for it
+    // (a bar over the game's top row looked like a broken part of the screen); the simulator
+    // counts it and the log names it.
     toast_ = At("Toast", root, {fw * 0.1f, fh * 0.45f, fw * 0.8f, fh * 0.06f});
     Fill(toast_.get(), Color(0.1f, 0.1f, 0.1f, 0.85f), false);
     toastText_ = Label(At("Text", toast_->transform(), {0, 0, fw * 0.8f, fh * 0.06f}), mid, Color::White());
-    pulse_ = At("Pulse", root, {fw * 0.3f, fh - fh * 0.02f, fw * 0.4f, fh * 0.02f});
-    Fill(pulse_.get(), Color(0.9f, 0.15f, 0.15f, 1), false);
 }
 
 void PluginOverlay::Rebuild() {
@@ -189,7 +189,6 @@ void PluginOverlay::Refresh() {
     if (store) productText_->text = "Product: " + s.productId;
     toast_->SetActive(!s.toasts.empty());
     if (!s.toasts.empty()) toastText_->text = s.toasts.back();
-    pulse_->SetActive(s.pulsing);
 }
 
 }  // namespace VektaFramework

@@ -1,8 +1,8 @@
 #pragma once
 // Draws what the desktop plugin simulator shows, on a canvas above everything: full-screen
 // adverts with their countdown and close button, the banner strip, the store sheet with Buy and
-// Cancel, toasts and vibration pulses. Its buttons answer the simulator, and while a sheet is up
-// its backdrop takes every touch, as the plugin's own screens do on a phone.
+// Cancel and toasts (vibrations are counted by the simulator, not drawn). Its buttons answer the simulator, and while a sheet is
+// up its backdrop takes every touch, as the plugin's own screens do on a phone.
 #include <memory>
 
 #include "engine/Component.h"
@@ -35,7 +35,7 @@ private:
 
     std::weak_ptr<PluginSimulator> sim_;
     int builtWidth_ = 0, builtHeight_ = 0;
-    engine::Ptr<engine::GameObject> advert_, banner_, store_, toast_, pulse_;
+    engine::Ptr<engine::GameObject> advert_, banner_, store_, toast_;
     engine::Ptr<engine::Text> advertTitle_, advertInfo_, countdown_, closeLabel_, productText_, toastText_;
     engine::Ptr<engine::Image> closeImage_;
 };

@@ -320,6 +320,7 @@ bool PluginSimulator::CallActivity(const std::string& method, const engine::Java
     long long ms = 0;
     for (size_t i = 1; i < pattern.size(); i += 2) ms += std::max<std::int64_t>(0, pattern[i]);
     ++vibrations_;
+    engine::Log::Debug("plugin simulator: vibration of " + std::to_string(ms) + " ms");
     pulseLeft_ = std::max(options_.pulseSeconds, static_cast<float>(ms) / 1000.0f);
     screen_.pulsing = true;
     return true;

@@ -36,7 +36,7 @@ struct PluginSimOptions {
     float advertSeconds = 3.0f;  // countdown before an interstitial can be closed
     float splashSeconds = 2.0f;  // a splash closes by itself after this
     float toastSeconds = 2.0f;
-    float pulseSeconds = 0.25f;   // shortest visible vibration pulse
+    float pulseSeconds = 0.25f;   // shortest vibration pulse
     bool readOptionsFile = true;  // read <data dir>/plugin_sim.json
     // analytics.jsonl is started afresh once it holds this much; the one before is kept as
     // analytics.1.jsonl (so the log holds at most about twice this).
@@ -58,7 +58,7 @@ public:
         std::string productId;   // while the store sheet is up
         bool bannerShown = false;
         std::vector<std::string> toasts;  // toasts on screen, oldest first
-        bool pulsing = false;             // a vibration pulse is on screen
+        bool pulsing = false;             // a vibration pulse is running (felt, not drawn)
     };
 
     explicit PluginSimulator(PluginSimOptions options = {});
