@@ -41,14 +41,15 @@ const char* kHelp =
     "  --seed N              seed of the random source (default: a fresh one per run)\n"
     "  --headless            no window and no audio device\n"
     "  --frames N            run N frames, then quit through the normal quit path\n"
-    "  --fixed-dt S          frame delta in seconds instead of the measured one\n"
+    "  --fixed-dt S          frame delta in seconds instead of the measured one (headless: frames\n"
+    "                        then run as fast as they can; without it they are paced in real time)\n"
     "  --screenshot FILE     write the last frame as PNG (headless: SDL's software renderer)\n"
     "  --size WxH            screen size in pixels (headless picture or window), e.g. 1080x2340\n"
     "  --language L          English or Chinese\n"
     "  --platform P          China, Google or Facebook (overrides the settings asset)\n"
     "  --gallery             show the art and UI gallery instead of the game\n"
     "  --autoplay            a greedy player plays the game, game after game\n"
-    "  --no-vsync            do not wait for the display between frames\n"
+    "  --no-vsync            do not wait for the display (or, headless, the clock) between frames\n"
     "  --server URL          the game-server endpoint (development and tests)\n"
     "  --no-plugin           run without the (simulated) Android plugin: no adverts, store or device data\n"
     "  --plugin-show WHAT    open a simulated plugin screen at start: video, interstitial, native,\n"
@@ -310,7 +311,11 @@ int main(int argc, char** argv) {
     loop.frames = o.frames;
     loop.fixedDt = o.fixedDt;
     loop.windowed = !o.headless;
-    loop.paced = loop.windowed && o.vsync;
+    // A window waits for the display; a headless run with a fixed frame delta runs as fast as it
+    // can (tests, pictures, simulations); a headless run on the measured clock is a game running
+    // in real time and is paced at the target frame rate like a window (it spun a whole core,
+    // hundreds of thousands of frames a second, otherwise). --no-vsync lifts the pacing.
+    loop.paced = o.vsync && (loop.windowed || o.fixedDt <= 0);
     const std::string screenshot = o.screenshot;
     const bool windowed = loop.windowed;
     static int rc = 0;
