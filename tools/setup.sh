@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing Tumblestack need.
 # Idempotent: only missing packages are installed. Works as root or through sudo.
+#
+#   tools/setup.sh           the Debian packages (enough to build and play the game)
+#   tools/setup.sh --tests   also the browser tests' Node packages (npm ci in tools/web/test);
+#                            tools/test.sh asks for them
 set -euo pipefail
+tests=0
+for a in "$@"; do
+  case "$a" in
+    --tests) tests=1 ;;
+    *) echo "setup: unknown option $a (the only option is --tests)" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
@@ -25,9 +36,11 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-# The browser tests' Node packages (tools/web/test/package-lock.json); npm drives no browser
-# download here: the tests use Debian's chromium.
+# The browser tests' Node packages (tools/web/test/package-lock.json), on the test path only: a
+# player's build needs no Node package. npm drives no browser download here: the tests use
+# Debian's chromium.
 web_node_modules() {
+  [ "$tests" -eq 1 ] || return 0
   local dir
   dir="$(cd "$(dirname "$0")" && pwd)/web/test"
   if [ ! -d "$dir/node_modules/chrome-remote-interface" ] || [ "$dir/package-lock.json" -nt "$dir/node_modules/.package-lock.json" ]; then

@@ -7,7 +7,7 @@
 # is neither reconfigured nor rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/setup.sh --tests
 JOBS=${JOBS:-$(nproc)}
 
 echo "== format =="

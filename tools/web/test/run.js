@@ -1,9 +1,18 @@
 'use strict';
 // The browser tests: Debian's Chromium, headless, plays the page built in build-web/ (or the
 // folder given as the first argument) served from 127.0.0.1. Exit status 0 when every case
-// passes, 1 otherwise; 77 (skipped) when there is no page or no Chromium.
+// passes, 1 otherwise; 77 (skipped) when there is no page, no Chromium or no Node packages.
 const fs = require('fs');
 const path = require('path');
+// The Node package that drives Chromium comes with `tools/setup.sh --tests` (npm ci here); a
+// build made for playing has none, and its tests skip instead of failing on the missing module.
+try {
+  require.resolve('chrome-remote-interface');
+} catch (e) {
+  console.log('web tests: the Node package chrome-remote-interface is not installed ' +
+    '(tools/setup.sh --tests installs it, or npm ci in tools/web/test); skipped');
+  process.exit(77);
+}
 const h = require('./harness');
 
 const root = path.resolve(process.argv[2] || path.join(__dirname, '../../../build-web'));
