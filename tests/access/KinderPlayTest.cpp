@@ -20,6 +20,7 @@
 #include "game_ui/BlockGroup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/ShakeCamera.h"
+#include "support/TempFolder.h"
 
 using VektaFramework::PopupManager;
 
@@ -38,11 +39,10 @@ TEST(KinderPlayRecord, ARecordFromBeforeTheSwitchesReadsSymbolsOnAndTheDevicesMo
         ASSERT_NE(at, std::string::npos) << key;
         text.erase(at, std::string(key).size());
     }
+    const TempFolder dataDir("ts-kinder");
+    dataDir.Write("GameData.json", text);
     engine::DriverOptions o;
-    o.dataDir = (std::filesystem::temp_directory_path() / ("ts-kinder-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(o.dataDir);
-    std::filesystem::create_directories(o.dataDir);
-    std::ofstream(std::filesystem::path(o.dataDir) / "GameData.json") << text;
+    o.dataDir = dataDir.str();
     {
         engine::Driver d(o);
         const GameData& g = *GameDataManager::Instance()->data;
@@ -50,7 +50,6 @@ TEST(KinderPlayRecord, ARecordFromBeforeTheSwitchesReadsSymbolsOnAndTheDevicesMo
         EXPECT_EQ(g.reduceMotion, -1);
         EXPECT_EQ(g.ToJsonText(), before.ToJsonText());  // nothing else changed
     }
-    std::filesystem::remove_all(o.dataDir);
 }
 
 TEST(KinderPlayRecord, ReducedMotionIsThePlayersChoiceElseTheDevicesPreference) {
@@ -192,8 +191,8 @@ namespace {
 // none) and a scratch XDG_CONFIG_HOME the GTK settings.
 TEST(KinderPlayDevice, TheDesktopsReduceMotionPreferenceIsRead) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("ts-motion-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const TempFolder scratch("ts-motion");
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "bin");
     fs::create_directories(dir / "config" / "gtk-3.0");
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -236,7 +235,6 @@ TEST(KinderPlayDevice, TheDesktopsReduceMotionPreferenceIsRead) {
     else
         ::unsetenv("XDG_CONFIG_HOME");
     engine::Application::SetPrefersReducedMotion(std::nullopt);
-    fs::remove_all(dir);
 }
 
 }  // namespace

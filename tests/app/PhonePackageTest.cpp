@@ -12,6 +12,7 @@
 
 #include "engine/AssetCopy.h"
 #include "engine/ui/FontFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::AssetCopy;
@@ -25,41 +26,29 @@ std::string FileText(const fs::path& p) {
     return s.str();
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/tumblestack-package-XXXXXX";
-        if (::mkdtemp(tmpl)) path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 TEST(PackagedFontsTest, OnlyARegularFileOfTheRightNameIsAShippedFont) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
+    const TempFolder dir("tumblestack-package");
+    ASSERT_FALSE(dir.path().empty());
     int face = 7;
     EXPECT_EQ(engine::FindPackagedFontFile("", false, &face), "");
     EXPECT_EQ(face, 0);
-    EXPECT_EQ(engine::FindPackagedFontFile((dir.path / "none").string(), false, nullptr), "");
-    fs::create_directories(dir.path / "cjk.ttf");  // a folder of that name is not a font
-    std::ofstream(dir.path / "latin.ttf") << "font";
-    EXPECT_EQ(engine::FindPackagedFontFile(dir.path.string(), false, nullptr), (dir.path / "latin.ttf").string());
-    EXPECT_EQ(engine::FindPackagedFontFile(dir.path.string(), true, nullptr), "");
+    EXPECT_EQ(engine::FindPackagedFontFile((dir.path() / "none").string(), false, nullptr), "");
+    fs::create_directories(dir.path() / "cjk.ttf");  // a folder of that name is not a font
+    std::ofstream(dir.path() / "latin.ttf") << "font";
+    EXPECT_EQ(engine::FindPackagedFontFile(dir.path().string(), false, nullptr), (dir.path() / "latin.ttf").string());
+    EXPECT_EQ(engine::FindPackagedFontFile(dir.path().string(), true, nullptr), "");
 }
 
 #ifdef TS_ANDROID_ASSETS_COMMAND
 TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    const fs::path package = dir.path / "apk-assets";
+    const TempFolder dir("tumblestack-package");
+    ASSERT_FALSE(dir.path().empty());
+    const fs::path package = dir.path() / "apk-assets";
     const std::string make =
         std::string(TS_ANDROID_ASSETS_COMMAND)
             .insert(std::string(TS_ANDROID_ASSETS_COMMAND).find(" -P "), " -DOUT=\"" + package.string() + "\"");
-    ASSERT_EQ(std::system((make + " > \"" + (dir.path / "make.txt").string() + "\" 2>&1").c_str()), 0)
-        << FileText(dir.path / "make.txt");
+    ASSERT_EQ(std::system((make + " > \"" + (dir.path() / "make.txt").string() + "\" 2>&1").c_str()), 0)
+        << FileText(dir.path() / "make.txt");
 
     // The manifest lists the fonts with the assets, so the copy-out carries them.
     const std::string manifest = FileText(package / "manifest.txt");
@@ -84,13 +73,13 @@ TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
     }
     TTF_Quit();
 
-    auto r = AssetCopy::CopyOut((dir.path / "internal").string(), "1.0.0",
+    auto r = AssetCopy::CopyOut((dir.path() / "internal").string(), "1.0.0",
                                 [&](const std::string& path) { return AssetCopy::ReadWithSdl((package / path).string()); });
     ASSERT_TRUE(r.ok) << r.error;
 
-    const fs::path log = dir.path / "log.txt", shot = dir.path / "shot.png";
+    const fs::path log = dir.path() / "log.txt", shot = dir.path() / "shot.png";
     const std::string run = std::string("\"") + TS_GAME_EXE + "\" --headless --no-plugin --seed 3 --frames 300 --fixed-dt 0.05" +
-                            " --language Chinese --assets \"" + r.folder + "\" --data-dir \"" + (dir.path / "data").string() +
+                            " --language Chinese --assets \"" + r.folder + "\" --data-dir \"" + (dir.path() / "data").string() +
                             "\" --screenshot \"" + shot.string() + "\" > \"" + log.string() + "\" 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << FileText(log);
     const std::string out = FileText(log);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +27,9 @@ std::string ReadAll(const fs::path& p) {
 }
 
 TEST(QuitSignalTest, AHeadlessRunQuitsThroughTheNormalPathOnSigterm) {
-    char tmpl[] = "/tmp/tumblestack-sigterm-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const fs::path dir = tmpl;
+    const TempFolder scratch("tumblestack-sigterm");
+    ASSERT_FALSE(scratch.path().empty());
+    const fs::path& dir = scratch.path();
     const fs::path log = dir / "log.txt";
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -72,8 +73,6 @@ TEST(QuitSignalTest, AHeadlessRunQuitsThroughTheNormalPathOnSigterm) {
     EXPECT_NE(out.find("quit after"), std::string::npos) << out;
     // The quit saves ran: the record still holds the game, readable.
     EXPECT_NE(ReadAll(record).find("\"tutorialStep\""), std::string::npos);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 }  // namespace

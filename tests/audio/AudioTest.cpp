@@ -11,6 +11,7 @@
 #include "services/audio/AudioClipSetting.h"
 #include "services/audio/AudioManager.h"
 #include "services/audio/AudioPlayer.h"
+#include "support/TempFolder.h"
 
 using namespace VektaFramework;
 namespace fs = std::filesystem;
@@ -41,9 +42,9 @@ TEST(AudioTest, EverySoundKeyOfTheGameHasAClipFile) {
 }
 
 TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesAKill) {
+    const TempFolder dataDir("ts-audio");
     engine::DriverOptions o;
-    o.dataDir = (fs::temp_directory_path() / ("ts-audio-" + std::to_string(::getpid()))).string();
-    fs::remove_all(o.dataDir);
+    o.dataDir = dataDir.str();
     {
         engine::Driver d(o);
         auto* a = AudioManager::Instance();
@@ -79,7 +80,6 @@ TEST(AudioTest, SwitchesStartOnAndMusicOffMutesAtOnceAndSurvivesAKill) {
         EXPECT_TRUE(a->musicSource()->mute());
         EXPECT_EQ(a->soundSource()->volume(), 0.5f);
     }
-    fs::remove_all(o.dataDir);
 }
 
 TEST(AudioTest, TheCurrentTrackIsNotRestartedAndAnotherTrackStartsFromItsBeginning) {

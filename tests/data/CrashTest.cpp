@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "record/GameData.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -70,9 +71,8 @@ int LoadNumber(engine::Storage::LoadOutcome& outcome) {
 }
 
 TEST(CrashTest, EveryLoadAfterAKillYieldsTheLastRecordOrTheOneBefore) {
-    const fs::path dir = fs::temp_directory_path() / ("ts-crash-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempFolder scratch("ts-crash");
+    const fs::path& dir = scratch.path();
     engine::Application::SetPersistentDataPath(dir.string());
     engine::Log::SetConsole(false);
 
@@ -129,7 +129,6 @@ TEST(CrashTest, EveryLoadAfterAKillYieldsTheLastRecordOrTheOneBefore) {
               << " kills left a temporary file behind; loads gave the last finished save " << sawLatest
               << " times and the save in flight " << sawInFlight << " times\n";
     engine::Log::SetConsole(true);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
+#include "support/TempFolder.h"
 
 using namespace VektaFramework;
 namespace fs = std::filesystem;
@@ -299,9 +300,9 @@ TEST(DataSingletonTest, FreshInstallStartsFromDefaultAndWritesNothingUntilPaused
 }
 
 TEST(DataSingletonTest, ARecordSurvivesARestartAndQuitSavesToo) {
+    const TempFolder dataDir("ts-data-restart");
     engine::DriverOptions o;
-    o.dataDir = (fs::temp_directory_path() / ("ts-data-restart-" + std::to_string(::getpid()))).string();
-    fs::remove_all(o.dataDir);
+    o.dataDir = dataDir.str();
     {
         engine::Driver d(o);
         SampleManager::Instance()->data->numbers = {1, 2, 3};
@@ -315,7 +316,6 @@ TEST(DataSingletonTest, ARecordSurvivesARestartAndQuitSavesToo) {
         ASSERT_EQ(m->data->notes.size(), 1u);
         EXPECT_EQ(m->data->notes[0].text, "four");
     }
-    fs::remove_all(o.dataDir);
 }
 
 TEST(DataSingletonTest, ClearResetAndClearAllFollowTheirRules) {

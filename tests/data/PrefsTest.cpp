@@ -6,6 +6,7 @@
 #include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Prefs;
@@ -13,9 +14,9 @@ using engine::Prefs;
 namespace {
 
 TEST(PrefsTest, ValuesAreWrittenAtOnceAndReadBackAfterARestart) {
+    const TempFolder dataDir("ts-prefs");
     engine::DriverOptions o;
-    o.dataDir = (fs::temp_directory_path() / ("ts-prefs-" + std::to_string(::getpid()))).string();
-    fs::remove_all(o.dataDir);
+    o.dataDir = dataDir.str();
     {
         engine::Driver d(o);
         EXPECT_FALSE(Prefs::HasKey("pauseTime"));
@@ -38,7 +39,6 @@ TEST(PrefsTest, ValuesAreWrittenAtOnceAndReadBackAfterARestart) {
         Prefs::DeleteAll();
         EXPECT_FALSE(Prefs::HasKey("pauseTime"));
     }
-    fs::remove_all(o.dataDir);
 }
 
 TEST(PrefsTest, ADamagedFileIsMovedAsideAndPreferencesStartEmpty) {

@@ -10,6 +10,7 @@
 #include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
+#include "support/TapUi.h"
 
 namespace {
 
@@ -17,13 +18,6 @@ struct GuidePagesTest : AppScreensFixture {
     void TearDown() override {
         engine::World::Reset();
         AppScreensFixture::TearDown();
-    }
-    void TapUi(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        d.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
     }
     static engine::GameObject* Child(engine::Component* c, const std::string& path) {
         engine::Transform* t = c ? c->transform()->Find(path) : nullptr;
@@ -37,9 +31,9 @@ struct GuidePagesTest : AppScreensFixture {
     GuideAnimationPopup* OpenFromTheSettings() {
         engine::GameObject* button =
             MainUI::inst->settingBtn_EN->activeSelf() ? MainUI::inst->settingBtn_EN.get() : MainUI::inst->settingBtn.get();
-        TapUi(button);
+        TapUi(d, button);
         d.Seconds(0.5f);
-        TapUi(Child(Shown<SettingPopup>(), "Panel/Guide"));
+        TapUi(d, Child(Shown<SettingPopup>(), "Panel/Guide"));
         d.Seconds(0.5f);
         return Shown<GuideAnimationPopup>();
     }
@@ -76,26 +70,26 @@ TEST_F(GuidePagesTest, ThePagesTurnWithTheArrowsAndTheGuideAlwaysOpensOnTheFirst
         EXPECT_EQ(PageShown(g), 0);
         EXPECT_FALSE(g->btnPrev->activeInHierarchy());
         for (int i = 1; i < 5; ++i) {
-            TapUi(g->btnNext.get());
+            TapUi(d, g->btnNext.get());
             EXPECT_EQ(PageShown(g), i);
         }
         EXPECT_FALSE(g->btnNext->activeInHierarchy()) << "the last page";
-        TapUi(g->btnPrev.get());
+        TapUi(d, g->btnPrev.get());
         EXPECT_EQ(PageShown(g), 3);
-        TapUi(Child(g, "panel/btnOk"));
+        TapUi(d, Child(g, "panel/btnOk"));
         d.Seconds(0.5f);
         EXPECT_EQ(Shown<GuideAnimationPopup>(), nullptr) << "closed from a middle page";
 
         // Back on the settings, which stayed open under it: the guide again.
         ASSERT_NE(Shown<SettingPopup>(), nullptr);
-        TapUi(Child(Shown<SettingPopup>(), "Panel/Guide"));
+        TapUi(d, Child(Shown<SettingPopup>(), "Panel/Guide"));
         d.Seconds(0.5f);
         g = Shown<GuideAnimationPopup>();
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(PageShown(g), 0) << "opens on the first page again";
-        TapUi(Child(g, "panel/btnOk"));
+        TapUi(d, Child(g, "panel/btnOk"));
         d.Seconds(0.5f);
-        TapUi(Child(Shown<SettingPopup>(), "Panel/Continue"));
+        TapUi(d, Child(Shown<SettingPopup>(), "Panel/Continue"));
         d.Seconds(0.5f);
     }
 }

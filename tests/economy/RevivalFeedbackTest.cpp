@@ -14,6 +14,7 @@
 #include "game_ui/Lang.h"
 #include "game_ui/RevivalPopup.h"
 #include "game_ui/Tips.h"
+#include "support/TapUi.h"
 
 using VektaFramework::PopupManager;
 
@@ -38,13 +39,6 @@ struct RevivalFeedbackTest : AppScreensFixture {
         auto all = engine::World::FindObjectsOfType<RevivalPopup>();
         return all.empty() ? nullptr : all.front();
     }
-    void TapUi(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        d.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
-    }
     static engine::GameObject* Child(engine::Component* c, const std::string& path) {
         engine::Transform* t = c ? c->transform()->Find(path) : nullptr;
         return t ? t->gameObject() : nullptr;
@@ -68,7 +62,7 @@ TEST_P(RevivalWordsTest, ThePopupSaysWhatRevivingDoesAndNoThanksEndsTheGame) {
     engine::GameObject* noThanks = Child(revival, "panel/btnNoThanks");
     ASSERT_NE(noThanks, nullptr);
     EXPECT_EQ(Child(revival, "panel/btnNoThanks/label")->GetComponent<engine::Text>()->text, GameLang::Translate("noThanks"));
-    TapUi(noThanks);
+    TapUi(d, noThanks);
     d.Seconds(0.5f);
     EXPECT_FALSE(revival->gameObject()->activeSelf());
     EXPECT_FALSE(engine::World::FindObjectsOfType<GameOverPopup>().empty()) << "the tally follows";
@@ -85,7 +79,7 @@ TEST_F(RevivalFeedbackTest, AVideoClosedBeforeItsEndRevivesNothingAndSaysItMustB
     ASSERT_TRUE(revival->btnRestart && revival->btnRestart->activeInHierarchy());
     ASSERT_TRUE(GameServices::IsVideoReady());
     const int revivals = GameField::inst->reviveTimes;
-    TapUi(revival->btnRestart.get());
+    TapUi(d, revival->btnRestart.get());
     CloseEarly();
     Tips* tip = ShownTip();
     ASSERT_NE(tip, nullptr) << "closing early is explained";
@@ -97,7 +91,7 @@ TEST_F(RevivalFeedbackTest, AVideoClosedBeforeItsEndRevivesNothingAndSaysItMustB
     d.Seconds(3.0f);
     ASSERT_EQ(ShownTip(), nullptr);
     ASSERT_TRUE(GameServices::IsVideoReady());
-    TapUi(revival->btnRestart.get());
+    TapUi(d, revival->btnRestart.get());
     Watch();
     EXPECT_EQ(ShownTip(), nullptr);
     EXPECT_FALSE(revival->gameObject()->activeSelf());

@@ -20,6 +20,7 @@
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
 #include "record/GameDataManager.h"
+#include "support/GameStart.h"
 
 using namespace engine;
 
@@ -36,14 +37,7 @@ protected:
     GameField* Start(int round = 0) {
         Data()->tutorialStep = 7;
         Data()->round = round;
-        SceneManager::LoadScene(1);
-        driver.Frames(2);
-        GameField* f = GameField::inst.get();
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
-        }
-        return f;
+        return StartGameScene(driver);
     }
     static std::vector<BlockScoreCount*> Labels() { return World::FindObjectsOfType<BlockScoreCount>(); }
     ClickEffect* Ripple() {

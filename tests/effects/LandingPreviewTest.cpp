@@ -19,6 +19,7 @@
 #include "game_ui/GameServices.h"
 #include "game_ui/LandingPreview.h"
 #include "record/GameDataManager.h"
+#include "support/GameStart.h"
 
 using namespace engine;
 
@@ -35,21 +36,15 @@ protected:
         Random::InitState(seed);
         Data()->tutorialStep = 7;
         Data()->round = 1;
-        SceneManager::LoadScene(1);
-        driver.Seconds(1.5f);
-        field = GameField::inst.get();
-        EXPECT_NE(field, nullptr);
+        field = StartGameScene(driver);
         if (field) {
-            Settle();
             preview = field->GetComponent<LandingPreview>();
             EXPECT_NE(preview, nullptr) << "the game scene's board shows landing previews";
         }
         GameServices::playSound = [this](const std::string& key) { sounds.push_back(key); };
         return field;
     }
-    void Settle() {
-        ASSERT_TRUE(driver.RunUntil([this] { return DemoPlayer::BoardIdle(field); }, 20000));
-    }
+    void Settle() { ASSERT_TRUE(SettleBoard(driver, field)); }
     BlockGroup* AnyPiece() {
         for (BlockGroup* g : field->_cubeGroups)
             if (Exists(g)) return g;

@@ -24,6 +24,8 @@
 #include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
 #include "services/audio/AudioManager.h"
+#include "support/GameStart.h"
+#include "support/TapUi.h"
 
 using namespace engine;
 using VektaFramework::AudioManager;
@@ -41,14 +43,7 @@ protected:
     GameField* Start() {
         Data()->tutorialStep = 7;
         Data()->round = 1;
-        SceneManager::LoadScene(1);
-        AppScreens::Wire();    // the app screens answer the game's popup requests, as in the game
-        driver.Seconds(1.5f);  // both start lines are in
-        GameField* f = GameField::inst.get();
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
-        }
+        GameField* f = StartGameScene(driver);
         // Keep the real sound service, and hear what it is asked to play.
         auto real = GameServices::playSound;
         GameServices::playSound = [this, real](const std::string& key) {
@@ -56,13 +51,6 @@ protected:
             if (real) real(key);
         };
         return f;
-    }
-    void TapUi(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-        Canvas* canvas = go->GetComponentInParent<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
     }
     GameObject* SettingsButton() {
         return MainUI::inst->settingBtn_EN->activeSelf() ? MainUI::inst->settingBtn_EN.get() : MainUI::inst->settingBtn.get();
@@ -94,24 +82,24 @@ TEST_F(SoundCuesTest, TheGamesMusicPlaysAndFollowsTheSettingsSwitchAndSlider) {
     EXPECT_FALSE(music->mute());
     const int starts = music->playCount();
 
-    TapUi(SettingsButton());
+    TapUi(driver, SettingsButton());
     auto* settings = Shown<SettingPopup>();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(Count("button_click"), 1) << "the settings button answers with the click";
     EXPECT_EQ(Count("popup_open"), 1) << "the dialog opens with its sound";
     driver.Seconds(0.5f);
 
-    TapUi(settings->musicActivate->gameObject());
+    TapUi(driver, settings->musicActivate->gameObject());
     EXPECT_FALSE(audio->IsMusicOn());
     EXPECT_TRUE(music->mute()) << "the switch silences the music at once";
     EXPECT_TRUE(music->isPlaying()) << "muted, not stopped: it comes back where it is";
-    TapUi(settings->musicActivate->gameObject());
+    TapUi(driver, settings->musicActivate->gameObject());
     EXPECT_FALSE(music->mute());
     settings->musicSlider->SetValue(0.3f);
     EXPECT_FLOAT_EQ(music->volume(), 0.3f);
     EXPECT_EQ(Count("button_click"), 3) << "the switch clicks too";
 
-    TapUi(Child(settings, "Panel/Continue"));
+    TapUi(driver, Child(settings, "Panel/Continue"));
     driver.Seconds(1.0f);
     EXPECT_EQ(Shown<SettingPopup>(), nullptr);
     EXPECT_EQ(music->playCount(), starts) << "the track is never restarted by the screens";
@@ -124,9 +112,9 @@ TEST_F(SoundCuesTest, RestartInTheSettingsAsksFirstAndCancelKeepsTheGame) {
     f->score = 420;
     const int steps = f->totalStep;
 
-    TapUi(SettingsButton());
+    TapUi(driver, SettingsButton());
     driver.Seconds(0.5f);
-    TapUi(Child(Shown<SettingPopup>(), "Panel/Restart"));
+    TapUi(driver, Child(Shown<SettingPopup>(), "Panel/Restart"));
     driver.Seconds(0.5f);
     auto* confirm = Shown<RestartConfirmPopup>();
     ASSERT_NE(confirm, nullptr) << "restart asks for confirmation";
@@ -134,19 +122,19 @@ TEST_F(SoundCuesTest, RestartInTheSettingsAsksFirstAndCancelKeepsTheGame) {
     EXPECT_EQ(f->score, 420) << "nothing is lost before the player confirms";
     EXPECT_TRUE(PopupManager::Instance()->IsShowing()) << "the question holds the game";
 
-    TapUi(Child(confirm, "Panel/Cancel"));
+    TapUi(driver, Child(confirm, "Panel/Cancel"));
     driver.Seconds(0.5f);
     EXPECT_EQ(Shown<RestartConfirmPopup>(), nullptr);
     EXPECT_EQ(f->score, 420);
     EXPECT_EQ(f->totalStep, steps);
 
-    TapUi(SettingsButton());
+    TapUi(driver, SettingsButton());
     driver.Seconds(0.5f);
-    TapUi(Child(Shown<SettingPopup>(), "Panel/Restart"));
+    TapUi(driver, Child(Shown<SettingPopup>(), "Panel/Restart"));
     driver.Seconds(0.5f);
     confirm = Shown<RestartConfirmPopup>();
     ASSERT_NE(confirm, nullptr);
-    TapUi(Child(confirm, "Panel/Restart"));
+    TapUi(driver, Child(confirm, "Panel/Restart"));
     driver.Seconds(0.5f);
     EXPECT_EQ(Shown<RestartConfirmPopup>(), nullptr);
     EXPECT_EQ(f->score, 0) << "confirmed: a new game";

@@ -19,6 +19,8 @@
 #include "game_ui/MainUI.h"
 #include "game_ui/Tips.h"
 #include "record/GameDataManager.h"
+#include "support/GameStart.h"
+#include "support/TapUi.h"
 
 using namespace engine;
 
@@ -35,20 +37,7 @@ protected:
     GameField* Start() {
         Data()->tutorialStep = 7;
         Data()->round = 1;
-        SceneManager::LoadScene(1);
-        driver.Frames(2);
-        GameField* f = GameField::inst.get();
-        EXPECT_NE(f, nullptr);
-        if (f) {
-            EXPECT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
-        }
-        return f;
-    }
-    void TapUi(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        Canvas* canvas = go->GetComponentInParent<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
+        return StartGameScene(driver);
     }
     // The tip popups made so far, shown or not (the popup manager keeps each by class name).
     static int TipObjects() {
@@ -72,7 +61,7 @@ TEST_F(TipBoxTest, RefreshPastTheLimitShowsTheTipInTheGamesOwnBoxForItsTime) {
     ASSERT_EQ(Showing(), nullptr);
     Transform* refresh = MainUI::inst->transform()->Find("refreshBtn");
     ASSERT_NE(refresh, nullptr);
-    TapUi(refresh->gameObject());
+    TapUi(driver, refresh->gameObject());
 
     Tips* tip = Showing();
     ASSERT_NE(tip, nullptr) << "the refresh limit is told in the tip box";

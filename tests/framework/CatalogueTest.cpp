@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "framework/core/Singleton.h"
 #include "framework/resources/ResManager.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using namespace VektaFramework;
@@ -35,24 +36,15 @@ struct Marker : Component {
 
 class CatalogueTest : public ::testing::Test {
 protected:
-    void Write(const std::filesystem::path& rel, const std::string& text) {
-        std::filesystem::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { dir.Write(rel, text); }
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / ("catalogue_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-        std::filesystem::remove_all(dir);
-        Application::SetAssetPath(dir.string());
+        Application::SetAssetPath(dir.str());
         ScriptableObject::RegisterType<Knobs>("Knobs");
         Prefabs::Register("MarkA", [](GameObject* r) { r->AddComponent<Marker>()->which = 1; });
         Prefabs::Register("MarkB", [](GameObject* r) { r->AddComponent<Marker>()->which = 2; });
     }
-    void TearDown() override {
-        World::Reset();
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir;
-    inline static int n = 0;
+    void TearDown() override { World::Reset(); }
+    TempFolder dir{"ts-catalogue"};
     Driver driver;
 };
 

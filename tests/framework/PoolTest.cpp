@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/pool/PoolObject.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using namespace VektaFramework;
@@ -25,10 +26,8 @@ struct Label : Component {};
 class PoolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / ("pool_assets_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Resources");
-        std::ofstream(dir / "Resources" / "ResManager.json") << R"({"dic":[{"key":"GameObject","values":["Cell","Spark"]}]})";
-        Application::SetAssetPath(dir.string());
+        dir.Write("Resources/ResManager.json", R"({"dic":[{"key":"GameObject","values":["Cell","Spark"]}]})");
+        Application::SetAssetPath(dir.str());
         Prefabs::Register("Cell", [](GameObject* root) {
             root->AddComponent<PoolObject>()->poolName = "cells";
             root->AddComponent<Label>();
@@ -41,16 +40,13 @@ protected:
             po->unscaleTime = unscaled;
         });
     }
-    void TearDown() override {
-        World::Reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { World::Reset(); }
     PoolObject* Make(const std::string& name, bool active = true) {
         GameObject* go = PoolManager::Instance()->CreateObject(name, active, nullptr, "");
         return go ? go->GetComponent<PoolObject>() : nullptr;
     }
     inline static bool unscaled = false;
-    std::filesystem::path dir;
+    TempFolder dir{"ts-pool-assets"};
     Driver driver;
 };
 

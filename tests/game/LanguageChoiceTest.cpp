@@ -23,6 +23,7 @@
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
+#include "support/TapUi.h"
 
 using namespace engine;
 using VektaFramework::PopupManager;
@@ -48,12 +49,6 @@ protected:
         ASSERT_TRUE(driver.RunUntil([] { return GameField::inst && !GameField::inst->isMoving; }, 600));
         driver.Frames(2);
     }
-    void TapUi(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        Canvas* canvas = go->GetComponentInParent<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
-    }
     static std::string TextOf(GameObject* root, const std::string& path) {
         Transform* t = root->transform()->Find(path);
         auto* text = t ? t->gameObject()->GetComponent<Text>() : nullptr;
@@ -73,13 +68,13 @@ TEST_F(LanguageChoiceTest, TheChoiceRelabelsTheOpenScreensAndHoldsAtTheNextStart
     ASSERT_TRUE(Shown(ui->diamondContent));
     ASSERT_TRUE(Shown(ui->settingBtn_EN));
 
-    TapUi(ui->settingBtn_EN.get());
+    TapUi(driver, ui->settingBtn_EN.get());
     auto settings = World::FindObjectsOfType<SettingPopup>();
     ASSERT_EQ(settings.size(), 1u);
     SettingPopup* s = settings[0];
     const std::string version = s->txtVersion->text;
     ASSERT_EQ(version.rfind(GameLang::Translate("version"), 0), 0u);
-    TapUi(s->chinese->gameObject());
+    TapUi(driver, s->chinese->gameObject());
     ASSERT_EQ(GameLang::Current(), "Chinese");
 
     // At once, with the settings still open.

@@ -29,6 +29,8 @@
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
 #include "services/time/TimeManager.h"
+#include "support/GameStart.h"
+#include "support/TapUi.h"
 
 using namespace engine;
 using C = ColorType;
@@ -94,17 +96,8 @@ protected:
         for (int c = 1; c <= 9; ++c) d->mapBlockList.push_back({1, c, row[c % 2], C::None});
         d->blockGroupList = {{0, 1, {C::Red}}, {1, 1, {C::Red}}, {2, 1, {C::Red}}};
     }
-    GameField* Start() {
-        SceneManager::LoadScene(1);
-        driver.Frames(2);
-        GameField* f = GameField::inst.get();
-        EXPECT_NE(f, nullptr);
-        if (f) Settle(f);
-        return f;
-    }
-    void Settle(GameField* f) {
-        ASSERT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
-    }
+    GameField* Start() { return StartGameScene(driver); }
+    void Settle(GameField* f) { ASSERT_TRUE(SettleBoard(driver, f)); }
     // Forgets the world as a killed process would (no quit, no pause) and loads the stored record.
     void Kill() {
         AdMaskOff();
@@ -127,12 +120,11 @@ protected:
         driver.ReleaseWorld(at);
         driver.Frame();
     }
-    void TapUi(const std::string& name) {
+    // Taps the main screen's button of that name.
+    void TapMain(const std::string& name) {
         Transform* t = MainUI::inst->transform()->Find(name);
         ASSERT_NE(t, nullptr) << name;
-        Canvas* canvas = t->gameObject()->GetComponentInParent<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver.Tap(canvas->rootCanvas()->WorldToScreen(t->position()));
+        TapUi(driver, t->gameObject());
     }
 
     Driver driver;
@@ -153,7 +145,7 @@ TEST_F(PlayStateTest, PropButtonsWaitWhileTheLastPieceOfAnOfferIsStepping) {
         Drop(f, InSlot(f, 2), 6);
         ASSERT_TRUE(f->isMoving);
         ASSERT_TRUE(f->_cubeGroups.empty());
-        TapUi(button);
+        TapMain(button);
         Settle(f);
         // The step ended as if nothing was pressed: the new line pushed row 1 down, a fresh
         // offer came, and neither prop was spent.
@@ -177,18 +169,18 @@ TEST_F(PlayStateTest, PropButtonsWaitWhileAPieceIsStepping) {
     Drop(f, InSlot(f, 0), 2);
     ASSERT_TRUE(f->isMoving);
     const Seen during = Look(f);
-    TapUi("colorBlockBtn");
-    TapUi("refreshBtn");
+    TapMain("colorBlockBtn");
+    TapMain("refreshBtn");
     Settle(f);
     EXPECT_EQ(Look(f).pieces, during.pieces);
     EXPECT_EQ(MainUI::inst->ColourProgress(), RainbowCap());
     EXPECT_EQ(Data()->refreshTimes, 2);
     // Once the board is idle both act.
-    TapUi("colorBlockBtn");
+    TapMain("colorBlockBtn");
     EXPECT_EQ(MainUI::inst->ColourProgress(), 0);
     EXPECT_EQ(f->useColourTimes, 1);
     EXPECT_EQ(std::count_if(f->_cubeGroups.begin(), f->_cubeGroups.end(), [](BlockGroup* g) { return g->isColour; }), 1);
-    TapUi("refreshBtn");
+    TapMain("refreshBtn");
     EXPECT_EQ(Data()->refreshTimes, 1);
 }
 
@@ -199,7 +191,7 @@ TEST_F(PlayStateTest, AKilledGameFindsItsRefreshedOfferAndItsRainbowPiece) {
         GameField* f = Start();
         ASSERT_NE(f, nullptr);
         const Seen before = Look(f);
-        TapUi(button);
+        TapMain(button);
         driver.Frame();  // the record reaches storage at the end of a frame
         const Seen after = Look(f);
         ASSERT_NE(after.pieces, before.pieces);

@@ -21,6 +21,7 @@
 #include "game_ui/Lang.h"
 #include "game_ui/RevivalPopup.h"
 #include "record/GameDataManager.h"
+#include "support/TapUi.h"
 
 using namespace engine;
 using C = ColorType;
@@ -57,12 +58,6 @@ protected:
         driver.Frame();
         driver.ReleaseWorld(at);
         driver.Frame();
-    }
-    void TapUi(const Ptr<GameObject>& go) {
-        ASSERT_TRUE(go && go->activeInHierarchy());
-        Canvas* canvas = go->GetComponentInParent<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
     }
     static RevivalPopup* ShownRevival() {
         for (auto* p : World::FindObjectsOfType<RevivalPopup>())
@@ -136,7 +131,7 @@ TEST_F(ResumeLostGameTest, AGameQuitAtItsRevivalOfferComesBackToTheSameOfferWith
     EXPECT_EQ(f->reviveTimes, 2);
 
     // Revive with diamonds; the used revival stays used across the next start.
-    TapUi(offer->btnDiamondRestart);
+    TapUi(driver, offer->btnDiamondRestart.get());
     driver.Frames(3);
     EXPECT_EQ(Data()->diamond, 10 - 2);
     EXPECT_EQ(f->reviveTimes, 1);

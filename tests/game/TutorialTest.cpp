@@ -30,6 +30,8 @@
 #include "game_ui/Tutorials.h"
 #include "platform/TrackManager.h"
 #include "record/GameDataManager.h"
+#include "support/GameStart.h"
+#include "support/TapUi.h"
 
 using namespace engine;
 using VektaFramework::PopupManager;
@@ -66,9 +68,7 @@ protected:
         EXPECT_NE(f, nullptr);
         return f;
     }
-    void Settle(GameField* f) {
-        ASSERT_TRUE(driver.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 20000));
-    }
+    void Settle(GameField* f) { ASSERT_TRUE(SettleBoard(driver, f)); }
     // The piece the tutorial demonstrates: the first one still offered.
     BlockGroup* TutorialPiece(GameField* f) {
         for (BlockGroup* g : f->_cubeGroups)
@@ -87,12 +87,6 @@ protected:
         driver.Frame();
     }
     // Taps a UI object where the player sees it.
-    void TapUi(GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        Canvas* canvas = go->GetComponentInParent<Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
-    }
     GameObject* MainUiChild(const std::string& name) {
         Transform* t = MainUI::inst->transform()->Find(name);
         return t ? t->gameObject() : nullptr;
@@ -104,7 +98,7 @@ protected:
         ASSERT_EQ(popups.size(), 1u);
         Transform* ok = popups[0]->transform()->Find("panel/btnOk");
         ASSERT_NE(ok, nullptr);
-        TapUi(ok->gameObject());
+        TapUi(driver, ok->gameObject());
         ASSERT_FALSE(popups[0]->gameObject()->activeSelf());
     }
 
@@ -159,7 +153,7 @@ TEST_F(TutorialTest, FiveMovesWithTheirGatesAndTheOverlayGoesAtTheEnd) {
     // Step 4: the bar shows full and the rainbow button works through the overlay.
     ASSERT_EQ(Data()->tutorialStep, 4);
     EXPECT_EQ(MainUI::inst->ColourProgress(), MainProject::ColorBlockData::Instance()->colourProgressScore);
-    TapUi(MainUiChild("colorBlockBtn"));
+    TapUi(driver, MainUiChild("colorBlockBtn"));
     EXPECT_EQ(Data()->tutorialStep, 5);
     ASSERT_NE(TutorialPiece(f), nullptr);
     EXPECT_TRUE(TutorialPiece(f)->isColour);
@@ -235,8 +229,8 @@ TEST_F(TutorialTest, OnlyTheRainbowButtonWorksThroughTheOverlayInStepFour) {
     // The refresh and settings buttons lie under the overlay: tapping them does nothing.
     const int refreshes = Data()->refreshTimes;
     BlockGroup* before = TutorialPiece(f);
-    TapUi(MainUiChild("refreshBtn"));
-    TapUi(MainUI::inst->settingBtn_EN->activeSelf() ? MainUI::inst->settingBtn_EN.get() : MainUI::inst->settingBtn.get());
+    TapUi(driver, MainUiChild("refreshBtn"));
+    TapUi(driver, MainUI::inst->settingBtn_EN->activeSelf() ? MainUI::inst->settingBtn_EN.get() : MainUI::inst->settingBtn.get());
     driver.Frame();
     EXPECT_EQ(Data()->refreshTimes, refreshes);
     EXPECT_EQ(TutorialPiece(f), before);
@@ -246,7 +240,7 @@ TEST_F(TutorialTest, OnlyTheRainbowButtonWorksThroughTheOverlayInStepFour) {
     driver.Tap({10, 10});
     EXPECT_EQ(Data()->tutorialStep, 4);
     // The rainbow button does.
-    TapUi(MainUiChild("colorBlockBtn"));
+    TapUi(driver, MainUiChild("colorBlockBtn"));
     EXPECT_EQ(Data()->tutorialStep, 5);
 }
 

@@ -28,6 +28,7 @@
 #include "game_ui/DemoPlayer.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -67,9 +68,9 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }  // namespace
 
 TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
-    char tmpl[] = "/tmp/tumblestack-kill-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const TempFolder scratch("tumblestack-kill");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.str();
     const std::string journal = dir + "/journal.txt";
     std::mt19937 rng(20261223);
     int resumedGames = 0, checkedBoards = 0;
@@ -164,6 +165,4 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
     EXPECT_GE(lastJournal, 30u);
     EXPECT_GT(resumedGames, 5);
     EXPECT_EQ(checkedBoards, resumedGames);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }

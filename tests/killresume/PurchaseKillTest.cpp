@@ -34,6 +34,7 @@
 #include "platform/desktop/PluginSimulator.h"
 #include "record/GameDataManager.h"
 #include "record/GameSetting.h"
+#include "support/TempFolder.h"
 
 using VektaFramework::PluginSimulator;
 using VektaFramework::PopupManager;
@@ -170,9 +171,9 @@ struct PurchaseKillTest : ::testing::TestWithParam<PaidFlow> {};
 
 TEST_P(PurchaseKillTest, WhatArrivedIsOnDiskAtTheEndOfThatFrame) {
     const PaidFlow& flow = GetParam();
-    char tmpl[] = "/tmp/tumblestack-paykill-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
+    const TempFolder scratch("tumblestack-paykill");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string dir = scratch.str();
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
@@ -199,8 +200,6 @@ TEST_P(PurchaseKillTest, WhatArrivedIsOnDiskAtTheEndOfThatFrame) {
         EXPECT_EQ(stored.ToJsonText(), held) << "the record on disk is not the one the player had";
     }
     engine::World::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flows, PurchaseKillTest, ::testing::ValuesIn(kPaidFlows),

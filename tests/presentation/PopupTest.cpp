@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "framework/popup/PopupManager.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using namespace VektaFramework;
@@ -56,11 +57,10 @@ class TopDimPopup : public DimPopup {};
 class PopupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(testing::TempDir()) / ("popup_assets_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "Resources");
-        std::ofstream(dir / "Resources" / "ResManager.json")
-            << R"({"dic":[{"key":"GameObject","values":["PlainPopup","AnimatedPopup","OtherPopup","Tips","ClickEffect","DimPopup","TopDimPopup"]}]})";
-        Application::SetAssetPath(dir.string());
+        dir.Write(
+            "Resources/ResManager.json",
+            R"({"dic":[{"key":"GameObject","values":["PlainPopup","AnimatedPopup","OtherPopup","Tips","ClickEffect","DimPopup","TopDimPopup"]}]})");
+        Application::SetAssetPath(dir.str());
         Prefabs::RegisterUI("PlainPopup", [](GameObject* r) { r->AddComponent<PlainPopup>(); });
         Prefabs::RegisterUI("OtherPopup", [](GameObject* r) { r->AddComponent<OtherPopup>(); });
         Prefabs::RegisterUI("Tips", [](GameObject* r) { r->AddComponent<Tips>(); });
@@ -73,12 +73,9 @@ protected:
             r->AddComponent<AnimatedPopup>();
         });
     }
-    void TearDown() override {
-        World::Reset();
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { World::Reset(); }
     PopupManager* M() { return PopupManager::Instance(); }
-    std::filesystem::path dir;
+    TempFolder dir{"ts-popup-assets"};
     Driver driver;
 };
 

@@ -11,6 +11,7 @@
 #include "record/GameDataManager.h"
 #include "record/GameDataReceiver.h"
 #include "record/GameSetting.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,9 @@ TEST(GameDataTest, AFreshRecordHasTheInitialValues) {
 }
 
 TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
+    const TempFolder dataDir("ts-gamedata");
     engine::DriverOptions o;
-    o.dataDir = (fs::temp_directory_path() / ("ts-gamedata-" + std::to_string(::getpid()))).string();
-    fs::remove_all(o.dataDir);
+    o.dataDir = dataDir.str();
     std::string saved;
     {
         engine::Driver d(o);
@@ -88,7 +89,6 @@ TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
         EXPECT_EQ(g.lastStartTime, "2026/06/15 12:30:05");
         EXPECT_FALSE(g.HasNoGameToResume());
     }
-    fs::remove_all(o.dataDir);
 }
 
 TEST(GameDataTest, ColoursAreStoredAsNumbersAndACellOfAnUnknownColourIsLeftOut) {

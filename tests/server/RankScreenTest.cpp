@@ -18,6 +18,7 @@
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
+#include "support/TapUi.h"
 
 namespace {
 
@@ -56,15 +57,8 @@ struct RankScreenTest : servertest::ServerFixture {
         ASSERT_TRUE(GameField::inst);
         ASSERT_TRUE(MainUI::inst && MainUI::inst->rankBtn && MainUI::inst->rankBtn->activeInHierarchy());
     }
-    void TapUi(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name();
-        engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        driver->Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
-    }
     RankUI* OpenFromTheButton() {
-        TapUi(MainUI::inst->rankBtn.get());
+        TapUi(*driver, MainUI::inst->rankBtn.get());
         auto all = engine::World::FindObjectsOfType<RankUI>();
         return all.empty() ? nullptr : all.front();
     }
@@ -130,7 +124,7 @@ TEST_F(RankScreenTest, TheRankButtonOpensBothRankingsWithThePlayersOwnPlace) {
     EXPECT_EQ(rank->weeklyParts.mine->score->text, "950");
 
     // All time, through its tab: Ada 5000, the player 2000, Bo 1200, ...
-    TapUi(rank->topTab->gameObject());
+    TapUi(*driver, rank->topTab->gameObject());
     EXPECT_TRUE(rank->topScore->activeSelf());
     const RankBoard& t = rank->logic.top;
     ASSERT_EQ(t.rows.size(), 6u);

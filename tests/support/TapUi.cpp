@@ -1,0 +1,15 @@
+#include "TapUi.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Driver.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+void TapUi(engine::Driver& driver, engine::GameObject* go) {
+    ASSERT_NE(go, nullptr) << "no object to tap";
+    ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is hidden: a player cannot tap it";
+    engine::Canvas* canvas = go->GetComponentInParent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr) << go->name() << " is on no canvas";
+    driver.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Taps a UI object where a player sees it: at the centre of its rectangle on the screen, a press
+// in one frame and the release in the next. The object must exist, be shown and lie on a canvas;
+// otherwise the test fails there and nothing is tapped.
+namespace engine {
+class Driver;
+class GameObject;
+}  // namespace engine
+
+void TapUi(engine::Driver& driver, engine::GameObject* go);
