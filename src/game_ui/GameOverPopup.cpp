@@ -33,7 +33,7 @@ void GameOverPopup::AwakeProc() {
     if (!noAdBtn) return;
     // The store catalogue's price is shown when the catalogue has the product; otherwise the
     // button keeps its own text.
-    noAdBtn->SetActive(GameLang::IsEnglish() && GameServices::IsPurchaseValid());
+    noAdBtn->SetActive(GameLang::IsInternationalLayout() && GameServices::IsPurchaseValid());
 }
 
 void GameOverPopup::OnEnableProc() {

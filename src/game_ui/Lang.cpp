@@ -1,6 +1,7 @@
 #include "game_ui/Lang.h"
 
 #include "engine/Prefs.h"
+#include "record/GameSetting.h"
 
 #if __has_include("engine/Localization.h")
 #include "engine/Localization.h"
@@ -8,6 +9,8 @@
 #endif
 
 namespace GameLang {
+
+bool IsInternationalLayout() { return GameSetting::Instance()->platform != ReleasePlatform::China; }
 
 std::string Chosen() {
     const std::string kept = engine::Prefs::GetString(kChosenLanguageKey);

@@ -1,12 +1,16 @@
 #pragma once
-// The display language as the screens test it: "English" selects the international layout
-// (diamonds and shop), any other language the domestic one (rewarded videos give props).
+// The display language, and the layout of the screens. The layout follows the release platform,
+// never the language: the international layout (diamonds, the shop, the rank screen, revivals
+// with diamonds) on Google, Facebook and the page, the domestic one (rewarded videos give props)
+// on China; a player who switches the language keeps what they bought and where to spend it.
 #include <string>
 
 namespace GameLang {
 std::string Current();
 bool Set(const std::string& language);
 inline bool IsEnglish() { return Current() == "English"; }
+// The international layout: every release platform but China (GameSetting.platform).
+bool IsInternationalLayout();
 // The stored preference that keeps the language the player chose in the settings.
 inline constexpr const char* kChosenLanguageKey = "language";
 // The language the player chose in the settings, or empty when none (or no known one) is stored.

@@ -74,16 +74,17 @@ void MainUI::FitToScreen() {
 void MainUI::Start() { VektaFramework::PopupManager::Instance()->Show<ClickEffect>(); }
 
 void MainUI::ApplyLanguage() {
-    const bool en = GameLang::IsEnglish();
-    SetActive(diamondContent, en);
-    SetActive(settingBtn_EN, en);
-    SetActive(settingBtn, !en);
-    SetActive(rankBtn, en);
+    // The layout is the release platform's; only the words follow the language.
+    const bool international = GameLang::IsInternationalLayout();
+    SetActive(diamondContent, international);
+    SetActive(settingBtn_EN, international);
+    SetActive(settingBtn, !international);
+    SetActive(rankBtn, international);
     if (refreshVideoBtn)
-        if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!en);
+        if (auto* video = refreshVideoBtn->transform()->Find("video")) video->gameObject()->SetActive(!international);
     if (newRecordTip)
         if (auto* word = newRecordTip->GetComponent<engine::Image>())
-            word->SetSprite(en ? "word_new_record" : "word_new_record_cn");
+            word->SetSprite(GameLang::IsEnglish() ? "word_new_record" : "word_new_record_cn");
 }
 
 void MainUI::OnDestroy() {
@@ -233,7 +234,7 @@ void MainUI::OnRefreshVideoClick() {
         Tips::Show(0);
         return;
     }
-    if (GameLang::IsEnglish()) {
+    if (GameLang::IsInternationalLayout()) {
         GameServices::OpenPopup("BuyItemPopup");
         return;
     }

@@ -66,9 +66,9 @@ void BuildRevival(engine::GameObject* root) {
     slider->fillRect = static_cast<engine::RectTransform*>(fill->transform());
     p->timeCount = slider;
 
-    // Chinese editions have no diamonds: the video button alone sits in the middle of the space.
-    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kPopupMid, {0, GameLang::IsEnglish() ? -60.0f : -110.0f},
-                             {400, 100}, [self] {
+    // The domestic layout has no diamonds: the video button alone sits in the middle of the space.
+    auto* video = Ui::Button("btnRestart", panel, "btn_purple", kPopupMid,
+                             {0, GameLang::IsInternationalLayout() ? -60.0f : -110.0f}, {400, 100}, [self] {
                                  if (self) self->OnRestartClick();
                              });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;

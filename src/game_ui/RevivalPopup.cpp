@@ -24,14 +24,14 @@ GameData* RevivalData() { return GameDataManager::Instance()->data.get(); }
 }  // namespace
 
 void RevivalPopup::AwakeProc() {
-    const bool en = GameLang::IsEnglish();
-    if (btnDiamondRestart) btnDiamondRestart->SetActive(en);
-    if (videoRemain) videoRemain->SetActive(en);
-    if (en && revivalDiamond) revivalDiamond->text = std::to_string(GameSetting::Instance()->RevivalDiamond);
+    const bool international = GameLang::IsInternationalLayout();
+    if (btnDiamondRestart) btnDiamondRestart->SetActive(international);
+    if (videoRemain) videoRemain->SetActive(international);
+    if (international && revivalDiamond) revivalDiamond->text = std::to_string(GameSetting::Instance()->RevivalDiamond);
 }
 
 void RevivalPopup::OnEnableProc() {
-    if (GameLang::IsEnglish()) {
+    if (GameLang::IsInternationalLayout()) {
         GameData* d = RevivalData();
         const engine::DateTime today = VektaFramework::TimeManager::Now();
         if (d->LastPlayTime().Date() < today.Date()) {
@@ -151,7 +151,7 @@ void RevivalPopup::OnRestartClick() {
 
 void RevivalPopup::VideoRestart() {
     stopCountdown = false;
-    if (GameLang::IsEnglish()) RevivalData()->todayVideoTimes = GameData::AddCount(RevivalData()->todayVideoTimes, 1);
+    if (GameLang::IsInternationalLayout()) RevivalData()->todayVideoTimes = GameData::AddCount(RevivalData()->todayVideoTimes, 1);
     TrackHelper::TotalVideo(1);
     if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
     StopCountDown();

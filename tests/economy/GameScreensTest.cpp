@@ -3,14 +3,20 @@
 // gives the screens built after it.
 #include "EconomyFixture.h"
 
+#include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "framework/popup/PopupManager.h"
+#include "game_ui/BlockGroup.h"
+#include "game_ui/DemoPlayer.h"
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
@@ -44,6 +50,19 @@ struct GameScreensFixture : EconomyFixture {
         auto* b = go->GetComponent<engine::Button>();
         ASSERT_TRUE(b);
         b->onClick.Invoke();
+    }
+    // A tap on a widget where it is on screen.
+    void TapUi(const engine::Ptr<engine::GameObject>& go) {
+        ASSERT_TRUE(Shown(go));
+        auto* canvas = go->GetComponentInParent<engine::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        d.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
+    }
+    template <class P>
+    P* ShownPopup() {
+        for (auto* p : engine::World::FindObjectsOfType<P>())
+            if (p->gameObject()->activeInHierarchy()) return p;
+        return nullptr;
     }
     bool InterstitialUp() const {
         return sim->screen().sheet == PluginSimulator::Sheet::Advert && sim->screen().advertType == "Interstitial";
@@ -175,54 +194,132 @@ TEST_F(GameScreensTest, AShopLeftEarlyResumesTheCountdownWhereItStopped) {
 INSTANTIATE_TEST_SUITE_P(Shops, RevivalShopTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Shop" : "FreeDiamonds"; });
 
-// Switching the language in the settings: the screens built afterwards take its layout (the
-// international one has the diamond counter, the rank button, diamond revivals and the advert
-// removal for money; the domestic one refreshes by video).
-struct LanguageLayoutTest : GameScreensFixture, ::testing::WithParamInterface<std::pair<const char*, const char*>> {
-    void ExpectMainScreen(bool english) {
+// A player who bought diamonds and then switched to Chinese still sees them, still finds the
+// shop, and spends them on a revival.
+TEST_F(GameScreensTest, DiamondsBoughtBeforeALanguageSwitchAreShownAndSpentAfterIt) {
+    GameLang::Set("English");
+    // Rows 1 to 7 full (no two neighbours alike) and one vertical bar offered: dropping it loses.
+    const ColorType colours[] = {ColorType::Blue, ColorType::Red, ColorType::Yellow};
+    data().colorIndex = 1;
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c <= 9; ++c) data().mapBlockList.push_back({r, c, colours[(r + c) % 3], ColorType::None});
+    data().blockGroupList = {{1, 4, {ColorType::Blue, ColorType::Red, ColorType::Yellow}}};
+    GameField* f = StartGame();
+    ASSERT_TRUE(f);
+    MainUI* ui = MainUI::inst.get();
+
+    // Buy the first pack from the diamond counter's shop: 60, doubled the first time.
+    TapUi(ui->diamondContent);
+    auto* shop = ShownPopup<ShopPopup>();
+    ASSERT_TRUE(shop);
+    d.Frames(2);
+    TapUi(shop->diamondList.at(0));
+    Buy();
+    const int bought = data().Diamond();
+    ASSERT_GT(bought, 0);
+    auto* reward = ShownPopup<RewardPopup>();
+    ASSERT_TRUE(reward);
+    reward->ClickClose();
+    shop->ClickClose();
+    d.Seconds(0.5f);
+
+    // Switch to Chinese in the settings.
+    TapUi(ui->settingBtn_EN);
+    auto* settings = ShownPopup<SettingPopup>();
+    ASSERT_TRUE(settings);
+    TapUi(settings->chinese->gameObject());
+    ASSERT_EQ(GameLang::Current(), "Chinese");
+    settings->ClickClose();
+    d.Seconds(0.5f);
+    EXPECT_TRUE(Shown(ui->diamondContent));
+    EXPECT_EQ(ui->diamondText->text, std::to_string(bought));
+    TapUi(ui->diamondContent);
+    ASSERT_TRUE(ShownPopup<ShopPopup>()) << "the shop is still there";
+    ShownPopup<ShopPopup>()->ClickClose();
+    d.Seconds(0.5f);
+
+    // Lose the game and revive with diamonds.
+    ASSERT_EQ(f->_cubeGroups.size(), 1u);
+    BlockGroup* bar = *f->_cubeGroups.begin();
+    const engine::Vector3 at = DemoPlayer::DropPoint(f, bar->Width(), 5);
+    d.PressWorld(bar->transform()->position());
+    d.Frame();
+    d.MoveWorld(at);
+    d.Frame();
+    d.ReleaseWorld(at);
+    ASSERT_TRUE(d.RunUntil([this] { return ShownPopup<RevivalPopup>() != nullptr; }, 600));
+    RevivalPopup* revival = ShownPopup<RevivalPopup>();
+    TapUi(revival->btnDiamondRestart);
+    d.Frames(2);
+    EXPECT_EQ(data().Diamond(), bought - GameSetting::Instance()->RevivalDiamond);
+    EXPECT_FALSE(revival->gameObject()->activeSelf());
+}
+
+// The layout is the release platform's, whatever the language the player picks: the
+// international one (Google, Facebook) has the diamond counter, the rank button, diamond revivals
+// and the advert removal for money; the domestic one (China) refreshes by video. A switch of
+// language in the settings changes the words, never where the diamonds are.
+struct PlatformLayout {
+    ReleasePlatform platform;
+    const char* from;
+    const char* to;
+};
+struct LanguageLayoutTest : GameScreensFixture, ::testing::WithParamInterface<PlatformLayout> {
+    ReleasePlatform kept = GameSetting::Instance()->platform;
+    void TearDown() override {
+        GameSetting::Instance()->platform = kept;
+        GameScreensFixture::TearDown();
+    }
+    void ExpectMainScreen(bool international) {
         MainUI* ui = MainUI::inst.get();
         ASSERT_TRUE(ui);
-        EXPECT_EQ(Shown(ui->diamondContent), english);
-        EXPECT_EQ(Shown(ui->rankBtn), english);
-        EXPECT_EQ(Shown(ui->settingBtn_EN), english);
-        EXPECT_EQ(Shown(ui->settingBtn), !english);
+        EXPECT_EQ(Shown(ui->diamondContent), international);
+        EXPECT_EQ(Shown(ui->rankBtn), international);
+        EXPECT_EQ(Shown(ui->settingBtn_EN), international);
+        EXPECT_EQ(Shown(ui->settingBtn), !international);
         engine::Transform* video = ui->refreshVideoBtn ? ui->refreshVideoBtn->transform()->Find("video") : nullptr;
         ASSERT_TRUE(video);
-        EXPECT_EQ(video->gameObject()->activeSelf(), !english);
+        EXPECT_EQ(video->gameObject()->activeSelf(), !international);
     }
 };
 
-TEST_P(LanguageLayoutTest, ScreensBuiltAfterTheSwitchFollowTheNewLanguage) {
-    const auto [from, to] = GetParam();
-    GameLang::Set(from);
+TEST_P(LanguageLayoutTest, ThePlatformDecidesTheLayoutWhateverTheLanguage) {
+    const PlatformLayout c = GetParam();
+    GameSetting::Instance()->platform = c.platform;
+    const bool international = c.platform != ReleasePlatform::China;
+    GameLang::Set(c.from);
     ASSERT_TRUE(StartGame());
-    ExpectMainScreen(std::string(from) == "English");
+    ExpectMainScreen(international);
 
     auto* settings = PopupManager::Instance()->Show<SettingPopup>();
     ASSERT_TRUE(settings);
     d.Frame();
-    (std::string(to) == "English" ? settings->english : settings->chinese)->SetIsOn(true);
-    ASSERT_EQ(GameLang::Current(), to);
+    (std::string(c.to) == "English" ? settings->english : settings->chinese)->SetIsOn(true);
+    ASSERT_EQ(GameLang::Current(), c.to);
+    ExpectMainScreen(international);  // the open screen keeps its layout
     settings->ClickClose();
     d.Frame();
 
-    const bool english = std::string(to) == "English";
     ASSERT_TRUE(StartGame());  // the game scene is built again
-    ExpectMainScreen(english);
+    ExpectMainScreen(international);
 
     auto* revival = PopupManager::Instance()->Show<RevivalPopup>();
     ASSERT_TRUE(revival);
-    EXPECT_EQ(Shown(revival->btnDiamondRestart), english);
-    EXPECT_EQ(Shown(revival->videoRemain), english);
+    EXPECT_EQ(Shown(revival->btnDiamondRestart), international);
+    EXPECT_EQ(Shown(revival->videoRemain), international);
     revival->OnCancelClick();
     d.Frame();
     auto* over = PopupManager::Instance()->Show<GameOverPopup>();
     ASSERT_TRUE(over);
-    EXPECT_EQ(Shown(over->noAdBtn), english);
+    EXPECT_EQ(Shown(over->noAdBtn), international);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, LanguageLayoutTest,
-                         ::testing::Values(std::pair{"English", "Chinese"}, std::pair{"Chinese", "English"}),
-                         [](const auto& p) { return std::string(p.param.first) + "To" + p.param.second; });
+                         ::testing::Values(PlatformLayout{ReleasePlatform::Google, "English", "Chinese"},
+                                           PlatformLayout{ReleasePlatform::Facebook, "Chinese", "English"},
+                                           PlatformLayout{ReleasePlatform::China, "Chinese", "English"}),
+                         [](const auto& p) {
+                             return std::string(ReleasePlatformName(p.param.platform)) + p.param.from + "To" + p.param.to;
+                         });
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The language chosen in the settings: every open screen follows it at once (the main screen's
-// layout, the settings' labels, the shop's counters) and it is still the language at the next
-// start, whatever the release platform would pick.
+// The language chosen in the settings: every open screen follows it at once (the settings'
+// labels, the shop's counters; the main screen keeps the release platform's layout) and it is
+// still the language at the next start, whatever the release platform would pick.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -80,10 +80,11 @@ TEST_F(LanguageChoiceTest, TheChoiceRelabelsTheOpenScreensAndHoldsAtTheNextStart
     // At once, with the settings still open.
     EXPECT_EQ(s->txtVersion->text, GameLang::Translate("version") + " " + Application::version());
     EXPECT_NE(s->txtVersion->text, version);
-    EXPECT_FALSE(Shown(ui->diamondContent));
-    EXPECT_FALSE(Shown(ui->settingBtn_EN));
-    EXPECT_FALSE(Shown(ui->rankBtn));
-    EXPECT_TRUE(Shown(ui->settingBtn));
+    // The words change, the layout is the release platform's.
+    EXPECT_TRUE(Shown(ui->diamondContent));
+    EXPECT_TRUE(Shown(ui->settingBtn_EN));
+    EXPECT_TRUE(Shown(ui->rankBtn));
+    EXPECT_FALSE(Shown(ui->settingBtn));
 
     // The next start: the launch would pick English for this platform; the choice wins.
     World::Reset();
@@ -91,8 +92,8 @@ TEST_F(LanguageChoiceTest, TheChoiceRelabelsTheOpenScreensAndHoldsAtTheNextStart
     GameLang::Set("English");
     Launch();
     EXPECT_EQ(GameLang::Current(), "Chinese");
-    EXPECT_TRUE(Shown(MainUI::inst->settingBtn));
-    EXPECT_FALSE(Shown(MainUI::inst->diamondContent));
+    EXPECT_TRUE(Shown(MainUI::inst->settingBtn_EN));
+    EXPECT_TRUE(Shown(MainUI::inst->diamondContent));
 }
 
 TEST_F(LanguageChoiceTest, AnOpenShopCountsInTheNewLanguage) {
