@@ -17,7 +17,7 @@ void RankLogic::OnTabSwitch(bool isSelect, const std::string& tab) {
     if (tab == nowSelectTab) return;
     nowSelectTab = tab;
     if (!isSelect) return;
-    if (tab != "weekly" && tab != "top") return;
+    if (tab != "weekly" && tab != "top" && tab != "daily") return;
     if (playClick) playClick(tab);
     if (showPage) showPage(tab);
 }
@@ -25,17 +25,19 @@ void RankLogic::OnTabSwitch(bool isSelect, const std::string& tab) {
 bool RankLogic::Load() {
     weekly = RankBoard{};
     top = RankBoard{};
+    daily = RankBoard{};
     if (!Gxtech::GxHttpRequest::helper) {
-        weekly.state = top.state = RankBoard::State::Offline;
+        weekly.state = top.state = daily.state = RankBoard::State::Offline;
         return false;
     }
     Gxtech::GxHttpRequest::RequestRankData(kWeekRank, false);
     Gxtech::GxHttpRequest::RequestRankData(kTotalRank, false);
+    Gxtech::GxHttpRequest::RequestRankData(kDailyRank, false);
     return true;
 }
 
 void RankLogic::OnAnswer(const nlohmann::ordered_json& answer, const std::string& rankName) {
-    const std::string tab = rankName == kWeekRank ? "weekly" : rankName == kTotalRank ? "top" : "";
+    const std::string tab = TabOf(rankName);
     if (tab.empty()) return;
     RankBoard& b = Board(tab);
     b = RankBoard{};
@@ -55,7 +57,7 @@ void RankLogic::OnAnswer(const nlohmann::ordered_json& answer, const std::string
 }
 
 void RankLogic::OnFailed(const std::string& rankName) {
-    const std::string tab = rankName == kWeekRank ? "weekly" : rankName == kTotalRank ? "top" : "";
+    const std::string tab = TabOf(rankName);
     if (tab.empty()) return;
     RankBoard& b = Board(tab);
     b = RankBoard{};

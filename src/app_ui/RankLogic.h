@@ -3,8 +3,9 @@
 // click sound and reloads its list, what each tab shows (the game server's ranking, waiting for
 // it, or why there is none), and the upload of the player's scores to the two rankings.
 //
-// The weekly tab reads the server's ranking "week", the all-time tab "total"; each answer gives
-// the first 50 places and the player's own place ("mine").
+// The weekly tab reads the server's ranking "week", the all-time tab "total", the day's tab
+// "daily" (the day's board, by the server's date); each answer gives the first 50 places and the
+// player's own place ("mine").
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -35,11 +36,12 @@ class RankLogic {
 public:
     static constexpr const char* kWeekRank = "week";
     static constexpr const char* kTotalRank = "total";
+    static constexpr const char* kDailyRank = "daily";
     static constexpr int kListLength = 50;
 
-    // "weekly", "top" or empty.
+    // "weekly", "top", "daily" or empty.
     std::string nowSelectTab;
-    RankBoard weekly, top;
+    RankBoard weekly, top, daily;
     // Called when a tab opens: play its click sound (on a switch only), then show its page and
     // reload its list scrolled to the top.
     std::function<void(const std::string& tab)> playClick;
@@ -51,15 +53,21 @@ public:
     // A toggle changed.
     void OnTabSwitch(bool isSelect, const std::string& tab);
 
-    // Asks the server for both rankings; without a server connection both tabs are offline at
-    // once. `sent` tells whether requests went out.
+    // Asks the server for the three rankings; without a server connection every tab is offline at
+    // once. Returns whether requests went out.
     bool Load();
     // A rank answer (or failure) for the ranking named `rankName`; others are ignored.
     void OnAnswer(const nlohmann::ordered_json& answer, const std::string& rankName);
     void OnFailed(const std::string& rankName);
 
-    RankBoard& Board(const std::string& tab) { return tab == "top" ? top : weekly; }
-    static std::string RankName(const std::string& tab) { return tab == "top" ? kTotalRank : kWeekRank; }
+    RankBoard& Board(const std::string& tab) { return tab == "top" ? top : tab == "daily" ? daily : weekly; }
+    static std::string RankName(const std::string& tab) {
+        return tab == "top" ? kTotalRank : tab == "daily" ? kDailyRank : kWeekRank;
+    }
+    // The tab of a ranking name; empty for a name no tab shows.
+    static std::string TabOf(const std::string& rankName) {
+        return rankName == kWeekRank ? "weekly" : rankName == kTotalRank ? "top" : rankName == kDailyRank ? "daily" : "";
+    }
 
     // A finished (or running) game's score: the week's best follows it (a new week starts again
     // from it), and both rankings are sent the player's bests when a server is connected.

@@ -36,7 +36,8 @@ constexpr Color kOwnRow = Color::FromBytes(255, 236, 170);
 
 // A tab page: the three medal places above a recycling list, a message in place of the list, and
 // the player's own row at the bottom.
-RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page, RankUI::PageParts& parts) {
+RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& page, RankUI::PageParts& parts, RankUI* r,
+                    const std::string& tab) {
     RectTransform* p = Ui::Rect(name, parent, {0.5f, 1}, {0, -620}, {620, 900});
     page = p->gameObject();
     const char* medals[] = {"medal_2", "medal_1", "medal_3"};
@@ -49,6 +50,11 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
             Ui::FittedLabel(std::string("top") + std::to_string(i), p, "", 24, {0.5f, 1}, {xs[i], i == 1 ? -130.0f : -150.0f},
                             {180, 34}, Ui::kInk, TextAnchor::MiddleCenter, false);
     }
+    // Beside the first place: watch its game.
+    auto* watch = Ui::Button("watch", p, "btn_round_green", {0.5f, 1}, {92, -40}, {64, 64}, Ui::Fit::Sliced);
+    Ui::Image("Icon", watch->transform(), "icon_watch", {0.5f, 0.5f}, {0, 0}, {44, 44}, Ui::Fit::KeepAspect);
+    AppUi::OnClick(watch->gameObject(), "", [r, tab] { r->OnWatchClick(tab); });
+    parts.watch = watch->gameObject();
     auto* view = Ui::Image("View", p, "panel_inset", {0.5f, 0}, {0, 380}, {600, 540}, Ui::Fit::Sliced);
     view->raycastTarget = true;
     view->gameObject()->AddComponent<RectMask2D>();
@@ -82,10 +88,10 @@ RecyclingList* Page(const std::string& name, Transform* parent, GameObject*& pag
 }
 
 Toggle* Tab(const std::string& name, Transform* parent, Vector2 pos, const std::string& text, ToggleGroup* group) {
-    auto* bg = Ui::Image(name, parent, "tab_off", {0.5f, 1}, pos, {280, 80}, Ui::Fit::Sliced);
+    auto* bg = Ui::Image(name, parent, "tab_off", {0.5f, 1}, pos, {188, 80}, Ui::Fit::Sliced);
     bg->raycastTarget = true;
-    auto* on = Ui::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {280, 80}, Ui::Fit::Sliced);
-    Ui::FittedLabel("Text", bg->transform(), text, 32, {0.5f, 0.5f}, {0, 2}, {260, 60});
+    auto* on = Ui::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {188, 80}, Ui::Fit::Sliced);
+    Ui::FittedLabel("Text", bg->transform(), text, 30, {0.5f, 0.5f}, {0, 2}, {176, 60});
     auto* t = bg->gameObject()->AddComponent<Toggle>();
     t->graphic = on;
     t->targetGraphic = bg;
@@ -108,13 +114,16 @@ void RankUI::BuildTemplate(GameObject* root) {
     RectTransform* panel = AppUi::Dialog(root, {660, 1160}, T("rank"));
     auto* group = panel->gameObject()->AddComponent<ToggleGroup>();
     group->allowSwitchOff = true;
-    r->weeklyTab = Tab("weeklyTab", panel, {-150, -130}, T("weekly"), group);
-    r->topTab = Tab("topTab", panel, {150, -130}, T("top"), group);
+    r->weeklyTab = Tab("weeklyTab", panel, {-198, -130}, T("weekly"), group);
+    r->topTab = Tab("topTab", panel, {0, -130}, T("top"), group);
+    r->dailyTab = Tab("dailyTab", panel, {198, -130}, T("dailyTab"), group);
     GameObject* page = nullptr;
-    r->weeklyRankList = Page("weeklyRank", panel, page, r->weeklyParts);
+    r->weeklyRankList = Page("weeklyRank", panel, page, r->weeklyParts, r, "weekly");
     r->weeklyRank = page;
-    r->topRankList = Page("topScore", panel, page, r->topParts);
+    r->topRankList = Page("topScore", panel, page, r->topParts, r, "top");
     r->topScore = page;
+    r->dailyRankList = Page("dailyRank", panel, page, r->dailyParts, r, "daily");
+    r->dailyRank = page;
     auto* rules = Ui::Button("Rule", panel, "btn_round_blue", {0, 0}, {70, 60}, {76, 76}, Ui::Fit::Sliced);
     Ui::Image("Icon", rules->transform(), "icon_help", {0.5f, 0.5f}, {0, 0}, {44, 44}, Ui::Fit::KeepAspect);
     AppUi::OnClick(rules->gameObject(), "", [r] { r->OnRuleClick(); });
@@ -126,15 +135,15 @@ void RankUI::BuildTemplate(GameObject* root) {
 
 void RankUI::AwakeProc() {
     logic.playClick = [this](const std::string& tab) {
-        Toggle* t = tab == "weekly" ? weeklyTab.get() : topTab.get();
+        Toggle* t = tab == "weekly" ? weeklyTab.get() : tab == "top" ? topTab.get() : dailyTab.get();
         if (!t) return;
         if (auto* player = t->gameObject()->GetComponent<VektaFramework::AudioPlayer>()) player->Play();
     };
-    logic.showPage = [this](const std::string& tab) { Show(tab == "weekly"); };
+    logic.showPage = [this](const std::string& tab) { Show(tab); };
     // The list shows the places after the three medals.
-    auto fill = [this](bool weekly) {
-        return [this, weekly](GameObject* cell, int index) {
-            const RankBoard& b = weekly ? logic.weekly : logic.top;
+    auto fill = [this](std::string tab) {
+        return [this, tab](GameObject* cell, int index) {
+            const RankBoard& b = logic.Board(tab);
             const size_t i = static_cast<size_t>(index) + 3;
             if (auto* item = cell->GetComponent<playerInfoItem>(); item && i < b.rows.size()) {
                 item->SetInfo(b.rows[i].rank, b.rows[i].playerName, b.rows[i].score);
@@ -144,10 +153,12 @@ void RankUI::AwakeProc() {
             }
         };
     };
-    if (weeklyRankList) weeklyRankList->fillCell = fill(true);
-    if (topRankList) topRankList->fillCell = fill(false);
+    if (weeklyRankList) weeklyRankList->fillCell = fill("weekly");
+    if (topRankList) topRankList->fillCell = fill("top");
+    if (dailyRankList) dailyRankList->fillCell = fill("daily");
     if (weeklyTab) weeklyTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "weekly"); }));
     if (topTab) topTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "top"); }));
+    if (dailyTab) dailyTab->onValueChanged.Add(Event<bool>::Handler::Lambda([this](bool on) { OnTabSwitch(on, "daily"); }));
     Gxtech::GxHttpResponseEvent::onGetRankData.Add(
         Event<const nlohmann::ordered_json&, const std::string&, bool>::Handler::Bind(this, &RankUI::OnRankData));
     Gxtech::GxHttpResponseEvent::onGetRankDataFailed.Add(
@@ -169,10 +180,10 @@ void RankUI::OnRankData(const nlohmann::ordered_json& answer, const std::string&
 
 void RankUI::Refresh(const std::string& rankName) {
     // The page on screen shows its ranking as soon as it arrives.
-    const bool weekly = rankName == RankLogic::kWeekRank;
-    if (!weekly && rankName != RankLogic::kTotalRank) return;
-    const auto& page = weekly ? weeklyRank : topScore;
-    if (page && page->activeSelf()) Show(weekly);
+    const std::string tab = RankLogic::TabOf(rankName);
+    if (tab.empty()) return;
+    const auto& page = tab == "weekly" ? weeklyRank : tab == "top" ? topScore : dailyRank;
+    if (page && page->activeSelf()) Show(tab);
 }
 
 void RankUI::OnRankFailed(const std::string& rankName, bool onlyMe) {
@@ -188,18 +199,27 @@ void RankUI::OnEnableProc() {
     logic.Shown(weeklyTab && weeklyTab->isOn());
     if (weeklyTab) weeklyTab->SetIsOn(true);
     if (topTab) topTab->SetIsOn(false);
+    if (dailyTab) dailyTab->SetIsOn(false);
 }
 
-void RankUI::ShowWeekly() { Show(true); }
-void RankUI::ShowTop() { Show(false); }
+void RankUI::ShowWeekly() { Show("weekly"); }
+void RankUI::ShowTop() { Show("top"); }
+void RankUI::ShowDaily() { Show("daily"); }
 
-void RankUI::Show(bool weekly) {
-    if (weeklyRank) weeklyRank->SetActive(weekly);
-    if (topScore) topScore->SetActive(!weekly);
-    RecyclingList* list = weekly ? weeklyRankList.get() : topRankList.get();
-    const RankBoard& b = weekly ? logic.weekly : logic.top;
-    PageParts& parts = weekly ? weeklyParts : topParts;
-    (weekly ? weeklyLoads : topLoads)++;
+void RankUI::OnWatchClick(const std::string& tab) {
+    const RankBoard& b = logic.Board(tab);
+    if (b.state != RankBoard::State::Ready || b.rows.empty() || !watchTop) return;
+    watchTop(RankLogic::RankName(tab));
+}
+
+void RankUI::Show(const std::string& tab) {
+    if (weeklyRank) weeklyRank->SetActive(tab == "weekly");
+    if (topScore) topScore->SetActive(tab == "top");
+    if (dailyRank) dailyRank->SetActive(tab == "daily");
+    RecyclingList* list = tab == "weekly" ? weeklyRankList.get() : tab == "top" ? topRankList.get() : dailyRankList.get();
+    const RankBoard& b = logic.Board(tab);
+    PageParts& parts = Parts(tab);
+    (tab == "weekly" ? weeklyLoads : tab == "top" ? topLoads : dailyLoads)++;
     const bool ready = b.state == RankBoard::State::Ready;
     const char* message = b.state == RankBoard::State::Loading   ? "loading"
                           : b.state == RankBoard::State::Offline ? "rankOffline"
@@ -220,6 +240,7 @@ void RankUI::Show(bool weekly) {
             parts.medalNames[m]->gameObject()->SetActive(has);
         }
     }
+    if (parts.watch) parts.watch->SetActive(ready && !b.rows.empty() && watchTop);
     if (parts.mine) {
         parts.mine->gameObject()->SetActive(ready);
         if (ready)

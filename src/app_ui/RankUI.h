@@ -5,6 +5,7 @@
 // or when the request fails, it says that the ranking cannot be loaded; an empty ranking invites
 // the player to play. Its reward and rule buttons do nothing.
 #include <array>
+#include <functional>
 #include <string>
 
 #include "app_ui/RankLogic.h"
@@ -30,27 +31,37 @@ class RankUI : public VektaFramework::PopupBase {
 public:
     engine::Ptr<engine::Toggle> weeklyTab;
     engine::Ptr<engine::Toggle> topTab;
+    engine::Ptr<engine::Toggle> dailyTab;
     engine::Ptr<engine::GameObject> weeklyRank;
     engine::Ptr<engine::GameObject> topScore;
+    engine::Ptr<engine::GameObject> dailyRank;
     engine::Ptr<engine::RecyclingList> weeklyRankList;
     engine::Ptr<engine::RecyclingList> topRankList;
+    engine::Ptr<engine::RecyclingList> dailyRankList;
     // Per page: the message in place of the list, the player's own row, the medal names (second,
-    // first, third place from the left).
+    // first, third place from the left), and the button that plays the first place's game.
     struct PageParts {
         engine::Ptr<engine::Text> status;
         engine::Ptr<playerInfoItem> mine;
         std::array<engine::Ptr<engine::Text>, 3> medalNames;
         std::array<engine::Ptr<engine::GameObject>, 3> medals;
+        engine::Ptr<engine::GameObject> watch;
     };
-    PageParts weeklyParts, topParts;
+    PageParts weeklyParts, topParts, dailyParts;
     RankLogic logic;
     // Times each list was reloaded (checks).
-    int weeklyLoads = 0, topLoads = 0;
+    int weeklyLoads = 0, topLoads = 0, dailyLoads = 0;
+    // Watching the first place's game of a ranking (by its name): the app screens fill it in;
+    // unset, the watch buttons stay hidden.
+    static inline std::function<void(const std::string& rankName)> watchTop;
 
     const std::string& nowSelectTab() const { return logic.nowSelectTab; }
     void OnTabSwitch(bool isSelect, const std::string& tab) { logic.OnTabSwitch(isSelect, tab); }
     void ShowWeekly();
     void ShowTop();
+    void ShowDaily();
+    // The watch button of a tab's page.
+    void OnWatchClick(const std::string& tab);
     void OnRewardClick() {}
     void OnRuleClick() {}
 
@@ -63,7 +74,8 @@ protected:
     void OnEnableProc() override;
 
 private:
-    void Show(bool weekly);
+    void Show(const std::string& tab);
+    PageParts& Parts(const std::string& tab) { return tab == "top" ? topParts : tab == "daily" ? dailyParts : weeklyParts; }
     void OnRankData(const nlohmann::ordered_json& answer, const std::string& rankName, bool onlyMe);
     void OnRankFailed(const std::string& rankName, bool onlyMe);
     void Refresh(const std::string& rankName);

@@ -341,6 +341,52 @@ void Home(Canvas& c) {
     c.Fill(BoxRect(U(42), U(60), U(58), U(86), U(4)), Vertical(U(60), U(86), kWood.base, kWood.dark));
 }
 
+// The day's board: a calendar page with its rings and a marked day.
+void Calendar(Canvas& c) {
+    const Sdf page = BoxRect(U(14), U(22), U(86), U(88), U(9));
+    const Sdf band = Intersect(page, BoxRect(U(0), U(0), U(100), U(42)));
+    Sticker(c, {Fill(page, kSteel, 22, 88), Fill(band, kRedI, 22, 42)}, Opts(kSteel));
+    for (float x : {34.0f, 66.0f}) c.Fill(Capsule(P(x, 14), P(x, 30), U(4.2f)), Vertical(U(12), U(30), kSteel.base, kSteel.dark));
+    const Rgba dot = WithAlpha(kSteel.deep, 0.55f);
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k) {
+            const V2 at = P(28 + 14.5f * static_cast<float>(k), 52 + 12 * static_cast<float>(r));
+            if (r == 1 && k == 2) continue;
+            c.Fill(Circle(at, U(3.4f)), dot);
+        }
+    c.Fill(Star(P(57, 64), U(8.5f), U(3.8f), 5, -90), Solid(kGold.base));
+}
+
+// Sharing: three linked dots.
+void Share(Canvas& c) {
+    const V2 a = P(72, 24), b = P(28, 50), d = P(72, 76);
+    const Sdf links = Union(Capsule(a, b, U(5)), Capsule(b, d, U(5)));
+    Sticker(c, {Fill(links, kBlueI, 20, 80), Fill(Union({Circle(a, U(14)), Circle(b, U(14)), Circle(d, U(14))}), kBlueI, 10, 90)},
+            Opts(kBlueI));
+}
+
+// Watching a game: an eye.
+void Eye(Canvas& c) {
+    const Sdf lids = Intersect(Circle(P(50, 86), U(52)), Circle(P(50, 14), U(52)));
+    Sticker(c, {Fill(lids, kSteel, 26, 74)}, Opts(kTeal));
+    c.Fill(Circle(P(50, 50), U(17)), Radial(P(45, 45), U(20), {{0, kTeal.light}, {0.6f, kTeal.base}, {1, kTeal.dark}}));
+    c.Fill(Circle(P(50, 50), U(8)), Solid(kTeal.deep));
+    c.Fill(Circle(P(45, 45), U(3.5f)), Solid(kWhite));
+}
+
+// Pause: two bars.
+void Pause(Canvas& c) {
+    const Sdf bars = Union(BoxRect(U(26), U(18), U(43), U(82), U(6)), BoxRect(U(57), U(18), U(74), U(82), U(6)));
+    Sticker(c, {Fill(bars, kBlueI, 18, 82)}, Opts(kBlueI));
+}
+
+// Faster: two arrow heads.
+void Faster(Canvas& c) {
+    const Sdf a = Offset(Triangle(P(14, 22), P(14, 78), P(50, 50)), U(5));
+    const Sdf b = Offset(Triangle(P(48, 22), P(48, 78), P(84, 50)), U(5));
+    Sticker(c, {Fill(a, kOrangeI, 16, 84), Fill(b, kOrangeI, 16, 84)}, Opts(kOrangeI));
+}
+
 // ---- diamond packs --------------------------------------------------------------------------
 void Pack(Canvas& c, int size) {
     if (size == 1) {
@@ -402,6 +448,11 @@ void AddIconSprites(std::vector<SpriteDef>& out) {
         {"icon_home", "home", Home},
         {"icon_symbols", "symbols on cells (settings switch)", Symbols},
         {"icon_motion", "reduced motion (settings switch)", Motion},
+        {"icon_calendar", "the day's board (daily game)", Calendar},
+        {"icon_share", "share a result", Share},
+        {"icon_watch", "watch a recorded game", Eye},
+        {"icon_pause", "pause", Pause},
+        {"icon_fast", "play faster (twice the speed)", Faster},
     };
     for (const auto& it : items) {
         SpriteDef d{it.name, kIcon, kIcon, false, 0.5f, 0.5f, {}, "icons", it.note, it.draw};
