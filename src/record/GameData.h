@@ -158,6 +158,9 @@ public:
     // kMaxPendingRuns.
     static constexpr size_t kMaxPendingRuns = 16;
     std::vector<PendingRun> pendingRuns;
+    // The day's board: the day number whose ranked attempt the player has used, and its score.
+    std::int32_t dailyPlayedDay = 0;
+    std::int32_t dailyScore = 0;
 
     template <class V>
     void VisitFields(V& v) {
@@ -201,6 +204,8 @@ public:
         v("reduceMotion", reduceMotion);
         v("run", run);
         v("pendingRuns", pendingRuns);
+        v("dailyPlayedDay", dailyPlayedDay);
+        v("dailyScore", dailyScore);
     }
 
     // Every stored number within its range (scores 0..kMaxScore, counts 0..kMaxCount, the
