@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "board/GameAutoSave.h"
 #include "data/DataSingleton.h"
+#include "data/RecordFingerprint.h"
 #include "engine/Application.h"
 #include "engine/Storage.h"
 #include "record/GameData.h"
@@ -90,8 +90,8 @@ BENCHMARK(BM_DecodeGameData)->Unit(benchmark::kMicrosecond);
 // comparison with the one last written.
 void BM_AutosaveCheckGameData(benchmark::State& state) {
     const GameData g = FullRecord();
-    const std::string written = GameAutoSave::Fingerprint(g);
-    for (auto _ : state) benchmark::DoNotOptimize(GameAutoSave::Fingerprint(g) == written);
+    const std::string written = VektaFramework::RecordFingerprint(g);
+    for (auto _ : state) benchmark::DoNotOptimize(VektaFramework::RecordFingerprint(g) == written);
 }
 BENCHMARK(BM_AutosaveCheckGameData)->Unit(benchmark::kMicrosecond);
 

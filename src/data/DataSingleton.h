@@ -13,8 +13,10 @@
 // Default(), is used; a value out of its range or of the wrong type is put right alone and the
 // rest kept; `data` is never empty), and written when the application is paused or quits.
 // A manager whose IsSaveOnChange() is true also writes its record in the frame it changes (after
-// the frame's updates; while it keeps changing, as a slider does, at most every
-// kSaveOnChangeInterval seconds), so a process killed without a pause loses nothing.
+// the frame's updates: its change check compares the record's exact contents, AppendImage, with
+// what was last written; while it keeps changing, as a slider does, at most every
+// SaveOnChangeInterval() seconds), so a process killed without a pause loses nothing. A write
+// that fails is said once and tried again until storage works; the record stays in memory.
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -24,6 +26,7 @@
 #include "data/DataRoot.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Storage.h"
 #include "engine/Time.h"
 #include "engine/TypeName.h"
@@ -67,6 +70,10 @@ public:
     static void ClearAll() { isClearAll = true; }
     static bool IsClearAll() { return isClearAll; }
 
+    // Called with the record just before each write (diagnostics, the kill test's journal). It
+    // must not change the record.
+    static inline std::function<void(const D&)> beforeWrite;
+
     // Runs OnPreSave(), then stores `data`, replacing what was stored.
     bool Save() {
         OnPreSave();
@@ -75,19 +82,29 @@ public:
         _wroteOnce = true;
         _image.clear();
         data->AppendImage(_image);
-        if (!datastore::Save(DataName(), *data)) return false;
+        if (beforeWrite) beforeWrite(*data);
+        if (!datastore::Save(DataName(), *data)) {
+            // Said once (the store reports the cause once too), tried again by the change check.
+            if (!_failing)
+                engine::Log::Error(DataName() +
+                                   ": the record could not be written; it stays in memory and is written as soon as "
+                                   "storage works again");
+            _failing = true;
+            return false;
+        }
+        _failing = false;
         std::swap(_written, _image);
         return true;
     }
     // Writes the record when it differs from the one last written or loaded; true when it wrote.
-    // A change within kSaveOnChangeInterval of the last write waits for the interval to pass.
+    // A change within SaveOnChangeInterval() of the last write waits for the interval to pass.
     bool SaveIfChanged() {
         if (!data || isClearAll) return false;
         _image.clear();
         data->AppendImage(_image);
         if (_image == _written) return false;
         const float now = engine::Time::realtimeSinceStartup();
-        if (_wroteOnce && now - _lastWrite < kSaveOnChangeInterval && now >= _lastWrite) return false;
+        if (_wroteOnce && now - _lastWrite < SaveOnChangeInterval() && now >= _lastWrite) return false;
         return Save();
     }
     static constexpr float kSaveOnChangeInterval = 0.5f;
@@ -115,6 +132,9 @@ protected:
     virtual bool IsAutoSave() { return true; }
     // True: the record is also written whenever it changes (see above).
     virtual bool IsSaveOnChange() { return false; }
+    // The shortest time between two writes of a record that keeps changing (0: every frame it
+    // changed).
+    virtual float SaveOnChangeInterval() { return kSaveOnChangeInterval; }
 
     void Awake() final {
         detail::HookReset<DataSingleton<T, D>>(&ResetStatics);
@@ -155,6 +175,7 @@ private:
     std::string _written, _image;
     float _lastWrite = 0;
     bool _wroteOnce = false;
+    bool _failing = false;
 
     static void ResetStatics() {
         inst.reset();

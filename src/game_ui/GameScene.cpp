@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include "board/BoardScene.h"
-#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/Camera.h"
@@ -134,7 +133,6 @@ GameField* BuildBoard(GameLifecycle*& life) {
     auto* mask = maskGo->AddComponent<engine::SpriteMask>();
     mask->size = {6.7f, 7.42f};
 
-    f->gameObject()->AddComponent<GameAutoSave>();
     f->gameObject()->AddComponent<LandingPreview>();
     life = f->gameObject()->AddComponent<GameLifecycle>();
     TutorialData::GiveTo(f);

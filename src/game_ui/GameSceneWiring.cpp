@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include "board/BoardScene.h"
-#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/Camera.h"

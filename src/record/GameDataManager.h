@@ -1,5 +1,8 @@
 #pragma once
-// Owner of the player record (GameData), stored under "GameData".
+// Owner of the player record (GameData), stored under "GameData". The record is written in the
+// frame it changed (a step the board saved, a new line, a restart, a revival, the end of a game,
+// every purchase, reward, spent diamond or daily counter), so a crash or a kill never loses a step
+// already shown or anything the player paid for; and at pause and quit.
 #include <memory>
 #include <string>
 
@@ -12,6 +15,8 @@ public:
     void Init() override {}
 
 protected:
+    bool IsSaveOnChange() override { return true; }
+    float SaveOnChangeInterval() override { return 0; }
     // Listens to the Instant Games host: player data it delivers, and its pause (which saves).
     void OnAwake() override;
     void OnDestroy() override;

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "board/GameAutoSave.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,7 +20,6 @@ namespace {
 TEST(AutoSaveFailureTest, AFullDiskIsReportedOnceAndTheRecordWrittenWhenItRecovers) {
     engine::Driver d;
     GameDataManager::Instance();
-    engine::GameObject::Create("saver")->AddComponent<GameAutoSave>();
     d.Frame();
     std::vector<std::string> errors;
     const int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
@@ -32,7 +30,7 @@ TEST(AutoSaveFailureTest, AFullDiskIsReportedOnceAndTheRecordWrittenWhenItRecove
     fs::create_directories(blocker / "x");  // every write of the record fails from here on
     GameDataManager::Instance()->data->score = 77;
     d.Frames(300);
-    // One line from the store and one from the writer, not two per frame.
+    // One line from the store and one from the record's manager, not two per frame.
     EXPECT_EQ(errors.size(), 2u);
     fs::remove_all(blocker);
     d.Frame();

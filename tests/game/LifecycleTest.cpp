@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/Driver.h"

@@ -16,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "board/GameAutoSave.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
+#include "data/RecordFingerprint.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -53,8 +53,8 @@ std::vector<std::string> ReadLines(const std::string& path) {
     const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     // The journal line goes to disk before the record is written, so the stored record is always
     // the journal's last line or the one before it.
-    GameAutoSave::beforeWrite = [fd](const GameData& g) {
-        const std::string line = GameAutoSave::Fingerprint(g) + "\n";
+    GameDataManager::beforeWrite = [fd](const GameData& g) {
+        const std::string line = VektaFramework::RecordFingerprint(g) + "\n";
         if (::write(fd, line.data(), line.size()) < 0) std::_Exit(3);
         ::fsync(fd);
     };
@@ -75,7 +75,7 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
     std::mt19937 rng(20261223);
     int resumedGames = 0, checkedBoards = 0;
     size_t lastJournal = 0;
-    std::string lastStored = GameAutoSave::Fingerprint(GameData());  // a fresh install
+    std::string lastStored = VektaFramework::RecordFingerprint(GameData());  // a fresh install
     size_t linesBefore = 0;
     for (int round = 0; round < 30; ++round) {
         const pid_t pid = ::fork();
@@ -101,14 +101,14 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             Driver d(o);
             // The check below runs the game too: its saves go into the journal like the game's.
             const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
-            GameAutoSave::beforeWrite = [fd](const GameData& rec) {
-                const std::string line = GameAutoSave::Fingerprint(rec) + "\n";
+            GameDataManager::beforeWrite = [fd](const GameData& rec) {
+                const std::string line = VektaFramework::RecordFingerprint(rec) + "\n";
                 if (::write(fd, line.data(), line.size()) < 0) return;
                 ::fsync(fd);
             };
             GameData* g = GameDataManager::Instance()->data.get();
             ASSERT_NE(g, nullptr);
-            const std::string stored = GameAutoSave::Fingerprint(*g);
+            const std::string stored = VektaFramework::RecordFingerprint(*g);
             if (!lines.empty()) {
                 const bool last = stored == lines.back();
                 // When this round only began one write and it did not finish (a slow disk), the
@@ -154,7 +154,7 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             }
         }
         World::Reset();
-        GameAutoSave::beforeWrite = {};
+        GameDataManager::beforeWrite = {};
         // What the check itself saved is now the stored record.
         const auto after = ReadLines(journal);
         if (after.size() > lines.size()) lastStored = after.back();
