@@ -9,6 +9,7 @@
 #include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "record/GameSetting.h"
 
 namespace MainProject {
 
@@ -44,16 +45,6 @@ std::vector<std::uint8_t> ReadMask(const nlohmann::json& j, int& row, int& colum
     return data;
 }
 
-bool MaskCell(const std::vector<std::uint8_t>& data, int row, int column, int r, int c) {
-    if (r < 0 || c < 0 || r >= row || c >= column) return false;
-    const size_t i = static_cast<size_t>(r) * static_cast<size_t>(column) + static_cast<size_t>(c);
-    return i < data.size() && data[i] == 1;
-}
-
-int MaskCount(const std::vector<std::uint8_t>& data) {
-    return static_cast<int>(std::count(data.begin(), data.end(), std::uint8_t{1}));
-}
-
 std::vector<std::string> SplitComma(const std::string& s) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -85,11 +76,6 @@ int RatioValue(const std::string& text) {
 }
 
 }  // namespace
-
-bool BlockGroupType::Cell(int r, int c) const { return MaskCell(data, row, column, r, c); }
-int BlockGroupType::CellCount() const { return MaskCount(data); }
-bool ColorBlockGroupType::Cell(int r, int c) const { return MaskCell(data, row, column, r, c); }
-int ColorBlockGroupType::CellCount() const { return MaskCount(data); }
 
 // ---- BlockGroupsData ----
 
@@ -324,3 +310,19 @@ float TwoColorBlockWeight::GetRatio(int score) const {
 }
 
 }  // namespace MainProject
+
+rules::Tables CatalogueTables() {
+    rules::Tables t;
+    t.shapes = MainProject::BlockGroupsData::Instance()->groups;
+    t.odds = MainProject::BlockTypeWeight::Instance()->weightList;
+    t.rainbows = MainProject::ColorBlockData::Instance()->groups;
+    t.colourProgressScore = MainProject::ColorBlockData::Instance()->colourProgressScore;
+    t.twoColour = MainProject::TwoColorBlockWeight::Instance()->ratioFormula;
+    t.reviveTimes = GameSetting::Instance()->ReviveTimes;
+    const rules::Tables& d = rules::Tables::Defaults();
+    t.tutorialFirstLine = d.tutorialFirstLine;
+    t.tutorialLines = d.tutorialLines;
+    const std::string report = t.Prepare();
+    if (!report.empty()) engine::Log::Error("BlockTypeWeight: " + report);
+    return t;
+}

@@ -1,35 +1,18 @@
 #pragma once
 // The piece catalogue: ordinary shapes, their score-dependent odds, rainbow shapes and the chance
 // of a second colour on new-line cells. All four are settings assets, read once by type and never
-// changed at run time (except that drawing a rainbow shape writes its index into its `id`).
+// changed at run time (except that drawing a rainbow shape writes its index into its `id`). Their
+// records are plain data (board/rules/Tables.h); the rules play from a copy (CatalogueTables).
 #include <array>
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
+#include "board/rules/Tables.h"
 #include "framework/core/Singleton.h"
 
 namespace MainProject {
-
-// Difficulty class of a shape.
-enum class BlockGroupHardType : std::int32_t { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5 };
-
-// One ordinary shape. `data` is the row-major cell mask from the top-left, row x column bytes;
-// 1 is a cell, anything else is empty.
-struct BlockGroupType {
-    std::int32_t id = 0;
-    std::int32_t type = 0;
-    std::int32_t row = 1;
-    std::int32_t column = 1;
-    BlockGroupHardType blockGroupHardType = BlockGroupHardType::A;
-    std::vector<std::uint8_t> data;
-
-    // Orders shapes by id (negative, zero, positive).
-    int CompareTo(const BlockGroupType& other) const { return (id > other.id) - (id < other.id); }
-    bool Cell(int r, int c) const;
-    int CellCount() const;
-};
 
 class BlockGroupsData : public VektaFramework::ScriptableSingleton<BlockGroupsData> {
 public:
@@ -52,13 +35,6 @@ public:
     std::vector<const BlockGroupType*> GetBlockTypeListForData(BlockGroupHardType hard) const;
 };
 
-// One odds row: applies to scores up to and including maxScore; ratio lists the percentage weight
-// of shape id 1, 2, ... separated by commas.
-struct BlockTypeData {
-    std::int32_t maxScore = 0;
-    std::string ratio;
-};
-
 class BlockTypeWeight : public VektaFramework::ScriptableSingleton<BlockTypeWeight> {
 public:
     std::vector<BlockTypeData> weightList;
@@ -69,18 +45,6 @@ public:
     std::array<int, 3> GetWeight(int score) const;
     // Draws one id (1-based) from a split ratio row; -1 when the weights do not reach the draw.
     int GetID(const std::vector<std::string>& arrRatio) const;
-};
-
-// One rainbow shape; `ratio` is its probability weight.
-struct ColorBlockGroupType {
-    std::int32_t id = 0;
-    std::int32_t row = 1;
-    std::int32_t column = 1;
-    float ratio = 0;
-    std::vector<std::uint8_t> data;
-
-    bool Cell(int r, int c) const;
-    int CellCount() const;
 };
 
 class ColorBlockData : public VektaFramework::ScriptableSingleton<ColorBlockData> {
@@ -98,11 +62,6 @@ public:
     int GetID();
 };
 
-struct TwoColorBlockData {
-    float valueA = 0, valueB = 0, valueC = 0, valueD = 0;
-    std::int32_t minScore = 0, maxScore = 0;
-};
-
 class TwoColorBlockWeight : public VektaFramework::ScriptableSingleton<TwoColorBlockWeight> {
 public:
     TwoColorBlockData ratioFormula;
@@ -114,3 +73,8 @@ public:
 };
 
 }  // namespace MainProject
+
+// The rules' tables from the settings assets (shapes, odds, rainbow shapes, the second-colour
+// formula, the rainbow bar's points and the revivals of a game), prepared; the tutorial's lines
+// are the rules' own. Odds entries that are not whole numbers are logged.
+rules::Tables CatalogueTables();

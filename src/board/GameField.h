@@ -21,6 +21,7 @@
 #include "board/Piece.h"
 #include "board/PieceList.h"
 #include "board/SlotMap.h"
+#include "board/rules/Game.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/DateTime.h"
@@ -37,14 +38,6 @@ namespace MainProject {
 struct BlockGroupType;
 struct ColorBlockGroupType;
 }  // namespace MainProject
-
-// One cell of a fixed tutorial line: (row, column, colour, second colour).
-struct TutorialCell {
-    int row = 0;
-    int column = 0;
-    ColorType color = ColorType::None;
-    ColorType second = ColorType::None;
-};
 
 class GameField : public engine::Component {
 public:

@@ -114,6 +114,49 @@ public:
         return out;
     }
 
+    // The free slots, most recently freed first (where the next new keys go, in order).
+    std::vector<int> FreeSlots() const {
+        std::vector<int> out;
+        out.reserve(static_cast<size_t>(freeCount_));
+        for (int i = freeList_; i >= 0 && static_cast<int>(out.size()) < freeCount_; i = slots_[static_cast<size_t>(i)].nextFree)
+            out.push_back(i);
+        return out;
+    }
+
+    // Rebuilds the map from its entries in enumeration order and its free slots (most recently
+    // freed first), as FreeSlots and Entries give them: the same map, the same order for what
+    // comes next. False, and the map unchanged, when they do not fit together (a free slot
+    // outside the map or named twice, a key twice).
+    bool Restore(const std::vector<std::pair<BoardPos, V>>& entries, const std::vector<int>& freeSlots) {
+        const size_t total = entries.size() + freeSlots.size();
+        if (total > static_cast<size_t>(1) << 20) return false;
+        std::vector<char> isFree(total, 0);
+        for (int f : freeSlots) {
+            if (f < 0 || static_cast<size_t>(f) >= total || isFree[static_cast<size_t>(f)]) return false;
+            isFree[static_cast<size_t>(f)] = 1;
+        }
+        SlotMap fresh;
+        fresh.slots_.resize(total);
+        fresh.count_ = static_cast<int>(total);
+        size_t next = 0;
+        for (size_t i = 0; i < total; ++i) {
+            if (isFree[i]) continue;
+            const auto& [key, value] = entries[next++];
+            if (fresh.IndexOf(key) >= 0) return false;
+            Slot& s = fresh.slots_[i];
+            s.key = key;
+            s.value = value;
+            s.used = true;
+            if (int* g = fresh.GridCell(key)) *g = static_cast<int>(i);
+        }
+        for (size_t k = 0; k < freeSlots.size(); ++k)
+            fresh.slots_[static_cast<size_t>(freeSlots[k])].nextFree = k + 1 < freeSlots.size() ? freeSlots[k + 1] : -1;
+        fresh.freeList_ = freeSlots.empty() ? -1 : freeSlots.front();
+        fresh.freeCount_ = static_cast<int>(freeSlots.size());
+        *this = std::move(fresh);
+        return true;
+    }
+
 private:
     static constexpr int kGridMin = -8;
     static constexpr int kGridSize = 32;  // rows and columns -8..23 are indexed

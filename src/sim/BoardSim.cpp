@@ -14,6 +14,8 @@
 #include "board/Catalogue.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
+#include "board/StepSounds.h"
+#include "board/rules/Game.h"
 #include "engine/Camera.h"
 #include "engine/Clock.h"
 #include "engine/Driver.h"
@@ -551,7 +553,12 @@ std::uint64_t HashState(const StepState& s, std::uint64_t h) {
     return h;
 }
 
+namespace {
+BotStats RunModelBot(int games, std::uint64_t seed, const Options& options);
+}  // namespace
+
 BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
+    if (options.throughModel) return RunModelBot(games, seed, options);
     BotStats stats;
     const std::clock_t c0 = std::clock();
     long long totalScore = 0;
@@ -673,6 +680,138 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
     return stats;
 }
 
+namespace {
+
+StepState CaptureModel(const rules::Game& g, const rules::Events& ev, const std::vector<std::string>& popups) {
+    StepState s;
+    g.grid().ForEach([&](BoardPos k, const rules::Cell& c) {
+        s.board.push_back({k.row, k.column, ToInt(c.color), ToInt(c.second)});
+    });
+    for (const rules::Piece& p : g.offer()) {
+        StepState::Piece sp;
+        sp.slot = p.slot;
+        sp.rainbow = p.rainbow;
+        sp.id = p.id;
+        for (ColorType c : p.colours) sp.colours.push_back(ToInt(c));
+        s.offer.push_back(std::move(sp));
+    }
+    const rules::Counters& k = g.counters();
+    s.score = k.score;
+    s.combo = k.combo;
+    s.onceScore = k.onceScore;
+    s.destroyed = k.destroyed;
+    s.maxCombo = k.maxCombo;
+    s.maxDestroyed = k.maxDestroyed;
+    s.totalStep = k.totalStep;
+    s.colourProgress = k.colourProgress;
+    s.reviveTimes = k.revivesLeft;
+    s.useRefreshTimes = k.useRefreshTimes;
+    s.useColourTimes = k.useColourTimes;
+    s.isRevival = k.isRevival;
+    StepSounds(ev, s.sounds);
+    for (const rules::Event& e : ev.list)
+        if (e.kind == rules::EventKind::GroupFound) s.labels.push_back({e.at.row, e.at.column, ToInt(e.colour), e.points});
+    s.popups = popups;
+    return s;
+}
+
+// The same players as RunBot's, through the rules model alone.
+BotStats RunModelBot(int games, std::uint64_t seed, const Options& options) {
+    BotStats stats;
+    const std::clock_t c0 = std::clock();
+    long long totalScore = 0;
+    std::mt19937_64 pick(seed ^ 0x9e3779b97f4a7c15ULL);
+    auto tables = std::make_shared<rules::Tables>(rules::Tables::Defaults());
+    rules::Game game(tables);
+    rules::Events ev;
+    std::vector<std::string> popups;
+    struct Candidate {
+        int slot;
+        int left;
+        int value;
+    };
+    std::vector<Candidate> best;
+    best.reserve(32);
+    for (int g = 0; g < games; ++g) {
+        const std::uint64_t gameSeed = seed + static_cast<std::uint64_t>(g);
+        bool randomPlayer = options.randomPlayer;
+        if (options.recordingPlayer) {
+            pick.seed(PickSeed(gameSeed));
+            randomPlayer = gameSeed % 4 == 3;
+        }
+        popups.clear();
+        rules::GameSpec spec;
+        spec.seed = gameSeed;
+        spec.version = options.rulesVersion > 0 ? options.rulesVersion : rules::kRulesVersion;
+        game.Start(spec, ev);
+        auto step = [&] {
+            for (const rules::Event& e : ev.list)
+                if (e.kind == rules::EventKind::Lost) popups.push_back(e.value != 0 ? "RevivalPopup" : "GameOverPopup");
+            if (options.onStep) options.onStep(g, CaptureModel(game, ev, popups));
+        };
+        step();
+        long long steps = 0;
+        while (steps < 100000) {
+            if (!popups.empty()) {
+                if (!options.recordingPlayer || popups.back() != "RevivalPopup") break;
+                popups.pop_back();
+                if (game.Play(rules::Action::ReviveByVideo(), ev) != rules::Error::None) break;
+                step();
+                continue;
+            }
+            if (options.recordingPlayer) {
+                if (game.counters().colourProgress >= tables->colourProgressScore && !game.offer().empty()) {
+                    if (game.Play(rules::Action::Rainbow(), ev) == rules::Error::None) step();
+                }
+                if (game.counters().useRefreshTimes < 2 && pick() % 16 == 0) {
+                    game.Play(rules::Action::Refresh(), ev);
+                    step();
+                }
+            }
+            best.clear();
+            for (const rules::Piece& p : game.offer()) {
+                const int W = p.width();
+                for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
+                    const int left = W == 3 ? c - 1 : c;
+                    const rules::Landing l = game.Land(p, left);
+                    if (!l.fits()) continue;
+                    int value = 0, deepest = 0;
+                    for (int i = 0; i < l.count; ++i) {
+                        const BoardPos at = l.cells[static_cast<size_t>(i)];
+                        const ColorType col = p.colours[static_cast<size_t>(i)];
+                        deepest = std::max(deepest, at.row);
+                        for (BoardPos d : Board::kNeighbour) {
+                            const rules::Cell* n = game.CellAt({at.row + d.row, at.column + d.column});
+                            if (n && (n->color == col || col == ColorType::Colour || n->IsRainbow())) value += 10;
+                        }
+                    }
+                    value -= deepest * 3;
+                    if (randomPlayer) value = 0;
+                    if (best.empty() || value > best.front().value)
+                        best.assign(1, Candidate{p.slot, left, value});
+                    else if (value == best.front().value)
+                        best.push_back(Candidate{p.slot, left, value});
+                }
+            }
+            if (best.empty()) break;
+            const Candidate m = best[static_cast<size_t>(pick() % best.size())];
+            if (game.Play(rules::Action::Drop(m.slot, m.left), ev) != rules::Error::None) break;
+            ++steps;
+            step();
+        }
+        stats.games += 1;
+        stats.steps += game.counters().totalStep;
+        totalScore += game.counters().score;
+        stats.maxScore = std::max(stats.maxScore, game.counters().score);
+    }
+    stats.seconds = static_cast<double>(std::clock() - c0) / CLOCKS_PER_SEC;
+    stats.dt = 0;
+    stats.meanScore = stats.games ? static_cast<double>(totalScore) / stats.games : 0;
+    return stats;
+}
+
+}  // namespace
+
 std::vector<std::uint64_t> RecordGames(int first, int count, std::uint64_t seed, const Options& options) {
     std::vector<std::uint64_t> hashes(static_cast<size_t>(std::max(count, 0)), kHashStart);
     Options opt = options;
@@ -688,9 +827,10 @@ namespace {
 std::uint32_t Fold(std::uint64_t h) { return static_cast<std::uint32_t>(h ^ (h >> 32)); }
 }  // namespace
 
-std::string GameHashesText(const std::vector<std::uint64_t>& hashes, std::uint64_t seed) {
+std::string GameHashesText(const std::vector<std::uint64_t>& hashes, std::uint64_t seed, int rulesVersion) {
     std::string out = "# tumblestack recorded games: " + std::to_string(hashes.size()) + " games from seed " +
-                      std::to_string(seed) + ", one hash per game (folded to 32 bits)\n";
+                      std::to_string(seed) + ", rules " + std::to_string(rulesVersion) +
+                      ", one hash per game (folded to 32 bits)\n";
     char buf[16];
     for (size_t i = 0; i < hashes.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%08x", Fold(hashes[i]));
@@ -700,7 +840,8 @@ std::string GameHashesText(const std::vector<std::uint64_t>& hashes, std::uint64
     return out;
 }
 
-bool ReadGameHashes(const std::string& text, std::vector<std::uint64_t>& hashes, std::uint64_t& seed, std::string& error) {
+bool ReadGameHashes(const std::string& text, std::vector<std::uint64_t>& hashes, std::uint64_t& seed, int& rulesVersion,
+                    std::string& error) {
     hashes.clear();
     const std::string head = "# tumblestack recorded games: ";
     if (text.compare(0, head.size(), head) != 0) {
@@ -714,6 +855,8 @@ bool ReadGameHashes(const std::string& text, std::vector<std::uint64_t>& hashes,
         return false;
     }
     seed = std::strtoull(text.c_str() + from + 17, nullptr, 10);
+    const size_t rulesAt = text.find(", rules ");
+    rulesVersion = rulesAt != std::string::npos && rulesAt < eol ? std::atoi(text.c_str() + rulesAt + 8) : 1;
     const long long games = std::strtoll(text.c_str() + head.size(), nullptr, 10);
     size_t i = eol + 1;
     while (i < text.size()) {

@@ -60,6 +60,11 @@ struct Options {
     bool recordingPlayer = false;
     // Bot only: called with the state after every action (see StepState).
     std::function<void(int game, const StepState& state)> onStep;
+    // Bot only: play through the rules model alone (no board object, no frames, no pieces)
+    // instead of through the real game frame by frame; afterStep is not called then.
+    bool throughModel = false;
+    // The rules version the games are played with; 0: the game's own (rules::kRulesVersion).
+    int rulesVersion = 0;
 };
 
 // Plays the scenario text (see README, "Headless simulator").
@@ -80,10 +85,13 @@ std::string BotStatsJson(const BotStats& s);
 // The recording player's games `first` .. `first + count - 1` from `seed` (game g plays seed
 // `seed` + g): one hash per game over the states after each of its actions.
 std::vector<std::uint64_t> RecordGames(int first, int count, std::uint64_t seed, const Options& options = {});
-// The record as text: a comment line, then the hashes as 16 hex digits, eight to a line.
-std::string GameHashesText(const std::vector<std::uint64_t>& hashes, std::uint64_t seed);
-// Reads such a text (the folded hashes); false (with `error` set) when it is not one.
-bool ReadGameHashes(const std::string& text, std::vector<std::uint64_t>& hashes, std::uint64_t& seed, std::string& error);
+// The record as text: a comment line (the number of games, the seed, the rules version), then
+// the hashes folded to 8 hex digits, eight to a line.
+std::string GameHashesText(const std::vector<std::uint64_t>& hashes, std::uint64_t seed, int rulesVersion);
+// Reads such a text (the folded hashes; a record that names no rules version was made with
+// version 1); false (with `error` set) when it is not one.
+bool ReadGameHashes(const std::string& text, std::vector<std::uint64_t>& hashes, std::uint64_t& seed, int& rulesVersion,
+                    std::string& error);
 // Whether a game's hash as played matches its folded hash as read from a record.
 bool SameGame(std::uint64_t playedHash, std::uint64_t recordedHash);
 

@@ -25,6 +25,7 @@ constexpr int kFramedGames = 400;
 struct Record {
     std::vector<std::uint64_t> hashes;
     std::uint64_t seed = 0;
+    int rulesVersion = 0;
 };
 
 Record ReadRecord() {
@@ -33,12 +34,13 @@ Record ReadRecord() {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string error;
-    EXPECT_TRUE(in && BoardSim::ReadGameHashes(ss.str(), r.hashes, r.seed, error)) << error;
+    EXPECT_TRUE(in && BoardSim::ReadGameHashes(ss.str(), r.hashes, r.seed, r.rulesVersion, error)) << error;
     return r;
 }
 
 // Plays games [first, first + count) of the record and names those that differ.
-void ExpectSameGames(const Record& r, int first, int count, const BoardSim::Options& opt) {
+void ExpectSameGames(const Record& r, int first, int count, BoardSim::Options opt) {
+    opt.rulesVersion = r.rulesVersion;
     ASSERT_LE(static_cast<size_t>(first + count), r.hashes.size());
     const auto played = BoardSim::RecordGames(first, count, r.seed, opt);
     engine::World::Reset();
@@ -54,6 +56,19 @@ TEST(RecordedGamesTest, TheRecordHoldsTwentyThousandGames) {
     const Record r = ReadRecord();
     EXPECT_EQ(r.hashes.size(), 20000u);
     EXPECT_EQ(r.seed, 1u);
+    EXPECT_EQ(r.rulesVersion, 1);
+}
+
+// The rules model alone, with the rules the games were recorded with: every game.
+TEST(RecordedGamesTest, TheRulesModelPlaysEveryRecordedGame) {
+    const Record r = ReadRecord();
+    BoardSim::Options opt;
+    opt.throughModel = true;
+#if defined(__SANITIZE_ADDRESS__)
+    ExpectSameGames(r, 0, 1000, opt);
+#else
+    ExpectSameGames(r, 0, static_cast<int>(r.hashes.size()), opt);
+#endif
 }
 
 // The whole game, frame by frame, through the pieces' drag: games from the start and from the
@@ -80,8 +95,9 @@ TEST(RecordedGamesTest, ARecordThatIsNotOneIsRefused) {
     for (const Case& c : cases) {
         std::vector<std::uint64_t> h;
         std::uint64_t seed = 0;
+        int version = 0;
         std::string error;
-        EXPECT_FALSE(BoardSim::ReadGameHashes(c.text, h, seed, error)) << c.text;
+        EXPECT_FALSE(BoardSim::ReadGameHashes(c.text, h, seed, version, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }

@@ -1,9 +1,12 @@
 // tumblestack-sim: plays a board scenario headless and prints the resulting state as JSON.
 //
 //   tumblestack-sim SCENARIO.json [--dt SECONDS]
-//   tumblestack-sim --bot N [--seed S] [--dt SECONDS]
-//   tumblestack-sim --record FILE --bot N [--seed S]   (the recording player's games, one hash each)
-//   tumblestack-sim --check FILE [--dt SECONDS]        (plays a record's games again and compares)
+//   tumblestack-sim --bot N [--seed S] [--full [--dt SECONDS]] [--rules V]
+//   tumblestack-sim --record FILE --bot N [--seed S] [--full] [--rules V]
+//                                             (the recording player's games, one hash each)
+//   tumblestack-sim --check FILE [--full [--dt SECONDS]]   (plays a record's games again, compares)
+// The bot plays through the rules model alone unless --full asks for the whole game, frame by
+// frame, through the pieces' drag.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +16,16 @@
 #include <string>
 
 #include "app_ui/AppUiLayer.h"
+#include "board/rules/Game.h"
 #include "engine/Log.h"
 #include "sim/BoardSim.h"
 
 namespace {
 int Usage() {
     std::cerr << "usage: tumblestack-sim SCENARIO.json [--dt SECONDS]\n"
-                 "       tumblestack-sim --bot N [--seed S] [--dt SECONDS]\n"
-                 "       tumblestack-sim --record FILE --bot N [--seed S]\n"
-                 "       tumblestack-sim --check FILE [--dt SECONDS]\n";
+                 "       tumblestack-sim --bot N [--seed S] [--full [--dt SECONDS]] [--rules V]\n"
+                 "       tumblestack-sim --record FILE --bot N [--seed S] [--full] [--rules V]\n"
+                 "       tumblestack-sim --check FILE [--full [--dt SECONDS]]\n";
     return 2;
 }
 bool ParseNumber(const char* text, double& out) {
@@ -33,7 +37,7 @@ bool ParseNumber(const char* text, double& out) {
 int Record(const std::string& path, long long games, unsigned long long seed, const BoardSim::Options& opt) {
     const auto hashes = BoardSim::RecordGames(0, static_cast<int>(games), seed, opt);
     std::ofstream out(path, std::ios::binary);
-    out << BoardSim::GameHashesText(hashes, seed);
+    out << BoardSim::GameHashesText(hashes, seed, opt.rulesVersion > 0 ? opt.rulesVersion : rules::kRulesVersion);
     if (!out) {
         std::cerr << "cannot write " << path << "\n";
         return 1;
@@ -43,14 +47,14 @@ int Record(const std::string& path, long long games, unsigned long long seed, co
 }
 
 // Plays the games of the record at `path` again; 1 when any differs.
-int Check(const std::string& path, const BoardSim::Options& opt) {
+int Check(const std::string& path, BoardSim::Options opt) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     std::vector<std::uint64_t> recorded;
     std::uint64_t seed = 0;
     std::string error;
-    if (!in || !BoardSim::ReadGameHashes(ss.str(), recorded, seed, error)) {
+    if (!in || !BoardSim::ReadGameHashes(ss.str(), recorded, seed, opt.rulesVersion, error)) {
         std::cerr << path << ": " << (in ? error : "cannot be read") << "\n";
         return 2;
     }
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
     BoardSim::Options opt;
     bool dtGiven = false;
     std::string recordPath, checkPath;
+    bool full = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         double v = 0;
@@ -86,6 +91,11 @@ int main(int argc, char** argv) {
         } else if (a == "--dt" && i + 1 < argc && ParseNumber(argv[i + 1], v) && v > 0 && v <= 1) {
             opt.dt = static_cast<float>(v);
             dtGiven = true;
+            ++i;
+        } else if (a == "--full") {
+            full = true;
+        } else if (a == "--rules" && i + 1 < argc && ParseNumber(argv[i + 1], v) && (v == 1 || v == 2)) {
+            opt.rulesVersion = static_cast<int>(v);
             ++i;
         } else if (a == "--record" && i + 1 < argc) {
             recordPath = argv[++i];
@@ -100,6 +110,7 @@ int main(int argc, char** argv) {
     // The simulator's output is its JSON; log lines go to standard error only when they matter.
     engine::Log::SetLevel(engine::LogLevel::Warning);
     if (!dtGiven && (bot > 0 || !checkPath.empty())) opt.dt = BoardSim::kBotDt;
+    opt.throughModel = !full;
     if (!checkPath.empty()) return Check(checkPath, opt);
     if (!recordPath.empty()) return bot > 0 ? Record(recordPath, bot, seed, opt) : Usage();
     if (bot > 0) {
