@@ -24,9 +24,9 @@ constexpr int kBoards = 10000;
 
 // The board as it stands after a line: colour at (row, column), with `line` in row 1 and the old
 // board one row lower.
-struct Board {
+struct LineBoard {
     std::array<std::array<C, rules::kColumns + 2>, rules::kRows + 3> at;
-    Board() {
+    LineBoard() {
         for (auto& r : at) r.fill(C::None);
     }
     C Get(BoardPos p) const {
@@ -37,7 +37,7 @@ struct Board {
 
 // Cells in groups of three or more (rainbow cells belong to every colour) that hold a cell of
 // row 1; counting stops past `stop`.
-int CellsInGroups(const Board& b, int stop = 1 << 20) {
+int CellsInGroups(const LineBoard& b, int stop = 1 << 20) {
     constexpr int kW = rules::kColumns + 2;
     std::array<std::uint8_t, (rules::kRows + 3) * kW> counted{};
     int total = 0;
@@ -90,7 +90,7 @@ TEST(NewLineSearchTest, ALineCompletesNoGroupThatAnyColouringWouldAvoid) {
         // A board hanging from row 1: half the boards hold rainbow cells, and many two-colour
         // cells.
         const bool rainbows = i % 2 != 0;
-        Board before;
+        LineBoard before;
         for (int c = 1; c <= rules::kColumns; ++c) {
             const int depth = static_cast<int>(rng() % 9);
             for (int r = 1; r <= depth; ++r) {
@@ -103,7 +103,7 @@ TEST(NewLineSearchTest, ALineCompletesNoGroupThatAnyColouringWouldAvoid) {
         }
         rules::Events ev;
         g.InsertLine(ev);
-        Board after = before;
+        LineBoard after = before;
         for (int c = 1; c <= rules::kColumns; ++c) {
             const rules::Cell* cell = g.CellAt({1, c});
             ASSERT_NE(cell, nullptr);
@@ -125,7 +125,7 @@ TEST(NewLineSearchTest, ALineCompletesNoGroupThatAnyColouringWouldAvoid) {
         ++forced;
         if (!g.lastLineForced()) faults.push_back("board " + std::to_string(i) + ": a group left without need, line " + Row(g));
         int least = cost;
-        Board trial = before;
+        LineBoard trial = before;
         for (int code = 0; code < 19683 && least > 0; ++code) {
             int k = code;
             for (int c = 1; c <= rules::kColumns; ++c, k /= 3)

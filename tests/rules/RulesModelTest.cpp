@@ -108,7 +108,7 @@ struct StepCase {
     std::vector<Put> board;                  // the board after the step, row by row
 };
 
-std::vector<Put> Board(const rules::Game& g) {
+std::vector<Put> BoardOf(const rules::Game& g) {
     std::vector<Put> out;
     for (int r = 1; r <= rules::kRows; ++r)
         for (int c = 1; c <= rules::kColumns; ++c)
@@ -178,7 +178,7 @@ TEST(RulesStepTest, WhatAStepDoes) {
         for (const auto& e : ev.list)
             if (e.kind == EventKind::GroupFound) labels.push_back({e.at.row, e.at.column, ToInt(e.colour), e.points});
         EXPECT_EQ(labels, c.labels) << c.name;
-        EXPECT_EQ(Board(g), c.board) << c.name;
+        EXPECT_EQ(BoardOf(g), c.board) << c.name;
         EXPECT_EQ(ev.list.back().kind, EventKind::Settled) << c.name;
     }
 }
