@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AudioBridge.h"
 #include "app/Gallery.h"
@@ -57,10 +58,13 @@ const char* kHelp =
     "  --fps                 show the frame rate in the top-left corner\n"
     "  --popup NAME          open a popup at start (ShopPopup, SettingPopup, RevivalPopup, GameOverPopup, ...)\n"
     "  --hold SLOT:COLUMN    hold the offered piece of SLOT (0-2) over COLUMN (1-9) to look at its landing preview\n"
+    "  --press KEYS          send keys through SDL once the game runs, one every 10 frames from frame 120\n"
+    "                        (SDL key names, comma-separated, e.g. 2,Right,Return or Tab,Tab; . waits)\n"
     "  --help                this text\n";
 
 struct Options {
     std::string dataDir, assets, screenshot, language, platform, pluginShow;
+    std::vector<SDL_Keycode> press;
     bool noPlugin = false;
     bool haveSeed = false;
     std::uint64_t seed = 0;
@@ -155,6 +159,16 @@ int Parse(int argc, char** argv, Options& o) {
         } else if (a == "--popup") {
             if (!value(v) || v.empty()) return Fail("--popup needs a popup name");
             engine::Application::SetLaunchOption("popup", v);
+        } else if (a == "--press") {
+            if (!value(v) || v.empty()) return Fail("--press needs key names");
+            for (size_t at = 0; at <= v.size();) {
+                const size_t comma = std::min(v.find(',', at), v.size());
+                const std::string name = v.substr(at, comma - at);
+                const SDL_Keycode k = name == "." ? SDLK_UNKNOWN : SDL_GetKeyFromName(name.c_str());
+                if (k == SDLK_UNKNOWN && name != ".") return Fail("--press: \"" + name + "\" is no key name SDL knows");
+                o.press.push_back(k);
+                at = comma + 1;
+            }
         } else if (a == "--no-plugin") {
             o.noPlugin = true;
         } else if (a == "--plugin-show") {
@@ -272,6 +286,30 @@ void ApplyPlatformAndLanguage(const Options& o) {
     }
 }
 
+// Keys sent through SDL's queue, as a keyboard would (to look at what keys do).
+void SendKeys(const std::vector<SDL_Keycode>& keys) {
+    if (keys.empty()) return;
+    static std::vector<SDL_Keycode> queue;
+    queue = keys;
+    static int hook = 0;
+    hook = engine::World::AddHook(engine::FramePhase::EndFrame, [] {
+        const long long f = engine::Time::frameCount() - 120;
+        if (f < 0 || f % 5 != 0) return;
+        const size_t i = static_cast<size_t>(f / 10);
+        if (i >= queue.size()) {
+            engine::World::RemoveHook(hook);
+            return;
+        }
+        if (queue[i] == SDLK_UNKNOWN) return;  // a pause
+        SDL_Event e{};
+        e.type = f % 10 == 0 ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = e.type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = queue[i];
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(queue[i]);
+        SDL_PushEvent(&e);
+    });
+}
+
 // The plugin bridge, then the first scene (or the gallery).
 void StartGame(const Options& o) {
     // The plugin: JNI on a phone, the page's host in a browser, the simulator on the desktop.
@@ -306,6 +344,7 @@ int main(int argc, char** argv) {
     }
     ApplyPlatformAndLanguage(o);
     StartGame(o);
+    SendKeys(o.press);
 
     app::LoopOptions loop;
     loop.frames = o.frames;

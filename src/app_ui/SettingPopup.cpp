@@ -161,7 +161,7 @@ void SettingPopup::OnEnableProc() {
     if (soundActivate) soundActivate->SetIsOnWithoutNotify(audio->IsSoundOn());
     if (musicActivate) musicActivate->SetIsOnWithoutNotify(audio->IsMusicOn());
     const auto& record = GameDataManager::Instance()->data;
-    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->isOpenShake);
+    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->VibrationStrength() != GameData::kVibrationOff);
     if (symbolsActivate) symbolsActivate->SetIsOnWithoutNotify(record->isShowSymbols);
     if (motionActivate) motionActivate->SetIsOnWithoutNotify(record->ReducesMotion());
     const bool isEnglish = GameLang::IsEnglish();
@@ -226,7 +226,9 @@ void SettingPopup::OnSoundSwitch() {
 }
 
 void SettingPopup::OnShakeSwitch() {
-    if (shakeActivate) GameDataManager::Instance()->data->isOpenShake = shakeActivate->isOn();
+    if (shakeActivate)
+        GameDataManager::Instance()->data->SetVibrationStrength(shakeActivate->isOn() ? GameData::kVibrationStrong
+                                                                                      : GameData::kVibrationOff);
 }
 
 void SettingPopup::OnSymbolsSwitch() {

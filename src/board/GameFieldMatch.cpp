@@ -237,6 +237,8 @@ engine::Co GameField::StartShakePhone() {
 }
 
 void GameField::PhoneShake(long long milliseconds) {
-    if (!Data()->isOpenShake) return;
-    if (hooks.vibrate) hooks.vibrate(milliseconds);
+    // The player's strength: off, shorter pulses, or as long as asked.
+    const long long ms = Data()->VibrationMs(milliseconds);
+    if (ms <= 0) return;
+    if (hooks.vibrate) hooks.vibrate(ms);
 }

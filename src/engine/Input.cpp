@@ -27,6 +27,8 @@ struct InputState {
     Ptr<GameObject> pressed;
     // Where the pressed object last heard of the pointer (its press or its last drag frame).
     Vector2 toldAt{};
+    bool captured = false;
+    int capturedPresses = 0;
 };
 
 InputState& S() {
@@ -52,6 +54,13 @@ bool Input::GetKey(KeyCode k) { return S().keysHeld.count(k) > 0; }
 bool Input::GetKeyUp(KeyCode k) { return S().keysUp.count(k) > 0; }
 bool Input::anyPointerActivity() { return S().down || S().up || S().moved || S().cancelled; }
 bool Input::GetMouseButtonCancelled(int b) { return b == 0 && S().cancelled; }
+void Input::CapturePointer(bool on) {
+    auto& s = S();
+    s.captured = on;
+    if (on) s.held = false;
+}
+bool Input::pointerCaptured() { return S().captured; }
+int Input::capturedPresses() { return S().capturedPresses; }
 bool Input::UseKeyDown(KeyCode k) { return S().keysDown.erase(k) > 0; }
 bool Input::shiftHeld() { return S().keysHeld.count(KeyCode::LeftShift) > 0 || S().keysHeld.count(KeyCode::RightShift) > 0; }
 
@@ -73,6 +82,7 @@ void ResetInput() {
 void BeginInputFrame() {
     auto& s = S();
     s.down = s.up = s.moved = s.cancelled = false;
+    s.capturedPresses = 0;
     s.keysDown.clear();
     s.keysUp.clear();
     auto queue = std::move(s.queue);
@@ -98,6 +108,10 @@ void BeginInputFrame() {
                 s.pos = e.pos;
                 break;
             case EvKind::Down:
+                if (s.captured) {
+                    ++s.capturedPresses;
+                    break;
+                }
                 // A press while held: the release of the last gesture never came (it happened
                 // where the window could not see it), so that gesture is broken off first.
                 cancel();
@@ -107,6 +121,7 @@ void BeginInputFrame() {
                 endsFrame = true;
                 break;
             case EvKind::Up:
+                if (s.captured) break;
                 s.pos = e.pos;
                 if (s.held) s.up = true;
                 s.held = false;

@@ -61,6 +61,12 @@ public:
     static bool shiftHeld();
     // The held pointer was let go without a release this frame (see InjectPointerCancel).
     static bool GetMouseButtonCancelled(int button = 0);
+    // While captured, presses of the pointer reach nothing (no collider, no UI): they are only
+    // counted, as presses of one big switch (switch control plays with a tap anywhere).
+    static void CapturePointer(bool on);
+    static bool pointerCaptured();
+    // Pointer presses taken by the capture in this frame.
+    static int capturedPresses();
 
     // Event injection (window layer, test driver).
     static void InjectPointerMove(Vector2 screen);

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
+#include "game_ui/PiecePicker.h"
 #include "record/GameData.h"
 
 using engine::Vector3;
@@ -484,25 +485,8 @@ void BlockGroup::OnMouseDown() {
         Nudge();
         return;
     }
-    if (f->Data()->tutorialStep <= 5) tutorialStep = f->Data()->tutorialStep;
-    canPut = false;
-    isClick = true;
-    const int W = Width();
-    moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
-    if (f->preview) f->preview->size.x = static_cast<float>(W);
-    previewOffset = W < 3 ? 0.0f : static_cast<float>(W - 2) * 0.74f;
-    columnMaxRow.fill(0);
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9) {
-            int& m = columnMaxRow[static_cast<size_t>(k.column - 1)];
-            m = std::max(m, k.row);
-        }
-    });
-    CreatePreviewBlockGroup();
-    engine::Tweens::Rewind(transform());
-    engine::Tweens::Kill(transform());
-    transform()->SetLocalRotationZ(0);
-    DownBlock();
+    if (PiecePicker* picker = PiecePicker::inst.get()) picker->NotePress(this);
+    BeginHold();
 }
 
 void BlockGroup::OnMouseDrag() {
@@ -556,29 +540,7 @@ void BlockGroup::OnMouseDrag() {
                     {static_cast<float>(f->putColumn - 1) * 0.74f - 3.33f - previewOffset, lp.y, 0});
             }
         }
-        if (pv) pv->color = engine::Color(1, 1, 1, 0.5f);
-        for (int i = 0; i < W; ++i) {
-            const int j = W <= 2 ? f->putColumn + i : f->putColumn - 1 + i;
-            // A column off the board (a pick of 0) offers no room at all.
-            const int free = (j >= 1 && j <= 9) ? 10 - columnMaxRow[static_cast<size_t>(j - 1)] : -1;
-            const int needRows = i < static_cast<int>(groupMaxRow.size()) ? groupMaxRow[static_cast<size_t>(i)] : 0;
-            if (free < needRows) {
-                if (pv) pv->color = engine::Color(1, 0, 0, 0.5f);
-                canPut = false;
-            }
-        }
-        int required = 0;
-        switch (tutorialStep) {
-            case 1: required = 5; break;
-            case 2:
-            case 5: required = 4; break;
-            case 3: required = 6; break;
-            default: break;
-        }
-        if (required != 0 && f->putColumn != required) {
-            if (pv) pv->gameObject()->SetActive(false);
-            canPut = false;
-        }
+        TestColumn();
     } else {
         canPut = false;
         if (pv) pv->gameObject()->SetActive(false);
@@ -588,6 +550,8 @@ void BlockGroup::OnMouseDrag() {
 }
 
 void BlockGroup::OnMouseUp() {
+    // A tap (no drag) picks the piece, or drops the picked one where it is aimed.
+    if (PiecePicker* picker = PiecePicker::inst.get(); picker && picker->TapReleased(this)) return;
     GameField* f = Field();
     if (!f) {
         isClick = false;
@@ -606,18 +570,7 @@ void BlockGroup::OnMouseUp() {
         b->SetOrder(false);
     }
     if (canPut) {
-        GroupPutEvent.Invoke(this);
-        if (tutorialStep >= 1 && tutorialStep <= 5) {
-            const int before = tutorialStep;
-            f->Data()->tutorialStep += 1;
-            tutorialStep += 1;
-            if (before == 1) {
-                if (f->hooks.tutorialStopAllAnim) f->hooks.tutorialStopAllAnim();
-                f->StartCoroutine(f->WaitForGoStep());
-            } else if (f->hooks.tutorialGoStep) {
-                f->hooks.tutorialGoStep();
-            }
-        }
+        Drop();
     } else {
         // Let go over the board where it does not fit (or off the tutorial's column).
         if (f->putColumn != 0) f->PlaySound("drop_fail");
@@ -630,4 +583,76 @@ void BlockGroup::OnMouseCancel() {
     // The gesture was broken off (the app went away, the touch was cancelled): nothing is
     // dropped, the piece goes back to its slot.
     if (isClick) PutBack();
+}
+
+void BlockGroup::BeginHold() {
+    GameField* f = Field();
+    if (!f) return;
+    if (f->Data()->tutorialStep <= 5) tutorialStep = f->Data()->tutorialStep;
+    canPut = false;
+    isClick = true;
+    const int W = Width();
+    moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
+    if (f->preview) f->preview->size.x = static_cast<float>(W);
+    previewOffset = W < 3 ? 0.0f : static_cast<float>(W - 2) * 0.74f;
+    columnMaxRow.fill(0);
+    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
+        if (k.column >= 1 && k.column <= 9) {
+            int& m = columnMaxRow[static_cast<size_t>(k.column - 1)];
+            m = std::max(m, k.row);
+        }
+    });
+    CreatePreviewBlockGroup();
+    engine::Tweens::Rewind(transform());
+    engine::Tweens::Kill(transform());
+    transform()->SetLocalRotationZ(0);
+    DownBlock();
+}
+
+void BlockGroup::TestColumn() {
+    GameField* f = Field();
+    if (!f) return;
+    engine::SpriteRenderer* pv = f->preview.get();
+    const int W = Width();
+    canPut = true;
+    if (pv) pv->color = engine::Color(1, 1, 1, 0.5f);
+    for (int i = 0; i < W; ++i) {
+        const int j = W <= 2 ? f->putColumn + i : f->putColumn - 1 + i;
+        // A column off the board (a pick of 0) offers no room at all.
+        const int free = (j >= 1 && j <= 9) ? 10 - columnMaxRow[static_cast<size_t>(j - 1)] : -1;
+        const int needRows = i < static_cast<int>(groupMaxRow.size()) ? groupMaxRow[static_cast<size_t>(i)] : 0;
+        if (free < needRows) {
+            if (pv) pv->color = engine::Color(1, 0, 0, 0.5f);
+            canPut = false;
+        }
+    }
+    int required = 0;
+    switch (tutorialStep) {
+        case 1: required = 5; break;
+        case 2:
+        case 5: required = 4; break;
+        case 3: required = 6; break;
+        default: break;
+    }
+    if (required != 0 && f->putColumn != required) {
+        if (pv) pv->gameObject()->SetActive(false);
+        canPut = false;
+    }
+}
+
+void BlockGroup::Drop() {
+    GameField* f = Field();
+    if (!f) return;
+    GroupPutEvent.Invoke(this);
+    if (tutorialStep >= 1 && tutorialStep <= 5) {
+        const int before = tutorialStep;
+        f->Data()->tutorialStep += 1;
+        tutorialStep += 1;
+        if (before == 1) {
+            if (f->hooks.tutorialStopAllAnim) f->hooks.tutorialStopAllAnim();
+            f->StartCoroutine(f->WaitForGoStep());
+        } else if (f->hooks.tutorialGoStep) {
+            f->hooks.tutorialGoStep();
+        }
+    }
 }

@@ -71,6 +71,19 @@ public:
     void OnMouseUp() override;
     void OnMouseCancel() override;
 
+    // Held without a drag (a tap, a key or a switch picked it): Lift raises the piece and builds
+    // its ghost cells as a press does (false while the board moves or an advert covers it);
+    // AimAt holds it under a column as a drag there would (the column as putColumn counts it:
+    // the piece's only, left or centre column), with the preview and the fit test; DropHeld lets
+    // it go there (false, with the refusal sound, where it does not fit: it stays held); PutBack
+    // sends it home.
+    bool Lift();
+    void AimAt(int column);
+    bool DropHeld();
+    // The columns AimAt takes for this piece's width (as putColumn counts them).
+    int FirstColumn() const { return Width() == 3 ? 2 : 1; }
+    int LastColumn() const { return Width() == 3 ? 8 : 10 - Width(); }
+
     static void BuildTemplate(engine::GameObject* root);
     // The colour correction of a fresh piece on its colour list (cells in creation order);
     // `set` is the game's colour set, which decides what "away from" a colour means.
@@ -78,5 +91,11 @@ public:
 
 private:
     engine::TweenPtr nudge_;
+    // The part of a press and of Lift after their checks: held look, ghost cells, column heights.
+    void BeginHold();
+    // Fit test and tutorial gate for the board's putColumn, on the preview; sets canPut.
+    void TestColumn();
+    // The drop where canPut: raises GroupPutEvent and moves the tutorial on.
+    void Drop();
     void BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colors, bool fresh);
 };

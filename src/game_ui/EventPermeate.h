@@ -11,7 +11,8 @@
 class EventPermeate : public engine::Component,
                       public engine::IPointerDownHandler,
                       public engine::IPointerUpHandler,
-                      public engine::IPointerClickHandler {
+                      public engine::IPointerClickHandler,
+                      public engine::IPointerForwarder {
 public:
     engine::Ptr<engine::GameObject> target;
     bool canClick = true;
@@ -24,4 +25,6 @@ public:
 
     // `target` when it (or a graphic inside it) is under the screen point, else none.
     engine::GameObject* TargetUnder(engine::Vector2 screen) const;
+    // What a tap there reaches through the overlay (the keys' focus ring asks).
+    engine::GameObject* ForwardTarget(engine::Vector2 screen) const override { return TargetUnder(screen); }
 };

@@ -29,8 +29,10 @@
 #include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/LandingPreview.h"
 #include "game_ui/MainUI.h"
+#include "game_ui/PiecePicker.h"
 #include "game_ui/RevivalPopup.h"
 #include "game_ui/SceneIndex.h"
+#include "game_ui/SwitchScan.h"
 #include "game_ui/TutorialData.h"
 #include "game_ui/Tutorials.h"
 #include "platform/ADSetting.h"
@@ -134,6 +136,9 @@ GameField* BuildBoard(GameLifecycle*& life) {
     mask->size = {6.7f, 7.42f};
 
     f->gameObject()->AddComponent<LandingPreview>();
+    // Play without dragging: a tap, a key or a switch picks, aims and drops a piece.
+    f->gameObject()->AddComponent<PiecePicker>();
+    f->gameObject()->AddComponent<SwitchScan>();
     life = f->gameObject()->AddComponent<GameLifecycle>();
     TutorialData::GiveTo(f);
     BoardEffects::Wire(f);

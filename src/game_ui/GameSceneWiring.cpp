@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
@@ -226,4 +227,7 @@ void WireGameScene(GameField* f, GameLifecycle* life, MainUI* ui) {
     WireTutorial(f, life, ui);
     WireEndOfGame(f, life, mainUi);
     WireDemoPlayer(mainUi);
+    // Keys and switches: the ring goes into a popup by itself; on the board it waits for a key.
+    engine::FocusRing::Install();
+    engine::FocusRing::autoFocus = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
 }

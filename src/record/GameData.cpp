@@ -127,6 +127,19 @@ void GameData::Repair(VektaFramework::Repairs& r) {
                     " piece(s) outside the three offer slots, repeating a slot or without colours; they are left out");
     }
     blockGroupList = std::move(pieces);
+    RepairPlaySettings(r);
+}
+
+void GameData::RepairPlaySettings(VektaFramework::Repairs& r) {
+    // Not one of the setting's values: the default, which plays as the game did before.
+    auto reset = [&r](const char* name, std::int32_t& field, std::int32_t to) {
+        r.push_back(std::string("member \"") + name + "\" holds " + std::to_string(field) +
+                    ", which is not one of its settings; set to " + std::to_string(to));
+        field = to;
+    };
+    if (scanMs < kScanMsMin || scanMs > kScanMsMax || scanMs % kScanMsStep != 0) reset("scanMs", scanMs, kScanMsDefault);
+    if (!IsTextSize(textSize)) reset("textSize", textSize, 100);
+    if (vibration < -1 || vibration > kVibrationStrong) reset("vibration", vibration, -1);
 }
 
 void GameData::SaveMapBlockInfo(int row, int col, ColorType blockColor, ColorType secondColor) {
@@ -209,6 +222,26 @@ engine::DateTime GameData::ReadDate(const std::string& text, const char* field) 
 bool GameData::ReducesMotion() const {
     if (reduceMotion == 0 || reduceMotion == 1) return reduceMotion == 1;
     return engine::Application::prefersReducedMotion().value_or(false);
+}
+
+std::int32_t GameData::VibrationStrength() const {
+    if (vibration >= kVibrationOff && vibration <= kVibrationStrong) return vibration;
+    return isOpenShake ? kVibrationStrong : kVibrationOff;
+}
+
+void GameData::SetVibrationStrength(std::int32_t strength) {
+    vibration = std::clamp<std::int32_t>(strength, kVibrationOff, kVibrationStrong);
+    isOpenShake = vibration != kVibrationOff;
+}
+
+long long GameData::VibrationMs(long long ms) const {
+    switch (VibrationStrength()) {
+        case kVibrationOff: return 0;
+        // Light: pulses a third as long (a motor's strength is its pulse length here), never
+        // shorter than a motor can start in.
+        case kVibrationLight: return ms <= 0 ? 0 : std::max<long long>(8, ms / 3);
+        default: return ms;
+    }
 }
 
 bool GameData::operator==(const GameData& o) const { return ToJsonText() == o.ToJsonText(); }

@@ -102,6 +102,10 @@ public:
     // The board's size (rows 1..10, columns 1..9), for checking a saved board.
     static constexpr int kBoardRows = 10;
     static constexpr int kBoardColumns = 9;
+    static constexpr std::int32_t kScanMsMin = 500, kScanMsMax = 3000, kScanMsStep = 500, kScanMsDefault = 1500;
+    // Countdowns last this many times as long with more time.
+    static constexpr float kMoreTimeFactor = 3;
+    enum Vibration : std::int32_t { kVibrationOff = 0, kVibrationLight = 1, kVibrationStrong = 2 };
 
     std::int32_t score = 0;
     std::int32_t bestScore = 0;
@@ -161,6 +165,18 @@ public:
     // The day's board: the day number whose ranked attempt the player has used, and its score.
     std::int32_t dailyPlayedDay = 0;
     std::int32_t dailyScore = 0;
+    // Play without a pointer or without hurry: switch control (the game scans the pieces, the
+    // columns and the buttons in turn and one key or tap chooses) with its scan time per item in
+    // milliseconds (kScanMsMin..kScanMsMax); more time (every countdown three times as long, and
+    // the player can stop it); the text size in percent (100, 125 or 150); the vibration
+    // strength, -1 while the player has not chosen one (isOpenShake decides: on is strong), else
+    // 0 off, 1 light, 2 strong. Records written before these settings existed read the defaults,
+    // which keep the game as it was.
+    bool switchControl = false;
+    std::int32_t scanMs = kScanMsDefault;
+    bool moreTime = false;
+    std::int32_t textSize = 100;
+    std::int32_t vibration = -1;
 
     template <class V>
     void VisitFields(V& v) {
@@ -206,11 +222,18 @@ public:
         v("pendingRuns", pendingRuns);
         v("dailyPlayedDay", dailyPlayedDay);
         v("dailyScore", dailyScore);
+        v("switchControl", switchControl);
+        v("scanMs", scanMs);
+        v("moreTime", moreTime);
+        v("textSize", textSize);
+        v("vibration", vibration);
     }
 
     // Every stored number within its range (scores 0..kMaxScore, counts 0..kMaxCount, the
     // tutorial step, the colour set, ...); unreadable dates read as long ago; the saved board keeps
-    // one coloured cell per board position and one piece per offer slot (the rest is left out).
+    // one coloured cell per board position and one piece per offer slot (the rest is left out); a
+    // play setting outside its values (scan time, text size, vibration strength) reads as its
+    // default.
     void Repair(VektaFramework::Repairs& repairs) override;
 
     // Appends a saved board cell.
@@ -261,8 +284,21 @@ public:
     bool ReducesMotion() const;
     void SetReducesMotion(bool on) { reduceMotion = on ? 1 : 0; }
 
+    // The vibration strength now (kVibrationOff, kVibrationLight or kVibrationStrong); setting it
+    // keeps isOpenShake (vibration on or off) in step.
+    std::int32_t VibrationStrength() const;
+    void SetVibrationStrength(std::int32_t strength);
+    // How long a vibration of `ms` milliseconds lasts at the chosen strength (0: none).
+    long long VibrationMs(long long ms) const;
+    // A countdown's length with the player's time setting.
+    float CountdownSeconds(float seconds) const { return moreTime ? seconds * kMoreTimeFactor : seconds; }
+    // The text size as a factor (1, 1.25 or 1.5).
+    float TextScale() const { return static_cast<float>(textSize) / 100.0f; }
+    static bool IsTextSize(std::int32_t percent) { return percent == 100 || percent == 125 || percent == 150; }
+
     bool operator==(const GameData& o) const;
 
 private:
+    void RepairPlaySettings(VektaFramework::Repairs& repairs);
     static engine::DateTime ReadDate(const std::string& text, const char* field);
 };

@@ -60,6 +60,13 @@ struct IEndDragHandler {
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 
+// An overlay that hands taps on to what lies under it (a tutorial's cut-out): the object a tap at
+// `screen` reaches through it, or none.
+struct IPointerForwarder {
+    virtual ~IPointerForwarder() = default;
+    virtual GameObject* ForwardTarget(Vector2 screen) const = 0;
+};
+
 class EventSystem {
 public:
     // Every UI graphic that takes the pointer at `screen` (pixels, origin bottom left), topmost

@@ -154,6 +154,15 @@ void DrawTip(Canvas& c) {
 
 void DrawDim(Canvas& c) { c.Clear(Hex(0x000000, 0.62f)); }
 
+// The keyboard focus ring: a bright yellow band between two dark rims, so it stands out on the
+// sky, on white panels and on every button colour alike (3 : 1 and more against each).
+void DrawFocusRing(Canvas& c) {
+    const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
+    const Sdf outer = BoxRect(3, 3, W - 3, H - 3, 30);
+    c.Fill(Shell(Offset(outer, -5.0f), 6.0f), Hex(0x0B1040));
+    c.Fill(Shell(Offset(outer, -5.0f), 4.0f), Hex(0xFFD400));
+}
+
 // ---- bars and rings -------------------------------------------------------------------------
 void DrawProgressBg(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
@@ -348,6 +357,17 @@ void AddUiSprites(std::vector<SpriteDef>& out) {
                    "panels",
                    "dark capsule behind counters (best score, diamonds), 9-slice",
                    DrawPill});
+    out.push_back({"focus_ring",
+                   96,
+                   96,
+                   false,
+                   0.5f,
+                   0.5f,
+                   {36, 36, 36, 36},
+                   "panels",
+                   "keyboard and switch focus ring drawn around the chosen button (yellow between dark rims), 9-slice; "
+                   "the ring is 6 design px wide and its middle is empty",
+                   DrawFocusRing});
     out.push_back({"badge", 56, 56, false, 0.5f, 0.5f, {}, "panels", "red count badge", DrawBadge});
     out.push_back({"tip_bg", 400, 110, false, 0.5f, 0.5f, {54, 50, 54, 52}, "panels", "dark toast background, 9-slice", DrawTip});
     out.push_back({"dim_overlay",
