@@ -1,5 +1,6 @@
 // New lines at the top, the slide down, the placement test and the lost game.
 #include <algorithm>
+#include <limits>
 
 #include "board/Catalogue.h"
 #include "board/GameField.h"
@@ -299,7 +300,10 @@ void GameField::GameLost() {
     isLost = true;
     SaveData();
     endTime = VektaFramework::TimeManager::Now();
-    duration = static_cast<int>((endTime - startTime).TotalSeconds());
+    // Whole seconds for the analytics. A start the record did not keep (a game saved before it
+    // was kept: "long ago") or a clock set back gives 0, not a length of two thousand years.
+    const double seconds = startTime == engine::DateTime::MinValue() ? 0 : (endTime - startTime).TotalSeconds();
+    duration = seconds <= 0 ? 0 : static_cast<int>(std::min<double>(seconds, std::numeric_limits<int>::max()));
     const std::string popup = reviveTimes != 0 ? "RevivalPopup" : "GameOverPopup";
     if (hooks.showPopup)
         hooks.showPopup(popup);

@@ -23,6 +23,7 @@
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
 #include "record/GameSetting.h"
+#include "support/TapUi.h"
 
 using VektaFramework::PluginSimulator;
 using VektaFramework::PopupManager;
@@ -50,13 +51,6 @@ struct GameScreensFixture : EconomyFixture {
         auto* b = go->GetComponent<engine::Button>();
         ASSERT_TRUE(b);
         b->onClick.Invoke();
-    }
-    // A tap on a widget where it is on screen.
-    void TapUi(const engine::Ptr<engine::GameObject>& go) {
-        ASSERT_TRUE(Shown(go));
-        auto* canvas = go->GetComponentInParent<engine::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        d.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
     }
     template <class P>
     P* ShownPopup() {
@@ -209,11 +203,11 @@ TEST_F(GameScreensTest, DiamondsBoughtBeforeALanguageSwitchAreShownAndSpentAfter
     MainUI* ui = MainUI::inst.get();
 
     // Buy the first pack from the diamond counter's shop: 60, doubled the first time.
-    TapUi(ui->diamondContent);
+    TapUi(d, ui->diamondContent);
     auto* shop = ShownPopup<ShopPopup>();
     ASSERT_TRUE(shop);
     d.Frames(2);
-    TapUi(shop->diamondList.at(0));
+    TapUi(d, shop->diamondList.at(0));
     Buy();
     const int bought = data().Diamond();
     ASSERT_GT(bought, 0);
@@ -224,16 +218,16 @@ TEST_F(GameScreensTest, DiamondsBoughtBeforeALanguageSwitchAreShownAndSpentAfter
     d.Seconds(0.5f);
 
     // Switch to Chinese in the settings.
-    TapUi(ui->settingBtn_EN);
+    TapUi(d, ui->settingBtn_EN);
     auto* settings = ShownPopup<SettingPopup>();
     ASSERT_TRUE(settings);
-    TapUi(settings->chinese->gameObject());
+    TapUi(d, settings->chinese->gameObject());
     ASSERT_EQ(GameLang::Current(), "Chinese");
     settings->ClickClose();
     d.Seconds(0.5f);
     EXPECT_TRUE(Shown(ui->diamondContent));
     EXPECT_EQ(ui->diamondText->text, std::to_string(bought));
-    TapUi(ui->diamondContent);
+    TapUi(d, ui->diamondContent);
     ASSERT_TRUE(ShownPopup<ShopPopup>()) << "the shop is still there";
     ShownPopup<ShopPopup>()->ClickClose();
     d.Seconds(0.5f);
@@ -249,7 +243,7 @@ TEST_F(GameScreensTest, DiamondsBoughtBeforeALanguageSwitchAreShownAndSpentAfter
     d.ReleaseWorld(at);
     ASSERT_TRUE(d.RunUntil([this] { return ShownPopup<RevivalPopup>() != nullptr; }, 600));
     RevivalPopup* revival = ShownPopup<RevivalPopup>();
-    TapUi(revival->btnDiamondRestart);
+    TapUi(d, revival->btnDiamondRestart);
     d.Frames(2);
     EXPECT_EQ(data().Diamond(), bought - GameSetting::Instance()->RevivalDiamond);
     EXPECT_FALSE(revival->gameObject()->activeSelf());

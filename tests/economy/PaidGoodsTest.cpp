@@ -23,6 +23,7 @@
 #include "game_ui/Tips.h"
 #include "platform/ADSetting.h"
 #include "record/GameSetting.h"
+#include "support/TapUi.h"
 
 using VektaFramework::PluginSimulator;
 using VektaFramework::PopupManager;
@@ -66,13 +67,6 @@ struct PaidGoodsFixture : EconomyFixture {
         return tip && tip->isShowing && tip->tipsText ? tip->tipsText->text : std::string();
     }
     void TipGone() { d.Seconds(Tips::kDefaultDuration + 0.5f); }
-    // A tap on a widget where it is on screen.
-    void TapUi(engine::GameObject* go) {
-        ASSERT_TRUE(go && go->activeInHierarchy());
-        auto* canvas = go->GetComponentInParent<engine::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        d.Tap(canvas->rootCanvas()->WorldToScreen(go->transform()->position()));
-    }
 };
 
 // ---- the advert removal ----
@@ -358,13 +352,13 @@ TEST_F(PaidGoodsFixture, GrantsNearTheTopOfACountStopThereInsteadOfWrappingRound
     auto* shop = OpenShop(*this);
     ASSERT_TRUE(shop);
     // The first purchase of the 60 pack gives 120.
-    TapUi(shop->diamondList.at(0).get());
+    TapUi(d, shop->diamondList.at(0).get());
     Buy();
     EXPECT_EQ(data().Diamond(), top);
     CloseAll();  // the reward shown over the shop
     // The starter pack's diamonds and refreshes.
     shop = OpenShop(*this);
-    TapUi(shop->starterPack.get());
+    TapUi(d, shop->starterPack.get());
     Buy();
     EXPECT_EQ(data().Diamond(), top);
     EXPECT_EQ(data().RefreshTimes(), top);

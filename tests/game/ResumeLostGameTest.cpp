@@ -131,7 +131,7 @@ TEST_F(ResumeLostGameTest, AGameQuitAtItsRevivalOfferComesBackToTheSameOfferWith
     EXPECT_EQ(f->reviveTimes, 2);
 
     // Revive with diamonds; the used revival stays used across the next start.
-    TapUi(driver, offer->btnDiamondRestart.get());
+    TapUi(driver, offer->btnDiamondRestart);
     driver.Frames(3);
     EXPECT_EQ(Data()->diamond, 10 - 2);
     EXPECT_EQ(f->reviveTimes, 1);
