@@ -24,6 +24,7 @@
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/Tips.h"
+#include "platform/fbig/FbIgManager.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
 #include "services/time/TimeManager.h"
@@ -157,7 +158,11 @@ void AppScreens::Wire() {
     GameServices::showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
     GameServices::advertRemoval = [] {
         const HotShop& hot = ShopData::Instance()->Hot();
-        return GameServices::Product{hot.ad_id, hot.ADCost};
+        GameServices::Product product{hot.ad_id, hot.ADCost, {}};
+        if (auto list = FbIg::FbIgManager::Instance()->GetPurchaseCatalogs())
+            for (const auto& c : *list)
+                if (c.productID == hot.ad_id) product.price = c.price;
+        return product;
     };
     // Refreshes granted by the shop's popups go through the main screen (label, analytics, reward
     // popup) while it exists; otherwise straight to the record.

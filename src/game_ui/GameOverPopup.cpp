@@ -8,6 +8,7 @@
 #include "engine/Skeleton.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
+#include "engine/ui/Graphic.h"
 #include "game_ui/CountUp.h"
 #include "game_ui/GameOverRules.h"
 #include "game_ui/GameServices.h"
@@ -29,15 +30,31 @@ void GameOverPopup::SetPanel(const engine::Ptr<engine::Text>& label, int levelsU
     t->gameObject()->SetActive(on);
 }
 
-void GameOverPopup::AwakeProc() {
+void GameOverPopup::AwakeProc() { ShowAdvertRemoval(); }
+
+void GameOverPopup::ShowAdvertRemoval() {
+    const bool offered = GameLang::IsInternationalLayout() && GameServices::IsPurchaseValid();
+    const bool owned = Data()->isNoAd;
+    if (noAdOwned) noAdOwned->SetActive(offered && owned);
     if (!noAdBtn) return;
-    // The store catalogue's price is shown when the catalogue has the product; otherwise the
-    // button keeps its own text.
-    noAdBtn->SetActive(GameLang::IsInternationalLayout() && GameServices::IsPurchaseValid());
+    noAdBtn->SetActive(offered && !owned);
+    // The store catalogue's price, as the shop shows it; without a catalogue entry no price is
+    // made up (the store's own sheet shows it).
+    if (auto* cost = noAdBtn->transform()->Find("cost")) {
+        if (auto* text = cost->gameObject()->GetComponent<engine::Text>()) {
+            const GameServices::Product product =
+                GameServices::advertRemoval ? GameServices::advertRemoval() : GameServices::Product{};
+            text->text = product.price;
+        }
+    }
 }
 
 void GameOverPopup::OnEnableProc() {
-    if (noAdBtn && Data()->isNoAd) noAdBtn->SetActive(false);
+    // The words follow the language of this showing (a pooled popup may have been built in another).
+    if (newRecordTip)
+        if (auto* word = newRecordTip->GetComponent<engine::Image>())
+            word->SetSprite(GameLang::IsEnglish() ? "word_new_record" : "word_new_record_cn");
+    ShowAdvertRemoval();
 }
 
 void GameOverPopup::Init() {
@@ -138,7 +155,7 @@ void GameOverPopup::OnRestartClick() {
 void GameOverPopup::OnNoAdClick() {
     // Owned already (bought in the shop meanwhile): never sold twice.
     if (Data()->isNoAd) {
-        if (noAdBtn) noAdBtn->SetActive(false);
+        ShowAdvertRemoval();
         return;
     }
     if (!GameServices::doBilling || !GameServices::advertRemoval) return;
@@ -155,8 +172,8 @@ void GameOverPopup::OnNoAdClick() {
             Data()->SetIsNoAd(true);
             TrackHelper::Buy(cost, "ad_remove", false);
             TrackHelper::Pay(cost);
-            // Owned now: the button goes at once.
-            if (self && self->noAdBtn) self->noAdBtn->SetActive(false);
+            // Owned now: the row says so at once.
+            if (self) self->ShowAdvertRemoval();
         },
         [](bool cancelled) {
             engine::Log::Info("购买失败");

@@ -25,6 +25,8 @@ public:
     engine::Ptr<engine::Transform> line;
     engine::Ptr<engine::GameObject> newRecordTip;
     engine::Ptr<engine::GameObject> noAdBtn;
+    // In the advert removal's place once it is owned: a line saying so.
+    engine::Ptr<engine::GameObject> noAdOwned;
     std::string gradeStr;
 
     // Ends the game (drops the saved board, counts the game) and starts the tally.
@@ -45,4 +47,6 @@ private:
     engine::Co ShowInfo();
     void OnGradeEntranceDone(engine::TrackEntry* entry);
     static void SetPanel(const engine::Ptr<engine::Text>& label, int levelsUp, bool on);
+    // The advert removal's row: the offer at the store's price, or the line saying it is owned.
+    void ShowAdvertRemoval();
 };

@@ -33,10 +33,12 @@ struct GameServices {
     // The "StartVibrator" call of the game activity with pattern (0, ms) and no repeat.
     static inline std::function<void(long long milliseconds)> startVibrator;
     // The shop's advert-removal product: store id and price for analytics (ShopData's first
-    // hot-shop entry). Unset: no purchase is started.
+    // hot-shop entry), and the store catalogue's price text (empty when the catalogue has no
+    // entry for it). Unset: no purchase is started.
     struct Product {
         std::string id;
         float cost = 0;
+        std::string price;
     };
     static inline std::function<Product()> advertRemoval;
     // RewardPopup.ShowReward(icon key, text).

@@ -15,20 +15,11 @@ using engine::Vector2;
 namespace {
 const Vector2 kPopupMid{0.5f, 0.5f};
 
-engine::RectTransform* Panel(engine::GameObject* root, const std::string& title, float height) {
-    auto* rt = static_cast<engine::RectTransform*>(root->transform());
-    rt->FillParent();
-    auto* panel = Ui::Image("panel", rt, "popup_panel", kPopupMid, {0, 20}, {620, height});
-    panel->type = engine::Image::Type::Sliced;
-    auto* ribbon = Ui::Image("ribbon", panel->transform(), "title_ribbon", kPopupMid, {0, height / 2 - 10}, {560, 130});
-    Ui::Label("title", ribbon->transform(), title, 40, kPopupMid, {0, 8}, {500, 60}, Ui::kWhite);
-    return static_cast<engine::RectTransform*>(panel->transform());
-}
-
-// A label showing the translation of `term`, also after a change of language.
+// A label showing the translation of `term`, also after a change of language (a pooled popup
+// shown again in another language shows its words).
 engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const std::string& term, int size, Vector2 pos,
-                        Vector2 box, Color color) {
-    auto* label = Ui::Label(name, parent, GameLang::Translate(term), size, kPopupMid, pos, box, color);
+                        Vector2 box, Color color, engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+    auto* label = Ui::Label(name, parent, GameLang::Translate(term), size, kPopupMid, pos, box, color, align);
     label->horizontalOverflow = false;
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = size * 2 / 3;
@@ -37,13 +28,23 @@ engine::Text* TermLabel(const std::string& name, engine::Transform* parent, cons
     return label;
 }
 
-engine::Text* ButtonLabel(engine::Button* b, const std::string& text, int size = 34) {
-    return Ui::Label("label", b->transform(), text, size, kPopupMid, {0, 4}, {300, 60}, Ui::kWhite);
+// The dialog's panel centred `y` above the middle, with its title ribbon.
+engine::RectTransform* Panel(engine::GameObject* root, const std::string& titleTerm, float height, float y = 20) {
+    auto* rt = static_cast<engine::RectTransform*>(root->transform());
+    rt->FillParent();
+    auto* panel = Ui::Image("panel", rt, "popup_panel", kPopupMid, {0, y}, {620, height});
+    panel->type = engine::Image::Type::Sliced;
+    auto* ribbon = Ui::Image("ribbon", panel->transform(), "title_ribbon", kPopupMid, {0, height / 2 - 10}, {560, 130});
+    TermLabel("title", ribbon->transform(), titleTerm, 40, {0, 8}, {500, 60}, Ui::kWhite);
+    return static_cast<engine::RectTransform*>(panel->transform());
+}
+
+engine::Text* ButtonLabel(engine::Button* b, const std::string& term, int size = 34) {
+    return TermLabel("label", b->transform(), term, size, {0, 4}, {300, 60}, Ui::kWhite);
 }
 
 void BuildRevival(engine::GameObject* root) {
-    const bool zh = GameLang::Current() == "Chinese";
-    auto* panel = Panel(root, zh ? "复活" : "Continue?", 820);
+    auto* panel = Panel(root, "reviveTitle", 820);
     auto* p = root->AddComponent<RevivalPopup>();
     p->backdrop = true;  // the game below is dimmed and takes no touches
     engine::Ptr<RevivalPopup> self = p;
@@ -73,7 +74,7 @@ void BuildRevival(engine::GameObject* root) {
                              });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
     Ui::Image("icon", video->transform(), "icon_video", kPopupMid, {-150, 2}, {60, 60});
-    ButtonLabel(video, zh ? "看视频复活" : "Revive");
+    ButtonLabel(video, "reviveVideo");
     p->btnRestart = video->gameObject();
     // Videos left today, as a badge on the video button's corner.
     auto* remain = Ui::Image("videoRemain", video->transform(), "badge", kPopupMid, {185, 40}, {48, 48});
@@ -85,7 +86,7 @@ void BuildRevival(engine::GameObject* root) {
     });
     static_cast<engine::Image*>(dia->targetGraphic.get())->type = engine::Image::Type::Sliced;
     Ui::Image("icon", dia->transform(), "icon_diamond", kPopupMid, {-150, 2}, {56, 56});
-    p->revivalDiamond = ButtonLabel(dia, "2");
+    p->revivalDiamond = Ui::Label("label", dia->transform(), "2", 34, kPopupMid, {0, 4}, {300, 60}, Ui::kWhite);
     p->btnDiamondRestart = dia->gameObject();
 
     auto* cancel = Ui::Button("btnCancel", root->transform(), "btn_close", kPopupMid, {270, 420}, {80, 80}, [self] {
@@ -100,48 +101,62 @@ void BuildRevival(engine::GameObject* root) {
     TermLabel("label", noThanks->transform(), "noThanks", 32, {0, 4}, {260, 56}, Ui::kWhite);
 }
 
-engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& caption, float y, int size,
+engine::Text* StatRow(engine::RectTransform* panel, const std::string& name, const std::string& captionTerm, float y, int size,
                       bool twoLevels) {
     auto* row = Ui::Rect(name + "Panel", panel, kPopupMid, {0, y}, {520, 70});
     engine::Transform* holder = row;
     if (twoLevels) holder = Ui::Rect(name + "Box", row, kPopupMid, {0, 0}, {520, 70});
-    Ui::Label(name + "Caption", holder, caption, 28, kPopupMid, {-130, 0}, {260, 60}, Ui::kInk, engine::TextAnchor::MiddleLeft,
-              false);
+    TermLabel(name + "Caption", holder, captionTerm, 28, {-130, 0}, {260, 60}, Ui::kInk, engine::TextAnchor::MiddleLeft)
+        ->fontStyle = engine::FontStyle::Normal;
     return Ui::Label(name, holder, "0", size, kPopupMid, {140, 0}, {240, 70}, Ui::kInk, engine::TextAnchor::MiddleRight);
 }
 
 void BuildGameOver(engine::GameObject* root) {
-    const bool zh = GameLang::Current() == "Chinese";
-    auto* panel = Panel(root, zh ? "游戏结束" : "Game Over", 760);
+    // The international layout keeps a row at the panel's foot for the advert removal: the panel
+    // grows downwards by it, its contents keep their places on screen.
+    const bool offer = GameLang::IsInternationalLayout();
+    const float extra = offer ? 120.0f : 0.0f;
+    const float up = extra / 2;  // the contents' offset from the grown panel's centre
+    auto* panel = Panel(root, "gameOver", 760 + extra, 20 - up);
     auto* p = root->AddComponent<GameOverPopup>();
     p->backdrop = true;
     engine::Ptr<GameOverPopup> self = p;
-    p->score = StatRow(panel, "score", zh ? "得分" : "Score", 200, 56, true);
-    p->bestScore = StatRow(panel, "bestScore", zh ? "最高分" : "Best", 120, 36, true);
-    p->newRecordTip =
-        Ui::Image("newRecordTip", panel, zh ? "word_new_record_cn" : "word_new_record", kPopupMid, {0, 270}, {180, 48})
-            ->gameObject();
-    auto* line = Ui::Image("line", panel, "slider_fill", kPopupMid, {0, 70}, {500, 6});
+    p->score = StatRow(panel, "score", "score", 200 + up, 56, true);
+    p->bestScore = StatRow(panel, "bestScore", "best", 120 + up, 36, true);
+    p->newRecordTip = Ui::Image("newRecordTip", panel, "word_new_record", kPopupMid, {0, 270 + up}, {180, 48})->gameObject();
+    auto* line = Ui::Image("line", panel, "slider_fill", kPopupMid, {0, 70 + up}, {500, 6});
     p->line = line->transform();
-    p->maxCombo = StatRow(panel, "maxCombo", zh ? "最高连击" : "Best combo", 10, 36, false);
-    p->maxDestroyed = StatRow(panel, "maxDestory", zh ? "一次消除" : "Most cleared", -60, 36, false);
-    auto* gradeRt = Ui::Rect("grade", panel, kPopupMid, {0, -170}, {150, 150});
+    p->maxCombo = StatRow(panel, "maxCombo", "bestCombo", 10 + up, 36, false);
+    p->maxDestroyed = StatRow(panel, "maxDestory", "mostCleared", -60 + up, 36, false);
+    auto* gradeRt = Ui::Rect("grade", panel, kPopupMid, {0, -170 + up}, {150, 150});
     auto* grade = gradeRt->gameObject()->AddComponent<engine::SkeletonGraphic>();
     grade->raycastTarget = false;
     p->grade = grade;
-    auto* start = Ui::Button("btnStart", panel, "btn_green", kPopupMid, {0, -300}, {360, 100}, [self] {
+    auto* start = Ui::Button("btnStart", panel, "btn_green", kPopupMid, {0, -300 + up}, {360, 100}, [self] {
         if (self) self->OnRestartClick();
     });
     static_cast<engine::Image*>(start->targetGraphic.get())->type = engine::Image::Type::Sliced;
-    ButtonLabel(start, zh ? "再来一局" : "Play again");
+    ButtonLabel(start, "playAgain");
     p->btnStart = start->gameObject();
-    auto* noAd = Ui::Button("noAdBtn", root->transform(), "btn_orange", kPopupMid, {0, -470}, {320, 90}, [self] {
+    if (!offer) return;
+    // The advert removal, in the panel, saying what it buys and at the store's price ("cost"); or,
+    // once owned, saying so.
+    const float rowY = -(760 + extra) / 2 + 72;  // at the panel's foot
+    auto* noAd = Ui::Button("noAdBtn", panel, "btn_orange", kPopupMid, {0, rowY}, {500, 84}, [self] {
         if (self) self->OnNoAdClick();
     });
     static_cast<engine::Image*>(noAd->targetGraphic.get())->type = engine::Image::Type::Sliced;
-    Ui::Image("icon", noAd->transform(), "icon_removeAD", kPopupMid, {-120, 2}, {56, 56});
-    Ui::Label("cost", noAd->transform(), "$2.99", 30, kPopupMid, {30, 4}, {200, 60}, Ui::kWhite);
+    Ui::Image("icon", noAd->transform(), "icon_removeAD", kPopupMid, {-200, 2}, {56, 56});
+    TermLabel("caption", noAd->transform(), "removeAds", 30, {-40, 4}, {250, 56}, Ui::kWhite, engine::TextAnchor::MiddleLeft);
+    auto* cost =
+        Ui::Label("cost", noAd->transform(), "", 30, kPopupMid, {165, 4}, {150, 56}, Ui::kWhite, engine::TextAnchor::MiddleRight);
+    cost->horizontalOverflow = false;
+    cost->resizeTextForBestFit = true;
+    cost->resizeTextMinSize = 20;
+    cost->resizeTextMaxSize = 30;
     p->noAdBtn = noAd->gameObject();
+    p->noAdOwned = TermLabel("noAdOwned", panel, "adsRemoved", 28, {0, rowY}, {500, 60}, Ui::kGrey)->gameObject();
+    p->noAdOwned->SetActive(false);
 }
 }  // namespace
 
