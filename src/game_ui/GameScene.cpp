@@ -21,6 +21,7 @@
 #include "game_ui/BlockScoreCount.h"
 #include "game_ui/BoardEffects.h"
 #include "game_ui/BurstEffect.h"
+#include "game_ui/DangerGlow.h"
 #include "game_ui/DemoPlayer.h"
 #include "game_ui/EventPermeate.h"
 #include "game_ui/GameArt.h"
@@ -116,8 +117,8 @@ private:
     int width_ = engine::Screen::width(), height_ = engine::Screen::height();
 };
 
-// The board with its frame and mask, auto-save, landing preview, lifecycle, tutorial lines and
-// effects.
+// The board with its frame and mask, auto-save, landing preview, danger glow, lifecycle, tutorial
+// lines and effects.
 GameField* BuildBoard(GameLifecycle*& life) {
     GameField* f = BoardScene::Build();
     auto* frameGo = engine::GameObject::Create("boardFrame", f->gameCenter.get());
@@ -136,6 +137,7 @@ GameField* BuildBoard(GameLifecycle*& life) {
     mask->size = {6.7f, 7.42f};
 
     f->gameObject()->AddComponent<LandingPreview>();
+    f->gameObject()->AddComponent<DangerGlow>();
     // Play without dragging: a tap, a key or a switch picks, aims and drops a piece.
     f->gameObject()->AddComponent<PiecePicker>();
     f->gameObject()->AddComponent<SwitchScan>();

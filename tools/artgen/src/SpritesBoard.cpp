@@ -1,5 +1,6 @@
 // Board sprites: the cells in their five colours and the rainbow cell, second-colour markers, the
 // rainbow effect pieces, the board frame, the landing marker, the offer slots and the backgrounds.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -265,6 +266,26 @@ void DrawBoardGlow(Canvas& c) {
     });
 }
 
+// The warning over the board's two bottom rows when the stack comes near them: white (tinted red
+// by the game), strongest along the bottom edge and fading out upward over a third row.
+void DrawDangerGlow(Canvas& c) {
+    const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
+    const Sdf box = BoxRect(3, -60, W - 3, H - 3, 44);
+    c.Fill(box, [=](V2 p) {
+        const float fromBottom = (H - 3 - p.y) / (H - 3);
+        const float a = 0.62f * std::pow(std::clamp(1 - fromBottom, 0.0f, 1.0f), 1.6f);
+        return WithAlpha(kWhite, a);
+    });
+    // A soft bright rim along the bottom and up the sides, strongest at the bottom.
+    c.Fill(
+        Shell(Offset(box, -3), 4),
+        [=](V2 p) {
+            const float fromBottom = (H - 3 - p.y) / (H - 3);
+            return WithAlpha(kWhite, 0.75f * std::clamp(1 - fromBottom * 1.4f, 0.0f, 1.0f));
+        },
+        FillOpts{4, 4});
+}
+
 void DrawPreview(Canvas& c) {
     const float W = static_cast<float>(c.W()), H = static_cast<float>(c.H());
     const Sdf col = BoxRect(4, 2, W - 4, H - 2, 30);
@@ -489,6 +510,17 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
          "board",
          "white glow over the board frame (the board's size, 1380 x 1528, and pivot), for its flash on restart and revival",
          DrawBoardGlow});
+    out.push_back({"danger_glow",
+                   240,
+                   3 * kCell,
+                   true,
+                   0.5f,
+                   0.5f,
+                   {100, 0, 100, 0},
+                   "board",
+                   "warning glow over the bottom rows while the stack is near them: white (tint it), three rows high, "
+                   "fading out upward; 9-slice to the board's width (the middle columns are alike)",
+                   DrawDangerGlow});
     out.push_back(
         {"preview_column",
          kCell,
