@@ -80,8 +80,15 @@ void WireBoard(GameField* f, const engine::Ptr<MainUI>& mainUi) {
     f->hooks.showScore = [mainUi] {
         if (mainUi) mainUi->ShowScore();
     };
-    f->hooks.showBestScore = [mainUi] {
-        if (mainUi) mainUi->ShowBestScore();
+    engine::Ptr<GameField> board = f;
+    f->hooks.showBestScore = [mainUi, board] {
+        // Only a record that beat one is celebrated: not the tutorial's points, nor a first game's
+        // first points (there was no best score yet). The board's own count, called before it
+        // takes the new best, still holds the old one.
+        if (!mainUi || !board) return;
+        if (board->Data()->tutorialStep <= 5 || board->bestScore <= 0) return;
+        mainUi->ShowBestScore();
+        BlockScoreCount::MakeRoom();
     };
     f->hooks.showBestScoreLabel = [mainUi](int best) {
         if (mainUi) mainUi->ShowBestScoreLabel(best);

@@ -51,10 +51,12 @@ TEST_F(BoardFeedbackTest, GroupScoreFloatsAboveItsCellInTheGroupColourAndGoesBac
     GameField* f = Start();
     ASSERT_NE(f, nullptr);
     ASSERT_TRUE(f->hooks.showGroupScore) << "the game scene fills the board's floating-score hook";
+    // A cell low on the board: one unit above it nothing else is in the label's way (the top rows'
+    // labels make room for the score).
     Block* cell = nullptr;
     BoardPos at{};
     f->mapBlockList.ForEach([&](BoardPos k, Block* const& b) {
-        if (!cell) {
+        if (!cell || k.row > at.row) {
             cell = b;
             at = k;
         }
