@@ -66,6 +66,15 @@ void BuildRevival(engine::GameObject* root) {
     slider->interactable = false;
     slider->fillRect = static_cast<engine::RectTransform*>(fill->transform());
     p->timeCount = slider;
+    // With more time: stop the countdown (and go on later), beside the seconds left.
+    auto* stop = Ui::Button("btnStopClock", panel, "btn_blue", kPopupMid, {195, 150}, {150, 72}, [self] {
+        if (self) self->OnStopClockClick();
+    });
+    static_cast<engine::Image*>(stop->targetGraphic.get())->type = engine::Image::Type::Sliced;
+    p->stopClockTxt =
+        Ui::Label("label", stop->transform(), GameLang::Translate("stopClock"), 28, kPopupMid, {0, 3}, {130, 56}, Ui::kWhite);
+    p->btnStopClock = stop->gameObject();
+    stop->gameObject()->SetActive(false);
 
     // The domestic layout has no diamonds: the video button alone sits in the middle of the space.
     auto* video = Ui::Button("btnRestart", panel, "btn_purple", kPopupMid,

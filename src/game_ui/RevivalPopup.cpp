@@ -44,10 +44,16 @@ void RevivalPopup::OnEnableProc() {
     }
     stopCountdown = false;
     timedOut_ = false;
-    time = 10;
-    if (timeCount) timeCount->SetValueWithoutNotify(10);
+    time = CountdownLength();
+    clockStopped = false;
+    if (btnStopClock) btnStopClock->SetActive(RevivalData()->moreTime);
+    if (stopClockTxt) stopClockTxt->text = GameLang::Translate("stopClock");
+    if (timeCount) {
+        timeCount->maxValue = time;
+        timeCount->SetValueWithoutNotify(time);
+    }
     if (timeCountTxt) {
-        timeCountTxt->text = "10";
+        timeCountTxt->text = std::to_string(static_cast<int>(time));
         timeCountTxt->transform()->SetLocalScale({1, 1, 1});
     }
     CountDown = StartCoroutine(StartTimeCount());
@@ -65,7 +71,7 @@ engine::Co RevivalPopup::StartTimeCount() {
     for (;;) {
         // The offer waits while the player is in the shop, at the store, or looking at what was
         // just bought: the time left belongs to the decision on this popup.
-        if (!stopCountdown && !CoveredByAnotherPopup()) {
+        if (!stopCountdown && !clockStopped && !CoveredByAnotherPopup()) {
             if (time <= 0) {
                 // Closing the popup stops its sequences, this one included: hand over to the
                 // next frame's update instead of closing from inside the countdown.
@@ -137,7 +143,7 @@ void RevivalPopup::OnDiamondRestartClick() {
 void RevivalPopup::OnShopClose() {
     stopCountdown = false;
     // Back from the shop: time enough to press revive with what was bought.
-    time = std::max(time, kSecondsAfterShop);
+    time = std::max(time, RevivalData()->CountdownSeconds(kSecondsAfterShop));
 }
 
 void RevivalPopup::OnRestartClick() {
@@ -159,3 +165,10 @@ void RevivalPopup::VideoRestart() {
 }
 
 void RevivalPopup::OnCancelClick() { GoToGameOver(); }
+
+float RevivalPopup::CountdownLength() { return RevivalData()->CountdownSeconds(10); }
+
+void RevivalPopup::OnStopClockClick() {
+    clockStopped = !clockStopped;
+    if (stopClockTxt) stopClockTxt->text = GameLang::Translate(clockStopped ? "resumeClock" : "stopClock");
+}

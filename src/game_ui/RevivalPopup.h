@@ -20,6 +20,13 @@ public:
     engine::CoroutineHandle CountDown = 0;
     float time = 10;
     bool stopCountdown = false;
+    // With more time (the player's setting) the countdown lasts three times as long and a button
+    // stops and starts it again.
+    engine::Ptr<engine::GameObject> btnStopClock;
+    engine::Ptr<engine::Text> stopClockTxt;
+    bool clockStopped = false;
+    // The countdown's full length now: 10 s, or 30 s with more time.
+    static float CountdownLength();
 
     void OnDiamondRestartClick();
     // The shop opened by the diamond button closed: the countdown goes on, with at least
@@ -29,6 +36,8 @@ public:
     void OnRestartClick();
     void VideoRestart();
     void OnCancelClick();
+    // Stops the countdown, or starts it again where it stopped.
+    void OnStopClockClick();
 
     // Builds the popup's content on `root` (its template).
     static void BuildTemplate(engine::GameObject* root);

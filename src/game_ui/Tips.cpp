@@ -1,5 +1,7 @@
 #include "game_ui/Tips.h"
 
+#include "record/GameDataManager.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
@@ -43,6 +45,9 @@ void Tips::KillTimers() {
 
 void Tips::Present(const std::string& tip, float showDuration) {
     if (!(showDuration > 0)) showDuration = kDefaultDuration;
+    // With more time a tip stays three times as long before it fades.
+    if (GameDataManager::HasInstance() && GameDataManager::Instance()->data)
+        showDuration = GameDataManager::Instance()->data->CountdownSeconds(showDuration);
     // A tip on screen (or fading out) gives way to this one at once.
     KillTimers();
     gameObject()->SetActive(true);
