@@ -2,6 +2,7 @@
 
 #include "app_ui/AppTips.h"
 #include "app_ui/EconomyLinks.h"
+#include "game_ui/Lang.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackHelper.h"
@@ -29,12 +30,15 @@ std::string BuyItemRules::PriceText() { return std::to_string(GameSetting::Insta
 
 bool BuyItemRules::VideoButtonShown() { return RulesData().nowRefreshTimes < GameSetting::Instance()->useRefreshTimes; }
 
+std::string BuyItemRules::NoteText() {
+    const int limit = GameSetting::Instance()->useRefreshTimes;
+    std::string text = GameLang::Translate(VideoButtonShown() ? "refreshPerGame" : "refreshNextGame");
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(limit));
+    return text;
+}
+
 bool BuyItemRules::OnDiamondClick(const std::function<void()>& close) {
-    // Refreshes that this game could not use are not sold.
-    if (RulesData().nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) {
-        AppTips::ShowIndex(AppTips::kPropLimit);
-        return false;
-    }
+    // Also at the game's limit: the refreshes keep for the next game, as the popup says.
     const int price = GameSetting::Instance()->RefreshDiamond;
     if (!RulesData().PurchasingDiamond(price)) return false;
     TrackHelper::DiamondChange(price, "consume", "refresh");

@@ -18,8 +18,12 @@ struct BuyItemRules {
     static std::string PriceText();
     // The video button shows while the game's video refreshes are not used up.
     static bool VideoButtonShown();
-    // Three refreshes for diamonds; false (and the shop opened by the record) when they do not
-    // suffice. `close` runs on success.
+    // The line over the buttons: the refreshes allowed per game, or, at that limit, that what is
+    // bought now is for the next game.
+    static std::string NoteText();
+    // Three refreshes for diamonds (at the game's limit too: they keep for later games); false
+    // (and the shop opened by the record) when the diamonds do not suffice. `close` runs on
+    // success.
     static bool OnDiamondClick(const std::function<void()>& close);
     // One refresh for a rewarded video ("AddRefresh"); `close` runs when it was watched.
     static void OnVideoClick(std::function<void()> close);

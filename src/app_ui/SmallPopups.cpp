@@ -66,6 +66,9 @@ void BuyItemPopup::BuildTemplate(GameObject* root) {
     AppUi::Shine("Glow", panel, {0.5f, 0.5f}, {0, 110}, {220, 220});
     Ui::Image("Icon", panel, "icon_refresh", {0.5f, 0.5f}, {0, 110}, {120, 120}, Ui::Fit::KeepAspect);
     Ui::FittedLabel("Count", panel, "x3", 40, {0.5f, 0.5f}, {0, 10}, {200, 56}, Ui::kInk);
+    // How many a game may use, or that these are for the next game (written at each showing).
+    p->note = Ui::FittedLabel("Note", panel, "", 26, {0.5f, 0.5f}, {0, -58}, {540, 64}, Ui::kGrey);
+    p->note->horizontalOverflow = false;
     auto* buy = LabelButton("Diamond", panel, "btn_green", {0, 200}, {360, 100}, "", [p] { p->OnDiamondClick(); });
     AppUi::SetActive(buy->gameObject(), "Text", false);
     Ui::Image("DiamondIcon", buy->transform(), "icon_diamond", {0.5f, 0.5f}, {-40, 2}, {56, 56}, Ui::Fit::KeepAspect);
@@ -82,6 +85,7 @@ void BuyItemPopup::AwakeProc() {
 
 void BuyItemPopup::OnEnableProc() {
     if (videoBtn) videoBtn->SetActive(BuyItemRules::VideoButtonShown());
+    if (note) note->text = BuyItemRules::NoteText();
 }
 
 void BuyItemPopup::OnDiamondClick() {

@@ -24,6 +24,8 @@ class BuyItemPopup : public VektaFramework::PopupBase {
 public:
     engine::Ptr<engine::GameObject> videoBtn;
     engine::Ptr<engine::Text> refreshDiamond;
+    // The refreshes a game may use, or that these are for the next game.
+    engine::Ptr<engine::Text> note;
     void OnDiamondClick();
     void OnVideoClick();
     static void BuildTemplate(engine::GameObject* root);

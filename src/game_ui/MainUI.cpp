@@ -209,13 +209,14 @@ void MainUI::RefreshBlockGroup() {
     // renewal now would skip the end of the step.
     if (GameField::inst && GameField::inst->isMoving) return;
     GameData* d = Data();
-    // The game's refreshes are used up: say so before anything is sold that could not be used.
-    if (RefreshLimitReached()) {
-        Tips::Show(0);
-        return;
-    }
+    // None held: more can be had (the buy popup says whether they are for this game or the next).
     if (d->refreshTimes <= 0) {
         OnRefreshVideoClick();
+        return;
+    }
+    // Held but the game's allowance is used: the tip says they keep for the next game.
+    if (RefreshLimitReached()) {
+        Tips::Show(0);
         return;
     }
     GameServices::PlaySound("prop_refresh");
@@ -230,12 +231,15 @@ void MainUI::RefreshBlockGroup() {
 }
 
 void MainUI::OnRefreshVideoClick() {
-    if (RefreshLimitReached()) {
-        Tips::Show(0);
-        return;
-    }
+    // Diamonds buy refreshes also at the game's limit (kept for later games; the popup says so and
+    // hides its video button).
     if (GameLang::IsInternationalLayout()) {
         GameServices::OpenPopup("BuyItemPopup");
+        return;
+    }
+    // A video for refreshes this game cannot use is not shown; the tip says why.
+    if (RefreshLimitReached()) {
+        Tips::Show(0);
         return;
     }
     if (!GameServices::showVideo) return;

@@ -4,6 +4,7 @@
 // them; the main screen's counters follow the record whoever changed it.
 #include "EconomyFixture.h"
 
+#include "app_ui/AppUi.h"
 #include "app_ui/PopupRules.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
@@ -243,57 +244,101 @@ TEST_F(PaidGoodsFixture, ADoubleTapOnAProductStillGrantsWhatWasPaidFor) {
 
 // ---- refreshes ----
 
-struct RefreshLimitTest : PaidGoodsFixture, ::testing::WithParamInterface<const char*> {};
+// At the game's limit diamonds still buy refreshes (the popup says they are for the next game and
+// offers no video); held refreshes are not used and the tip says they keep. Below the limit the
+// popup says how many a game may use. The domestic layout shows no video for refreshes the game
+// cannot use.
+struct RefreshLimitTest : PaidGoodsFixture, ::testing::WithParamInterface<ReleasePlatform> {
+    ReleasePlatform kept = GameSetting::Instance()->platform;
+    void TearDown() override {
+        GameSetting::Instance()->platform = kept;
+        PaidGoodsFixture::TearDown();
+    }
+    // The refresh button (or the "more refreshes" button in its place when none are held).
+    void TapRefresh() {
+        MainUI* ui = MainUI::inst.get();
+        TapUi(d, Shown(ui->refreshVideoBtn) ? ui->refreshVideoBtn.get() : ui->refreshIcon->transform()->parent()->gameObject());
+        d.Frames(2);
+    }
+    BuyItemPopup* BuyPopup() {
+        auto& pool = PopupManager::Instance()->_dialogPool;
+        auto it = pool.find("BuyItemPopup");
+        return it != pool.end() && it->second && it->second->gameObject()->activeInHierarchy()
+                   ? dynamic_cast<BuyItemPopup*>(it->second.get())
+                   : nullptr;
+    }
+};
 
-TEST_P(RefreshLimitTest, AtTheGamesLimitRefreshesAreNeitherUsedNorSold) {
-    GameLang::Set(GetParam());
+TEST_P(RefreshLimitTest, AtTheGamesLimitDiamondsBuyRefreshesForTheNextGameAndHeldOnesWait) {
+    GameSetting::Instance()->platform = GetParam();
+    const bool international = GetParam() != ReleasePlatform::China;
     ASSERT_TRUE(StartGame());
-    MainUI* ui = MainUI::inst.get();
-    ASSERT_TRUE(ui);
+    d.Seconds(2.0f);  // the start lines are in
     const int limit = GameSetting::Instance()->useRefreshTimes;
-    const std::string tip = GameLang::Translate("propLimitTips");
-    data().nowRefreshTimes = limit;
+    const std::string perGame = GameLang::Translate("refreshPerGame");
+    const std::string nextGame = GameLang::Translate("refreshNextGame");
+    auto withLimit = [limit](std::string text) { return text.replace(text.find("{0}"), 3, std::to_string(limit)); };
     data().SetDiamond(50);
 
-    struct Case {
-        int held;
-        void (MainUI::*press)();
-    };
-    for (const Case c :
-         {Case{0, &MainUI::RefreshBlockGroup}, Case{0, &MainUI::OnRefreshVideoClick}, Case{3, &MainUI::RefreshBlockGroup}}) {
-        SCOPED_TRACE(c.held);
-        data().SetRefreshTimes(c.held);
-        const auto offer = data().blockGroupList;
-        TipGone();
-        ASSERT_EQ(TipShown(), "");
-        (ui->*c.press)();
-        d.Frames(2);
-        EXPECT_EQ(TipShown(), tip);
-        EXPECT_FALSE(PopupUp("BuyItemPopup"));
-        EXPECT_FALSE(AdvertUp()) << "a video was started for refreshes that cannot be used";
-        EXPECT_EQ(data().RefreshTimes(), c.held);
-        EXPECT_EQ(data().Diamond(), 50);
-        EXPECT_EQ(data().blockGroupList, offer);
-    }
-    // The refresh popup itself (English layout) sells nothing either.
-    auto* buy = PopupManager::Instance()->Show<BuyItemPopup>();
-    ASSERT_TRUE(buy);
-    EXPECT_FALSE(Shown(buy->videoBtn));
-    buy->OnDiamondClick();
-    d.Frame();
-    EXPECT_EQ(data().Diamond(), 50);
-    EXPECT_EQ(data().RefreshTimes(), 3);
-    EXPECT_EQ(AppTips::History().back(), "propLimitTips");
-
-    // Below the limit the same presses sell and refresh.
+    // Below the limit, none held: the popup says how many a game may use (or a video is shown).
     data().nowRefreshTimes = limit - 1;
-    buy->OnDiamondClick();
+    data().SetRefreshTimes(0);
     d.Frame();
-    EXPECT_EQ(data().Diamond(), 50 - GameSetting::Instance()->RefreshDiamond);
-    EXPECT_EQ(data().RefreshTimes(), 6);
+    TapRefresh();
+    if (international) {
+        ASSERT_TRUE(BuyPopup());
+        EXPECT_EQ(BuyPopup()->note->text, withLimit(perGame));
+        EXPECT_TRUE(Shown(BuyPopup()->videoBtn));
+        CloseAll();
+    } else {
+        EXPECT_TRUE(AdvertUp());
+        sim->PressClose();
+        d.Frames(2);
+        CloseAll();
+    }
+
+    // At the limit, none held.
+    data().nowRefreshTimes = limit;
+    const auto offer = data().blockGroupList;
+    TipGone();
+    TapRefresh();
+    if (international) {
+        BuyItemPopup* buy = BuyPopup();
+        ASSERT_TRUE(buy) << "the buy popup opens at the limit";
+        EXPECT_EQ(buy->note->text, withLimit(nextGame));
+        EXPECT_FALSE(Shown(buy->videoBtn));
+        TapUi(d, AppUi::Child(buy->gameObject(), "Panel/Diamond"));
+        d.Frames(2);
+        EXPECT_EQ(data().Diamond(), 50 - GameSetting::Instance()->RefreshDiamond);
+        EXPECT_EQ(data().RefreshTimes(), 3);
+        CloseAll();
+    } else {
+        EXPECT_EQ(TipShown(), GameLang::Translate("propLimitTips"));
+        EXPECT_FALSE(AdvertUp()) << "a video was started for refreshes that cannot be used";
+        data().SetRefreshTimes(3);
+    }
+    EXPECT_EQ(data().nowRefreshTimes, limit);
+    EXPECT_EQ(data().blockGroupList, offer);
+
+    // At the limit with refreshes held: none is used, the tip says they keep.
+    TipGone();
+    TapRefresh();
+    EXPECT_EQ(TipShown(), GameLang::Translate("propLimitTips"));
+    EXPECT_FALSE(BuyPopup());
+    EXPECT_EQ(data().RefreshTimes(), 3);
+    EXPECT_EQ(data().blockGroupList, offer);
+
+    // The next game may use them.
+    GameLifecycle::inst->Restart();
+    d.Seconds(2.0f);
+    const auto fresh = data().blockGroupList;
+    TapRefresh();
+    EXPECT_EQ(data().RefreshTimes(), 2);
+    EXPECT_NE(data().blockGroupList, fresh);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, RefreshLimitTest, ::testing::Values("English", "Chinese"));
+INSTANTIATE_TEST_SUITE_P(Layouts, RefreshLimitTest, ::testing::Values(ReleasePlatform::Google, ReleasePlatform::China),
+                         [](const auto& p) { return std::string(ReleasePlatformName(p.param)); });
 
 TEST_F(PaidGoodsFixture, EveryNewGameHasItsFullAllowanceOfRefreshes) {
     const int limit = GameSetting::Instance()->useRefreshTimes;
