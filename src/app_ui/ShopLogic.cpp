@@ -130,25 +130,7 @@ void ShopLogic::OnStarterPackClick() {
     if (hot.id.empty()) return;
     std::weak_ptr<ShopLogic> self = weak_from_this();
     VektaFramework::PlatformManager::Instance()->DoBilling(
-        hot.id,
-        [self, hot](const std::string&) {
-            GameData& d = Data();
-            TrackHelper::Buy(hot.Cost, "starter_pack", false);
-            TrackHelper::Pay(hot.Cost);
-            if (!d.isNoAd) d.SetIsNoAd(true);
-            d.AddDiamonds(hot.Diamond);
-            TrackHelper::DiamondChange(hot.Diamond, "add", "starter_pack");
-            d.AddRefreshTimes(hot.Refresh);
-            d.isBuyStarterPack = true;
-            if (auto s = self.lock()) {
-                s->starterSoldOut = true;
-                s->removeAdSoldOut = true;
-                s->Changed();
-            }
-            EconomyLinks::ShowReward(
-                {{"removeAD", ""}, {"diamond", TimesText(hot.Diamond)}, {"refresh", TimesText(hot.Refresh)}});
-        },
-        PurchaseFailed);
+        hot.id, [self, hot](const std::string&) { GrantStarterPack(hot, self); }, PurchaseFailed);
 }
 
 void ShopLogic::OnRemoveADClick() {
@@ -160,18 +142,7 @@ void ShopLogic::OnRemoveADClick() {
     if (hot.ad_id.empty()) return;
     std::weak_ptr<ShopLogic> self = weak_from_this();
     VektaFramework::PlatformManager::Instance()->DoBilling(
-        hot.ad_id,
-        [self, hot](const std::string&) {
-            TrackHelper::Buy(hot.ADCost, "ad_remove", false);
-            TrackHelper::Pay(hot.ADCost);
-            Data().SetIsNoAd(true);
-            if (auto s = self.lock()) {
-                s->removeAdSoldOut = true;
-                s->Changed();
-            }
-            EconomyLinks::ShowReward({{"removeAD", ""}});
-        },
-        PurchaseFailed);
+        hot.ad_id, [self, hot](const std::string&) { GrantAdRemoval(hot, self); }, PurchaseFailed);
 }
 
 void ShopLogic::OnDiamondFreeClick() {
@@ -217,25 +188,74 @@ void ShopLogic::OnDiamondItemClick(int index) {
     if (pack.id.empty()) return;
     std::weak_ptr<ShopLogic> self = weak_from_this();
     VektaFramework::PlatformManager::Instance()->DoBilling(
-        pack.id,
-        [self, pack, index](const std::string&) {
-            GameData& d = Data();
-            auto& bought = d.rewardDiamondList;
-            const bool doubled = std::find(bought.begin(), bought.end(), index) == bought.end();
-            // The first purchase of a pack gives it twice (the sum saturates like every count).
-            const int n = GameData::AddCount(pack.DiamondCount, doubled ? pack.DiamondCount : 0);
-            if (doubled) bought.push_back(index);
-            d.AddDiamonds(n);
-            TrackHelper::DiamondChange(n, "add", "buy");
-            TrackHelper::Buy(pack.Cost, "diamond_" + std::to_string(index + 1), doubled);
-            TrackHelper::Pay(pack.Cost);
-            if (!d.isNoAd) d.SetIsNoAd(true);
-            if (auto s = self.lock()) {
-                if (doubled) s->badge[static_cast<size_t>(index)] = false;
-                s->removeAdSoldOut = true;
-                s->Changed();
-            }
-            EconomyLinks::ShowReward({{"diamond", TimesText(n)}});
-        },
-        PurchaseFailed);
+        pack.id, [self, pack, index](const std::string&) { GrantPack(pack, index, self); }, PurchaseFailed);
+}
+
+void ShopLogic::GrantStarterPack(const HotShop& hot, const std::weak_ptr<ShopLogic>& self) {
+    GameData& d = Data();
+    TrackHelper::Buy(hot.Cost, "starter_pack", false);
+    TrackHelper::Pay(hot.Cost);
+    if (!d.isNoAd) d.SetIsNoAd(true);
+    d.AddDiamonds(hot.Diamond);
+    TrackHelper::DiamondChange(hot.Diamond, "add", "starter_pack");
+    d.AddRefreshTimes(hot.Refresh);
+    d.isBuyStarterPack = true;
+    if (auto s = self.lock()) {
+        s->starterSoldOut = true;
+        s->removeAdSoldOut = true;
+        s->Changed();
+    }
+    EconomyLinks::ShowReward({{"removeAD", ""}, {"diamond", TimesText(hot.Diamond)}, {"refresh", TimesText(hot.Refresh)}});
+}
+
+void ShopLogic::GrantAdRemoval(const HotShop& hot, const std::weak_ptr<ShopLogic>& self) {
+    TrackHelper::Buy(hot.ADCost, "ad_remove", false);
+    TrackHelper::Pay(hot.ADCost);
+    Data().SetIsNoAd(true);
+    if (auto s = self.lock()) {
+        s->removeAdSoldOut = true;
+        s->Changed();
+    }
+    EconomyLinks::ShowReward({{"removeAD", ""}});
+}
+
+void ShopLogic::GrantPack(const DiamondList& pack, int index, const std::weak_ptr<ShopLogic>& self) {
+    GameData& d = Data();
+    auto& bought = d.rewardDiamondList;
+    const bool doubled = std::find(bought.begin(), bought.end(), index) == bought.end();
+    // The first purchase of a pack gives it twice (the sum saturates like every count).
+    const int n = GameData::AddCount(pack.DiamondCount, doubled ? pack.DiamondCount : 0);
+    if (doubled) bought.push_back(index);
+    d.AddDiamonds(n);
+    TrackHelper::DiamondChange(n, "add", "buy");
+    TrackHelper::Buy(pack.Cost, "diamond_" + std::to_string(index + 1), doubled);
+    TrackHelper::Pay(pack.Cost);
+    if (!d.isNoAd) d.SetIsNoAd(true);
+    if (auto s = self.lock()) {
+        if (doubled) s->badge[static_cast<size_t>(index)] = false;
+        s->removeAdSoldOut = true;
+        s->Changed();
+    }
+    EconomyLinks::ShowReward({{"diamond", TimesText(n)}});
+}
+
+bool ShopLogic::GrantPurchase(const std::string& productId) {
+    if (productId.empty()) return false;
+    const HotShop hot = ShopData::Instance()->Hot();
+    if (productId == hot.id) {
+        GrantStarterPack(hot, {});
+        return true;
+    }
+    if (productId == hot.ad_id) {
+        GrantAdRemoval(hot, {});
+        return true;
+    }
+    for (int i = 0; i < ShopData::kShownPacks; ++i) {
+        const DiamondList pack = ShopData::Instance()->Pack(i);
+        if (productId != pack.id) continue;
+        GrantPack(pack, i, {});
+        return true;
+    }
+    engine::Log::Error("shop: a purchase of the unknown product \"" + productId + "\"; nothing to grant");
+    return false;
 }

@@ -17,6 +17,8 @@
 
 class GameData;
 class ShopData;
+struct HotShop;
+struct DiamondList;
 
 class ShopLogic : public std::enable_shared_from_this<ShopLogic> {
 public:
@@ -67,7 +69,15 @@ public:
     void OnDiamondFreeClick();
     void OnDiamondItemClick(int index);
 
+    // Grants what a store purchase of `productId` gives, as the shop's purchase would, for a
+    // purchase no shop is waiting for (one the store reports again at start); false for a product
+    // the shop does not sell.
+    static bool GrantPurchase(const std::string& productId);
+
 private:
+    static void GrantStarterPack(const HotShop& hot, const std::weak_ptr<ShopLogic>& self);
+    static void GrantAdRemoval(const HotShop& hot, const std::weak_ptr<ShopLogic>& self);
+    static void GrantPack(const DiamondList& pack, int index, const std::weak_ptr<ShopLogic>& self);
     static GameData& Data();
     void Changed() const;
     bool cdRunning = false;

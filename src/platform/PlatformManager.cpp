@@ -150,6 +150,12 @@ std::optional<PlatformManager::Purchase> PlatformManager::TakePurchase(const std
     return std::nullopt;
 }
 
+bool PlatformManager::PurchaseInProgress(const std::string& iapId) const {
+    for (const auto& p : _purchases)
+        if (p.iapId == iapId) return true;
+    return false;
+}
+
 void PlatformManager::OnBillingSuccess(const std::string& iapId) {
     if (auto purchase = TakePurchase(iapId)) {
         if (purchase->success) purchase->success(iapId);

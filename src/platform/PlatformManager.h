@@ -66,6 +66,8 @@ public:
     // runs the purchase's failCall and raises billingFailEvent.
     void OnBillingFailed(const std::string& iapId);
     void OnBillingCancelled(const std::string& iapId);
+    // Whether a purchase of `iapId` waits for the store's answer.
+    bool PurchaseInProgress(const std::string& iapId) const;
     // Inside a failCall: whether the player cancelled (rather than the store failing).
     bool LastBillingCancelled() const { return _lastBillingCancelled; }
 

@@ -244,4 +244,17 @@ long long GameData::VibrationMs(long long ms) const {
     }
 }
 
+bool GameData::WasGranted(const std::string& id) const {
+    return std::find(grantedPurchases.begin(), grantedPurchases.end(), id) != grantedPurchases.end();
+}
+
+void GameData::Granted(const std::string& id) {
+    if (id.empty() || WasGranted(id)) return;
+    grantedPurchases.push_back(id);
+    if (grantedPurchases.size() > kMaxGrantedPurchases)
+        grantedPurchases.erase(
+            grantedPurchases.begin(),
+            grantedPurchases.begin() + static_cast<std::ptrdiff_t>(grantedPurchases.size() - kMaxGrantedPurchases));
+}
+
 bool GameData::operator==(const GameData& o) const { return ToJsonText() == o.ToJsonText(); }

@@ -177,6 +177,14 @@ public:
     bool moreTime = false;
     std::int32_t textSize = 100;
     std::int32_t vibration = -1;
+    // Store purchases whose goods were granted, by the store's purchase id (the newest last, at
+    // most kMaxGrantedPurchases): a purchase the store reports again (not yet consumed) is never
+    // granted twice.
+    std::vector<std::string> grantedPurchases;
+    static constexpr size_t kMaxGrantedPurchases = 200;
+    // How many times this record was written (each save adds one): of two copies of the record
+    // (this device's and the Instant Games host's) the one written more often is the newer.
+    std::int64_t saveCount = 0;
 
     template <class V>
     void VisitFields(V& v) {
@@ -227,6 +235,8 @@ public:
         v("moreTime", moreTime);
         v("textSize", textSize);
         v("vibration", vibration);
+        v("grantedPurchases", grantedPurchases);
+        v("saveCount", saveCount);
     }
 
     // Every stored number within its range (scores 0..kMaxScore, counts 0..kMaxCount, the
@@ -295,6 +305,10 @@ public:
     // The text size as a factor (1, 1.25 or 1.5).
     float TextScale() const { return static_cast<float>(textSize) / 100.0f; }
     static bool IsTextSize(std::int32_t percent) { return percent == 100 || percent == 125 || percent == 150; }
+    // Whether the store purchase `id` was granted; Granted keeps it (dropping the oldest past
+    // kMaxGrantedPurchases).
+    bool WasGranted(const std::string& id) const;
+    void Granted(const std::string& id);
 
     bool operator==(const GameData& o) const;
 

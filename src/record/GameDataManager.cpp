@@ -1,10 +1,16 @@
 #include "record/GameDataManager.h"
 
+#include <limits>
+#include <tuple>
+
 #include "engine/Log.h"
 #include "platform/AdManager.h"
 #include "platform/fbig/FbIgManager.h"
 
 void GameDataManager::OnAwake() {
+    _startedFresh = !data || *data == *Default();
+    _startedWithCount = data && data->saveCount > 0;
+    _lastContent = ContentImage();
     // The adverts follow the record that is live at each call (it may be replaced or reset).
     VektaFramework::AdManager::advertsRemoved = [] { return HasInstance() && Instance()->data && Instance()->data->isNoAd; };
     FbIg::FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>(
@@ -17,6 +23,31 @@ void GameDataManager::OnDestroy() {
         engine::Delegate<void(std::string, std::string)>(this, 1, [](std::string, std::string) {});
     FbIg::FbIgManager::onPause -= engine::Delegate<void()>(this, 2, [] {});
 }
+
+std::string GameDataManager::ContentImage() const {
+    if (!data) return {};
+    const std::int64_t count = data->saveCount;
+    data->saveCount = 0;
+    std::string image;
+    data->AppendImage(image);
+    data->saveCount = count;
+    return image;
+}
+
+void GameDataManager::OnPreSave() {
+    // A write of the same game and settings again (a pause with nothing new) is no newer copy.
+    std::string image = ContentImage();
+    if (!data || image == _lastContent) return;
+    _lastContent = std::move(image);
+    if (data->saveCount < std::numeric_limits<std::int64_t>::max()) ++data->saveCount;
+}
+
+namespace {
+// How much play a record holds, to compare two copies that carry no save count.
+std::tuple<std::int64_t, std::int32_t, std::int32_t, std::int32_t> Progress(const GameData& g) {
+    return {g.totalScore, g.round, g.bestScore, g.tutorialStep};
+}
+}  // namespace
 
 bool GameDataManager::OnGetPlayerData(const std::string& key, const std::string& jsonStr) {
     if (key != DataName()) return false;
@@ -31,7 +62,20 @@ bool GameDataManager::OnGetPlayerData(const std::string& key, const std::string&
     if (!repairs.empty())
         engine::Log::Error("player data from the host: " + std::to_string(repairs.size()) +
                            " value(s) put right, the rest used (" + VektaFramework::RepairsText(repairs) + ")");
+    bool hostNewer = true;
+    if (data && !_startedFresh) {
+        if (_startedWithCount && record->saveCount > 0)
+            hostNewer = record->saveCount > data->saveCount;
+        else
+            hostNewer = Progress(*record) > Progress(*data);
+    }
+    if (!hostNewer) {
+        engine::Log::Info("player data: this device's record is newer than the host's; keeping it");
+        return false;
+    }
     SetData(std::move(record));
+    _startedFresh = false;
+    _startedWithCount = data->saveCount > 0;
     return true;
 }
 

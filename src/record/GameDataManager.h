@@ -20,14 +20,26 @@ protected:
     // Listens to the Instant Games host: player data it delivers, and its pause (which saves).
     void OnAwake() override;
     void OnDestroy() override;
+    // Every write counts (saveCount), so two copies of the record can be told apart by age.
+    void OnPreSave() override;
 
 public:
     // Player data delivered as text by a host (the Instant Games module): when `key` is the
-    // record's store key and the text parses into a record, that record replaces the current one.
-    // Returns whether it did.
+    // record's store key and the text parses into a record, the newer of that record and this
+    // device's is kept (and stored here when it is the host's). Newer: written more often (the
+    // save counts of both), or, when a copy has no count (written before the count existed), the
+    // one with more play in it; this device's record counts as none when it started from the
+    // defaults. Returns whether the host's record replaced this device's (stored here at the next
+    // save, as any change is).
     bool OnGetPlayerData(const std::string& key, const std::string& jsonStr);
 
     // Starts the player over: a fresh record, tutorial from the beginning, no diamonds (reported
     // through the Diamond property).
     void DeleteUserData();
+
+private:
+    bool _startedFresh = true;       // the record began from the defaults (nothing stored)
+    bool _startedWithCount = false;  // the stored record carried a save count
+    std::string _lastContent;        // the record as last written or loaded, its count left out
+    std::string ContentImage() const;
 };

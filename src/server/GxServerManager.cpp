@@ -114,9 +114,22 @@ engine::Co CallbackFormSequence(Json request, std::function<void(const Json&)> r
 
 }  // namespace
 
+namespace {
+bool& NamedServerOnly() {
+    static bool only = false;
+    return only;
+}
+}  // namespace
+
+void GxServerManager::SetNamedServerOnly(bool only) { NamedServerOnly() = only; }
+
 void GxServerManager::ChooseServer() {
     const auto& servers = GxServerSetting::Instance()->servers;
     server.reset();
+    if (NamedServerOnly() && UrlOverride().empty()) {
+        engine::Log::Info("game server: none named for this page; none is contacted");
+        return;
+    }
     for (const auto& s : servers) {
         if (s.package == engine::Application::identifier()) {
             server = s;

@@ -44,6 +44,9 @@ public:
 
     // Development and tests: every later ChooseServer uses `url` as the endpoint (empty: no override).
     static void SetServerUrlOverride(std::string url);
+    // Only a server named with SetServerUrlOverride (--server) is contacted, never the settings'
+    // list: the page's list names a development server on the player's own machine.
+    static void SetNamedServerOnly(bool only);
     static const std::string& ServerUrlOverride();
     // The command line's "--server URL" (or "--server=URL"), for main(): sets the override and
     // leaves every other argument alone. False (and logged) when the flag has no http(s) url.

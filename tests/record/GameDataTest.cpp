@@ -72,7 +72,9 @@ TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
         g.SaveBlockGroupInfo(2, 1, {ColorType::Colour, ColorType::Yellow});
         g.SetLastStartTime(engine::DateTime(2026, 6, 15, 12, 30, 5));
         g.isRevival = true;
+        ++g.saveCount;  // the pause's write counts itself
         saved = g.ToJsonText();
+        --g.saveCount;
         d.Pause();
     }
     {
@@ -245,6 +247,71 @@ TEST(GameDataTest, PlayerDataFromTheHostReplacesTheRecordOnlyWhenItFits) {
     EXPECT_EQ(m->data->diamond, 0);
     EXPECT_TRUE(m->data->isNoAd);
     engine::Log::SetConsole(true);
+}
+
+// The host's copy of the record against this device's: the newer one stays, never the emptier.
+TEST(GameDataTest, OfTheHostsRecordAndThisDevicesTheNewerIsKept) {
+    struct Case {
+        const char* what;
+        const char* stored;  // this device's stored record ("" for none)
+        const char* host;
+        bool hostKept;
+    };
+    const Case cases[] = {
+        {"nothing stored here: the host's record", "", R"({"bestScore":1590,"tutorialStep":7,"saveCount":3})", true},
+        {"nothing stored here, the host's record from before save counts", "", R"({"bestScore":1590,"tutorialStep":7})", true},
+        {"written more often here", R"({"bestScore":700,"saveCount":12})", R"({"bestScore":1590,"saveCount":9})", false},
+        {"written more often there", R"({"bestScore":700,"saveCount":12})", R"({"bestScore":1590,"saveCount":30})", true},
+        {"no count there: more play here", R"({"totalSocre":9000,"saveCount":5})", R"({"totalSocre":200})", false},
+        {"no count here: more play there", R"({"totalSocre":200,"round":3})", R"({"totalSocre":9000,"saveCount":2})", true},
+        {"no counts, as much play: this device's", R"({"totalSocre":200})", R"({"totalSocre":200})", false},
+    };
+    engine::Log::SetConsole(false);
+    for (const Case& c : cases) {
+        engine::DriverOptions o;
+        o.dataDir = (fs::temp_directory_path() / ("ts-gamedata-merge-" + std::to_string(::getpid()))).string();
+        fs::remove_all(o.dataDir);
+        {
+            engine::Driver d(o);
+            if (*c.stored) {
+                fs::create_directories(fs::path(engine::Storage::PathOf("GameData")).parent_path());
+                std::ofstream(engine::Storage::PathOf("GameData")) << c.stored;
+            }
+            auto* m = GameDataManager::Instance();
+            const std::int64_t count = m->data->saveCount;
+            m->data->score = 1;  // a little play before the host answers
+            m->Save();
+            EXPECT_EQ(m->OnGetPlayerData("GameData", c.host), c.hostKept) << c.what;
+            GameData host;
+            std::string error;
+            ASSERT_TRUE(host.FromJsonText(c.host, error));
+            if (c.hostKept) {
+                EXPECT_EQ(m->data->bestScore, host.bestScore) << c.what;
+                EXPECT_EQ(m->data->totalScore, host.totalScore) << c.what;
+                m->Save();
+                EXPECT_EQ(engine::Storage::ReadText("GameData").value_or("").find("\"score\":1,"), std::string::npos)
+                    << c.what << ": the host's record is stored here at the next save";
+            } else {
+                EXPECT_EQ(m->data->score, 1) << c.what;
+                EXPECT_EQ(m->data->saveCount, count + 1) << c.what;
+            }
+        }
+        fs::remove_all(o.dataDir);
+    }
+    engine::Log::SetConsole(true);
+}
+
+TEST(GameDataTest, APurchaseIdIsKeptOnceAndTheOldestGoFirst) {
+    GameData g;
+    g.Granted("a");
+    g.Granted("a");
+    g.Granted("");
+    EXPECT_EQ(g.grantedPurchases, (std::vector<std::string>{"a"}));
+    for (size_t i = 0; i < GameData::kMaxGrantedPurchases; ++i) g.Granted("p" + std::to_string(i));
+    EXPECT_EQ(g.grantedPurchases.size(), GameData::kMaxGrantedPurchases);
+    EXPECT_FALSE(g.WasGranted("a"));
+    EXPECT_TRUE(g.WasGranted("p0"));
+    EXPECT_TRUE(g.WasGranted("p" + std::to_string(GameData::kMaxGrantedPurchases - 1)));
 }
 
 TEST(GameDataTest, DatePropertiesReadBackWhatTheyWrite) {

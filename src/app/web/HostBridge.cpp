@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app_ui/ShopLogic.h"
 #include "engine/JavaBridge.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/PlatformManager.h"
 #include "platform/desktop/PluginOverlay.h"
 #include "platform/desktop/PluginSimulator.h"
 #include "platform/fbig/FbIgManager.h"
@@ -116,10 +118,50 @@ public:
     void Share() override { Call("fbig", "share", ojson::array()); }
 };
 
+// Whether the host's copy of the record has been read: until then nothing is written to it (a
+// fresh record here must never replace the player's own there).
+bool& HostRecordRead() {
+    static bool read = false;
+    return read;
+}
+
 // The player record goes to the host's player data whenever the game goes to the background.
 void SendRecordToHost() {
-    if (!GameDataManager::HasInstance() || !GameDataManager::Instance()->data) return;
+    if (!HostRecordRead() || !GameDataManager::HasInstance() || !GameDataManager::Instance()->data) return;
     FbIg::FbIgManager::Instance()->SetPlayerData("GameData", GameDataManager::Instance()->data->ToJsonText());
+}
+
+// A purchase the host charged for, now or in an earlier session: its goods once per purchase id,
+// kept in the record, which is stored here and at the host before the host is told to forget it.
+void TakePurchase(const std::string& text) {
+    const auto p = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (!p.is_object() || !p.value("productID", nlohmann::ordered_json()).is_string()) {
+        engine::Log::Error("web: the host reported a purchase that cannot be read");
+        return;
+    }
+    const std::string product = p.value("productID", "");
+    const std::string token = p.value("purchaseToken", "");
+    std::string id = p.value("paymentID", "");
+    if (id.empty()) id = token;
+    if (!GameDataManager::HasInstance()) return;
+    auto* records = GameDataManager::Instance();
+    auto* platform = VektaFramework::PlatformManager::Instance();
+    if (!id.empty() && records->data->WasGranted(id)) {
+        engine::Log::Info("web: purchase " + id + " of " + product + " was granted before; consuming it");
+        // A second report of a purchase being bought now still answers the one waiting.
+        if (platform->PurchaseInProgress(product)) platform->OnBillingSuccess(product);
+    } else {
+        records->data->Granted(id);
+        if (platform->PurchaseInProgress(product))
+            platform->OnBillingSuccess(product);
+        else if (!ShopLogic::GrantPurchase(product))
+            return;  // not ours to consume: another build's product
+        records->Save();
+        SendRecordToHost();
+    }
+    // Before the host's record is read, a purchase stays with the host: the restore after the
+    // read grants it again only when the record kept there lacks its id.
+    if (!token.empty() && HostRecordRead()) Call("fbig", "consume", {token});
 }
 
 }  // namespace
@@ -161,8 +203,17 @@ EMSCRIPTEN_KEEPALIVE void ts_web_host_report(const char* object, const char* met
         app::SendRecordToHost();
         return;
     }
+    if (o == "web" && m == "Purchase") {
+        app::TakePurchase(a);
+        return;
+    }
     if (o == "FbIgManager") {
         if (!FbIg::FbIgManager::Instance()->OnMessage(m, a)) engine::Log::Warning("web: the host reported an unknown " + m);
+        if (m == "OnGetPlayerData") {
+            // Read (whatever it held): the record kept here, the newer of the two, goes back.
+            app::HostRecordRead() = true;
+            app::SendRecordToHost();
+        }
         if (m == "OnPause") app::SendRecordToHost();
         return;
     }

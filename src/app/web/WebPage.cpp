@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app_ui/AppTips.h"
 #include "app_ui/ShopPopup.h"
 #include "board/GameField.h"
 #include "engine/AppLifecycle.h"
@@ -14,12 +15,16 @@
 #include "engine/Screen.h"
 #include "engine/Storage.h"
 #include "engine/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/DemoPlayer.h"
+#include "platform/AdMask.h"
 #include "record/ColorType.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
+#include "server/GxServerManager.h"
 #include "services/time/TimeManager.h"
 
 namespace app::web {
@@ -47,8 +52,14 @@ void Install() {
     engine::Storage::SetOnWritten([] { EM_ASM(if (Module.tsFlushSaves) Module.tsFlushSaves();); });
     // Network time comes from the Date header of the page's own server: another site's header
     // cannot be read from a page (and would be one more party told about the player).
-    if (char* origin = emscripten_run_script_string("location.origin"); origin && std::string(origin).rfind("http", 0) == 0)
+    if (char* origin = emscripten_run_script_string("location.origin"); origin && std::string(origin).rfind("http", 0) == 0) {
         VektaFramework::TimeManager::SetTimeSource(std::string(origin) + "/");
+        // Once at start, then every five minutes (the clock runs on between), not every second.
+        VektaFramework::TimeManager::SetRefreshInterval(300.0f);
+    }
+    // The game server only when the page names one (?server=, or the deployment's
+    // window.tsGameServer): the settings' address is a development server on this machine.
+    Gxtech::GxServerManager::SetNamedServerOnly(true);
     engine::Log::Info("web: the Java bridge is not part of the browser build");
 }
 
@@ -93,6 +104,39 @@ EMSCRIPTEN_KEEPALIVE int ts_web_shop(const char* action, int index) {
     return 1;
 }
 
+// Where a shown object is drawn, for the page's tests to tap it as a player would: the centre of
+// the first shown object whose path of names ends with `path` ("ShopPopup/.../diamondItem1" is
+// found by "diamondItem1" or "Panel/diamondItem1"), in pixels of the drawing buffer (origin bottom
+// left), as "[x,y]"; "null" when none is shown.
+EMSCRIPTEN_KEEPALIVE const char* ts_web_place(const char* path) {
+    const std::string want = path ? path : "";
+    engine::Canvas::UpdateAllLayouts();
+    for (engine::GameObject* go : engine::World::AllObjects()) {
+        if (!go->activeInHierarchy()) continue;
+        std::string full;
+        for (engine::Transform* t = go->transform(); t; t = t->parent())
+            full = t->gameObject()->name() + (full.empty() ? "" : "/" + full);
+        if (full.size() < want.size() || full.compare(full.size() - want.size(), want.size(), want) != 0) continue;
+        if (full.size() > want.size() && full[full.size() - want.size() - 1] != '/') continue;
+        engine::Vector3 centre = go->transform()->position();
+        if (auto* rt = dynamic_cast<engine::RectTransform*>(go->transform())) {
+            engine::Vector3 corners[4];
+            rt->GetWorldCorners(corners);
+            centre = (corners[0] + corners[2]) * 0.5f;
+        }
+        engine::Vector2 screen;
+        if (auto* canvas = go->GetComponentInParent<engine::Canvas>())
+            screen = canvas->rootCanvas()->WorldToScreen(centre);
+        else if (engine::Camera* cam = engine::Camera::main())
+            screen = cam->WorldToScreenPoint(centre).xy();
+        else
+            continue;
+        app::web::Text() = nlohmann::json::array({screen.x, screen.y}).dump();
+        return app::web::Text().c_str();
+    }
+    return "null";
+}
+
 // Script milliseconds of the last frames (at most 600), oldest first, as a JSON array.
 EMSCRIPTEN_KEEPALIVE const char* ts_web_frame_times() {
     nlohmann::json a = nlohmann::json::array();
@@ -110,7 +154,13 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
     GameField* f = GameField::inst.get();
     if (GameDataManager::HasInstance() && GameDataManager::Instance()->data) {
         const GameData& d = *GameDataManager::Instance()->data;
-        out["record"] = {{"bestScore", d.bestScore}, {"diamond", d.diamond}, {"score", d.score}};
+        out["record"] = {{"bestScore", d.bestScore},
+                         {"diamond", d.diamond},
+                         {"score", d.score},
+                         {"tutorialStep", d.tutorialStep},
+                         {"isNoAd", d.isNoAd},
+                         {"saveCount", d.saveCount},
+                         {"grantedPurchases", d.grantedPurchases}};
     }
     if (!f) {
         app::web::Text() = out.dump();
@@ -160,6 +210,8 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
     if (DemoPlayer::tutorialButton && DemoPlayer::tutorialButton(button))
         out["tutorialButton"] = ojson::array({button.x, button.y});
     out["popupShowing"] = DemoPlayer::popupShowing ? DemoPlayer::popupShowing() : false;
+    out["tips"] = AppTips::History();
+    out["adMasking"] = VektaFramework::AdMask::isMasking;
     app::web::Text() = out.dump();
     return app::web::Text().c_str();
 }

@@ -21,6 +21,15 @@
 namespace engine {
 namespace {
 
+// In the page the page itself pauses and resumes the game when it is hidden and shown (it gets no
+// frames while hidden, so SDL's own hidden/shown events arrive only on the return, late, and would
+// pause and resume a second time).
+#ifdef __EMSCRIPTEN__
+constexpr bool kPageDrivesVisibility = true;
+#else
+constexpr bool kPageDrivesVisibility = false;
+#endif
+
 struct DisplayState {
     bool open = false;
     bool videoInited = false;
@@ -253,7 +262,7 @@ void Display::PumpEvents() {
                         // no trip to the background.
                         if (d.presented == 0) break;
                         d.minimised = true;
-                        AppLifecycle::EnterBackground();
+                        if (!kPageDrivesVisibility) AppLifecycle::EnterBackground();
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         // Whatever the pointer does elsewhere is not ours to see: its release
@@ -266,7 +275,7 @@ void Display::PumpEvents() {
                         // The window's picture may be gone: draw the next frame in full.
                         if (d.backend) d.backend->Invalidate();
                         d.minimised = false;
-                        AppLifecycle::EnterForeground();
+                        if (!kPageDrivesVisibility) AppLifecycle::EnterForeground();
                         break;
                     default: break;
                 }

@@ -9,6 +9,7 @@
 #include "data/ConstantSetting.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/util/Debugger.h"
 
@@ -20,6 +21,8 @@ struct TimeState {
     engine::DateTime now;
     std::string url;  // empty: from ConstantSetting
     std::string caFile;
+    float interval = 1.0f;  // seconds between asks
+    float setAt = 0;        // real time of the last SetNow
     bool hooked = false;
 };
 
@@ -31,6 +34,7 @@ TimeState& TheTimeState() {
             TheTimeState().now = engine::DateTime();
             TheTimeState().url.clear();
             TheTimeState().caFile.clear();
+            TheTimeState().interval = 1.0f;
         });
     }
     return s;
@@ -63,8 +67,17 @@ void TimeManager::Initialize() { Instance()->Init(); }
 
 void TimeManager::Init() { SetNow(engine::DateTime::Now()); }
 
-engine::DateTime TimeManager::Now() { return TheTimeState().now; }
-void TimeManager::SetNow(const engine::DateTime& now) { TheTimeState().now = now.ToLocalTime(); }
+engine::DateTime TimeManager::Now() {
+    const TimeState& t = TheTimeState();
+    if (t.interval <= 1.0f || t.now == engine::DateTime()) return t.now;
+    const double since = std::max(0.0, static_cast<double>(engine::Time::realtimeSinceStartup() - t.setAt));
+    return t.now.AddSeconds(since);
+}
+void TimeManager::SetNow(const engine::DateTime& now) {
+    TheTimeState().now = now.ToLocalTime();
+    TheTimeState().setAt = engine::Time::realtimeSinceStartup();
+}
+void TimeManager::SetRefreshInterval(float seconds) { TheTimeState().interval = std::max(1.0f, seconds); }
 
 engine::DateTime TimeManager::GetToday() { return engine::DateTime::Today(); }
 
@@ -170,7 +183,7 @@ void TimeManager::SetTimeSource(std::string url, std::string caFile) {
 void TimeManager::OnStart() { StartCoroutine(RefreshLoop()); }
 
 engine::Co TimeManager::RefreshLoop() {
-    engine::WaitForSecondsRealtime wait(1.0f);
+    engine::WaitForSecondsRealtime wait(TheTimeState().interval);
     for (;;) {
         engine::HttpRequest request;
         request.url = TimeSourceUrl();
@@ -197,6 +210,7 @@ engine::Co TimeManager::RefreshLoop() {
             SetNow(engine::DateTime::Now());
         }
         ++refreshCount_;
+        wait.seconds = TheTimeState().interval;
         co_await wait;
     }
 }

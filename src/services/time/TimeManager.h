@@ -57,6 +57,10 @@ public:
     // certificate for it (tests with their own server).
     static std::string TimeSourceUrl();
     static void SetTimeSource(std::string url, std::string caFile = "");
+    // Seconds of real time between two asks of the time source (1 unless set). Past a second,
+    // Now follows the device's clock from the last answer until the next ask, instead of
+    // standing still: the page asks its server once at start and then every few minutes.
+    static void SetRefreshInterval(float seconds);
 
     // Completed refreshes since start (for checks).
     int refreshCount() const { return refreshCount_; }

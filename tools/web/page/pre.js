@@ -5,17 +5,26 @@
   var page = typeof window !== 'undefined' ? window : {};
   var doc = page.document;
   var DATA = '/data';
-  var storage = { ok: true, flushing: false, again: false, flushes: 0, told: false };
+  var storage = { ok: true, flushing: false, again: false, flushes: 0, told: false, failing: false };
   Module.tsStorage = storage;
 
-  // One notice for the player, shown once: what they need to know about their progress.
+  // One notice for the player, shown once, at the bottom where it covers nothing of the game,
+  // until they close it (or for a few seconds).
   function notice(text) {
     if (storage.told || !doc) return;
     storage.told = true;
     var n = doc.getElementById('notice');
-    if (n) { n.textContent = text; n.style.display = 'block'; }
-    console.warn('tumblestack: ' + text);
+    if (!n) return;
+    var t = doc.getElementById('notice-text');
+    if (t) t.textContent = text; else n.textContent = text;
+    n.style.display = 'flex';
+    var close = function () { n.style.display = 'none'; };
+    var b = doc.getElementById('notice-close');
+    if (b) b.addEventListener('click', close);
+    setTimeout(close, 12000);
   }
+  // A save that could not be written: told once while it keeps failing (and once more when it
+  // works again), as the desktop's log does.
   function storageFailed(err, quota) {
     if (quota) {
       notice('Your progress could not be saved: this browser\u2019s storage is full.');
@@ -23,7 +32,15 @@
       storage.ok = false;
       notice('Progress will not be kept: this browser window does not allow saving.');
     }
-    console.warn('tumblestack: saves: ' + (err && (err.message || err.name || err)));
+    if (!storage.failing) {
+      storage.failing = true;
+      console.warn('tumblestack: saves: ' + (err && (err.message || err.name || err)) + ' (told once while it keeps failing)');
+    }
+  }
+  function storageWorks() {
+    if (!storage.failing) return;
+    storage.failing = false;
+    console.warn('tumblestack: saves: written again');
   }
   function isQuota(err) {
     var s = String(err && (err.name || err.message || err));
@@ -44,6 +61,9 @@
     if (q.has('no-plugin')) args.push('--no-plugin');
     if (q.has('fps')) args.push('--fps');
     if (q.has('autoplay')) args.push('--autoplay');
+    // The game server, when the deployment has one: named in the address or by the page.
+    var server = q.get('server') || page.tsGameServer;
+    if (server) args.push('--server', String(server));
   } catch (e) { /* no address: defaults */ }
   Module.arguments = (Module.arguments || []).concat(args);
   Module.canvas = doc ? doc.getElementById('canvas') : undefined;
@@ -71,48 +91,61 @@
 
   // Saves: the data folder lives in IndexedDB. It is read completely before main() runs, and
   // written back after every save (one write at a time; a save during a write queues one more).
+  // A write IndexedDB never finishes (a full disk can leave its transaction without an answer)
+  // counts as failed after this long, so the next save is not held up behind it.
+  var FLUSH_WAIT_MS = 10000;
+  var flushId = 0;
   Module.tsFlushSaves = function () {
     if (!storage.ok) return;
     if (storage.flushing) { storage.again = true; return; }
     storage.flushing = true;
-    FS.syncfs(false, function (err) {
+    var id = ++flushId;
+    var finished = function (err) {
+      if (id !== flushId || !storage.flushing) return;  // answered late, after the watchdog
+      clearTimeout(watchdog);
       storage.flushing = false;
       if (err) storageFailed(err, isQuota(err));
-      else storage.flushes++;
+      else { storage.flushes++; storageWorks(); }
       if (storage.again) { storage.again = false; Module.tsFlushSaves(); }
-    });
+    };
+    var watchdog = setTimeout(function () { finished(new Error('IndexedDB did not finish a write')); }, FLUSH_WAIT_MS);
+    try {
+      FS.syncfs(false, finished);
+    } catch (e) {
+      finished(e);
+    }
   };
+  // Whatever IndexedDB does (missing, throwing, never answering, full), the game starts: a store
+  // that has not answered within this time is given up for this visit.
+  var STORAGE_WAIT_MS = 4000;
   Module.preRun = (Module.preRun || []).concat([function () {
     FS.mkdir(DATA);
-    var mounted = false;
     try {
       if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('IndexedDB is not available');
       FS.mount(IDBFS, {}, DATA);
-      mounted = true;
     } catch (e) {
       storageFailed(e);
       return;
     }
     addRunDependency('ts-saves');
     var settled = false;
-    var giveUp = setTimeout(function () {
-      // IndexedDB never answered: play without it (the late answer lands in the old mount).
-      if (settled) return;
-      settled = true;
-      try { FS.unmount(DATA); } catch (e) { /* not mounted */ }
-      storageFailed(new Error('IndexedDB did not answer'));
-      removeRunDependency('ts-saves');
-    }, 8000);
-    FS.syncfs(true, function (err) {
+    var done = function (err) {
       if (settled) return;
       settled = true;
       clearTimeout(giveUp);
       if (err) {
-        if (mounted) { try { FS.unmount(DATA); } catch (e) { /* already gone */ } }
+        try { FS.unmount(DATA); } catch (e) { /* already gone */ }
         storageFailed(err);
       }
       removeRunDependency('ts-saves');
-    });
+    };
+    // IndexedDB never answered: play without it (the late answer lands in the old mount).
+    var giveUp = setTimeout(function () { done(new Error('IndexedDB did not answer')); }, STORAGE_WAIT_MS);
+    try {
+      FS.syncfs(true, function (err) { done(err); });
+    } catch (e) {
+      done(e);
+    }
   }]);
 
   // Hidden page: the pause notifications (and the pause save) run at once, since a hidden page

@@ -78,10 +78,33 @@ async function launch({ width = 450, height = 800, scale = 2, profile } = {}) {
 
 function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }
 
+// A storage of its own (IndexedDB, local storage) inside a running browser, as a fresh profile
+// would give, without starting another browser: { id, close }.
+async function newContext(browser) {
+  const version = await CDP.Version({ port: browser.port, host: '127.0.0.1' });
+  const root = await CDP({ port: browser.port, host: '127.0.0.1', target: version.webSocketDebuggerUrl });
+  const { browserContextId } = await root.Target.createBrowserContext();
+  return {
+    id: browserContextId,
+    root,
+    async close() {
+      try { await root.Target.disposeBrowserContext({ browserContextId }); } catch (e) { /* gone */ }
+      await root.close().catch(() => {});
+    },
+  };
+}
+
 // A page of the browser with the domains the tests use; `requests` collects every address asked.
-async function openPage(browser, { beforeLoad } = {}) {
-  const target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
-  const client = await CDP({ port: browser.port, host: '127.0.0.1', target });
+// With `context` (from newContext) the page keeps its storage there.
+async function openPage(browser, { beforeLoad, context } = {}) {
+  let target;
+  if (context) {
+    const { targetId } = await context.root.Target.createTarget({ url: 'about:blank', browserContextId: context.id });
+    target = { id: targetId, webSocketDebuggerUrl: `ws://127.0.0.1:${browser.port}/devtools/page/${targetId}` };
+  } else {
+    target = await CDP.New({ port: browser.port, host: '127.0.0.1' });
+  }
+  const client = await CDP({ port: browser.port, host: '127.0.0.1', target: target.webSocketDebuggerUrl || target });
   const { Page, Runtime, Network } = client;
   const requests = [];
   const console_ = [];
@@ -92,7 +115,7 @@ async function openPage(browser, { beforeLoad } = {}) {
   await client.Emulation.setDeviceMetricsOverride({ width: browser.width, height: browser.height, deviceScaleFactor: browser.scale, mobile: false });
   if (beforeLoad) await Page.addScriptToEvaluateOnNewDocument({ source: beforeLoad });
   const page = {
-    client, requests, console: console_,
+    client, requests, console: console_, id: target.id,
     async goto(url) {
       const loaded = Page.loadEventFired();
       await Page.navigate({ url });
@@ -151,6 +174,17 @@ async function openPage(browser, { beforeLoad } = {}) {
       await page.mouse('mouseReleased', at[0], at[1], 0);
       await page.frames(2);
     },
+    // The player switches to another tab and back after `ms`: the page is hidden for real (no
+    // frames meanwhile) and shown again.
+    async hideAndShow(ms = 600) {
+      const other = context ? (await context.root.Target.createTarget({ url: 'about:blank', browserContextId: context.id })).targetId
+                            : (await CDP.New({ port: browser.port, host: '127.0.0.1' })).id;
+      await CDP.Activate({ port: browser.port, host: '127.0.0.1', id: other });
+      await sleep(ms);
+      await CDP.Activate({ port: browser.port, host: '127.0.0.1', id: target.id });
+      await CDP.Close({ port: browser.port, host: '127.0.0.1', id: other }).catch(() => {});
+      await page.frames(30);
+    },
     // Resolves after `n` animation frames of the page.
     async frames(n) {
       await page.eval(`new Promise((r) => { let k = ${n}; const f = () => (--k <= 0 ? r(true) : requestAnimationFrame(f)); requestAnimationFrame(f); })`);
@@ -198,4 +232,4 @@ function decodePng(buf) {
   return { width, height, rgba: out };
 }
 
-module.exports = { serve, launch, openPage, decodePng, sleep };
+module.exports = { serve, launch, newContext, openPage, decodePng, sleep };

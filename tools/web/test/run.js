@@ -28,51 +28,6 @@ const test = (name, fn) => cases.push({ name, fn });
 function check(cond, what) { if (!cond) throw new Error(what); }
 const sameCells = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
-// A double of the Instant Games SDK's FBInstant object, written from its public documentation:
-// promises for every host call, player data by key, payments with a catalogue, purchase tokens
-// and consumption, rewarded videos that resolve only when watched to the end, the pause callback.
-// window.__fb holds what the game asked and lets a test choose the host's answers.
-const FB_DOUBLE = `
-(() => {
-  const log = [];
-  const state = { data: {}, saved: {}, purchase: 'ok', video: 'complete', pause: [], consumed: [], scores: [] };
-  window.__fb = { log, state };
-  window.tsHostConfig = { rewardVideoId: 'TEST_REWARDED', interstitialId: 'TEST_INTER' };
-  const ok = (v) => Promise.resolve(v);
-  const ad = (id) => ({
-    getPlacementID: () => id,
-    loadAsync: () => ok(),
-    showAsync: () => { log.push('showAsync:' + id); return state.video === 'complete' ? ok() : Promise.reject({ code: 'USER_INPUT', message: 'closed early' }); },
-  });
-  window.FBInstant = {
-    initializeAsync: () => { log.push('initializeAsync'); return ok(); },
-    setLoadingProgress: (p) => { state.progress = p; },
-    startGameAsync: () => { log.push('startGameAsync'); return ok(); },
-    getSupportedAPIs: () => ['player.getDataAsync', 'player.setDataAsync', 'payments.purchaseAsync', 'getRewardedVideoAsync'],
-    onPause: (f) => state.pause.push(f),
-    logEvent: () => null,
-    player: {
-      getID: () => 'fb-player-1',
-      getName: () => 'Ann',
-      getDataAsync: (keys) => { log.push('getDataAsync:' + keys.join(',')); const o = {}; keys.forEach((k) => { if (k in state.data) o[k] = state.data[k]; }); return ok(o); },
-      setDataAsync: (o) => { log.push('setDataAsync:' + Object.keys(o).join(',')); Object.assign(state.saved, o); return ok(); },
-    },
-    payments: {
-      onReady: (f) => setTimeout(f, 0),
-      getCatalogAsync: () => ok([{ productID: 'diamond_1', title: 'Diamonds x60', description: '60 diamonds', price: '1,09 €', priceAmount: 1.09, priceCurrencyCode: 'EUR' }]),
-      purchaseAsync: ({ productID }) => {
-        log.push('purchaseAsync:' + productID);
-        if (state.purchase === 'ok') return ok({ productID, purchaseToken: 'token-' + log.length, paymentID: 'p' + log.length, purchaseTime: '1700000000', signedRequest: 'signed' });
-        return Promise.reject({ code: state.purchase === 'cancel' ? 'USER_INPUT' : 'PAYMENTS_OPERATION_FAILURE', message: 'refused' });
-      },
-      consumePurchaseAsync: (token) => { state.consumed.push(token); return ok(); },
-    },
-    getRewardedVideoAsync: (id) => ok(ad(id)),
-    getInterstitialAdAsync: (id) => ok(ad(id)),
-    getLeaderboardAsync: (name) => ok({ setScoreAsync: (s) => { state.scores.push([name, s]); return ok(); }, getEntriesAsync: () => ok([]) }),
-  };
-})();`;
-
 let server, base;
 const allRequests = [];
 
@@ -158,6 +113,13 @@ test('the page loads and draws the board', async () => {
     const buckets = colourBuckets(png);
     const strong = [...buckets.values()].filter((n) => n > 200).length;
     check(strong >= 3, `the board shows cells of several colours (hue buckets ${JSON.stringify([...buckets])})`);
+    // Outside a host the page asks its own server for the time once (then every few minutes),
+    // and contacts no game server it was not given.
+    await h.sleep(3000);
+    const clock = page.requests.filter((u) => u === `${base}/`);
+    check(clock.length === 1, `the clock asked once, not every second (${clock.length} times)`);
+    const stray = page.requests.filter((u) => !u.startsWith(base));
+    check(stray.length === 0, 'no request to a game server that was not configured: ' + stray.join(' '));
   });
 });
 
@@ -221,75 +183,71 @@ test('a reload resumes the same board, offer and score from IndexedDB', async ()
   });
 });
 
-test('without IndexedDB the game runs and says once that progress is not kept', async () => {
-  await withPage({ beforeLoad: "Object.defineProperty(window, 'indexedDB', { get() { return undefined; } });" }, async (page) => {
-    const s = await startGame(page);
-    check(s.board.length > 0, 'the game runs');
-    const text = await page.eval("document.getElementById('notice').style.display === 'block' && document.getElementById('notice').textContent");
-    check(/will not be kept/.test(text || ''), `the player is told (${text})`);
-    const { after } = await playSuggested(page);
-    check(after.score > 0, 'play goes on');
-  });
+// One Chromium for the tests below; each case has a storage of its own (a browser context).
+let sharedBrowser = null;
+const browserOnce = async () => sharedBrowser || (sharedBrowser = await h.launch());
+
+// Whatever IndexedDB does, the game starts within 10 s, tells the player once (at the bottom,
+// closable) and plays on; a store that fills up is reported once, and once when it works again.
+test('storage faults: IndexedDB missing, throwing, never answering or full, the game starts and says so once', async () => {
+  const noticeShown = "(() => { const n = document.getElementById('notice'); return getComputedStyle(n).display !== 'none' && document.getElementById('notice-text').textContent; })()";
+  const cases = [
+    { what: 'missing', text: /will not be kept/, beforeLoad: "Object.defineProperty(window, 'indexedDB', { get() { return undefined; } });" },
+    { what: 'throwing', text: /will not be kept/, beforeLoad: "IDBFactory.prototype.open = function () { throw new DOMException('not in this window', 'SecurityError'); };" },
+    { what: 'never answering', text: /will not be kept/, beforeLoad: 'IDBFactory.prototype.open = function () { return {}; };' },
+    { what: 'full', text: /storage is full/, full: true,
+      beforeLoad: "window.__put = IDBObjectStore.prototype.put; IDBObjectStore.prototype.put = function () { throw new DOMException('the disk is full', 'QuotaExceededError'); };" },
+  ];
+  for (const c of cases) {
+    const context = await h.newContext(await browserOnce());
+    const page = await h.openPage(await browserOnce(), { context, beforeLoad: c.beforeLoad });
+    try {
+      const s = await startGame(page);
+      check(s.board.length > 0, `${c.what}: the game runs`);
+      const at = await page.eval('window.tsFirstFrameAt');
+      check(at < 10000, `${c.what}: the game started within 10 s (${at.toFixed(0)} ms)`);
+      let text = c.full ? null : await page.eval(noticeShown);
+      if (c.full) {
+        await playSuggested(page);
+        await playSuggested(page);
+        text = await page.waitFor(noticeShown, 'the notice of a full store');
+      }
+      check(c.text.test(text || ''), `${c.what}: the player is told (${text})`);
+      // Out of the way: below the score bar, over the bottom of the page.
+      const box = await page.eval("(() => { const r = document.getElementById('notice').getBoundingClientRect(); return [r.top, innerHeight]; })()");
+      check(box[0] > box[1] * 0.7, `${c.what}: the notice sits at the bottom (${box})`);
+      await page.eval("document.getElementById('notice-close').click()");
+      check(!(await page.eval(noticeShown)), `${c.what}: the notice closes`);
+      const { after } = await playSuggested(page);
+      check(after.score > 0, `${c.what}: play goes on`);
+      if (c.full) {
+        const warned = () => page.console.filter((l) => /tumblestack: saves:/.test(l));
+        check(warned().length === 1, 'a full store is reported once while it stays full: ' + warned().join(' | '));
+        await page.eval('IDBObjectStore.prototype.put = window.__put');
+        // The player switches tabs and back: the game pauses (and saves, now for real) and
+        // resumes, once each (the page's own notice, not SDL's late one as well).
+        await page.hideAndShow();
+        await page.waitFor('!Module.tsStorage.failing', 'a save written again');
+        check(warned().length === 2 && /written again/.test(warned()[1]), 'and once when it works again: ' + warned().join(' | '));
+        const trips = page.console.filter((l) => /app: (entering the background|back in the foreground)/.test(l));
+        check(trips.length === 2, 'one pause and one resume for one trip away: ' + trips.join(' | '));
+      }
+    } finally {
+      allRequests.push(...page.requests);
+      await page.close();
+      await context.close();
+    }
+  }
 });
 
-
-test('inside an Instant Games host: player data, purchases, rewarded videos and the pause', async () => {
-  const record = { bestScore: 4321, diamond: 55, tutorialStep: 7 };
-  const before = FB_DOUBLE + `;window.__fb.state.data.GameData = ${JSON.stringify(record)};`;
-  await withPage({ beforeLoad: before }, async (page) => {
-    await startGame(page);
-    const fb = () => page.eval('window.__fb');
-    // Start-up and player data: the host's record replaces the fresh one.
-    const got = await page.waitFor("(() => { const s = JSON.parse(UTF8ToString(Module._ts_web_state())); return s.record && s.record.bestScore === 4321 ? s : null; })()", 'the host\'s player data in the record');
-    check(got.record.diamond === 55, `diamonds from the host (${got.record.diamond})`);
-    const log = (await fb()).log;
-    check(log.indexOf('initializeAsync') === 0 && log.includes('startGameAsync') && log.includes('getDataAsync:GameData'), 'initialise, start, then read the player data: ' + log.join(' '));
-    check(await page.eval("Module.ccall('ts_web_shop', 'number', ['string', 'number'], ['open', 0])") === 1, 'the shop opens');
-    await page.frames(20);
-    const diamonds = async () => (await page.state()).record.diamond;
-    const shop = (what) => page.eval(`Module.ccall('ts_web_shop', 'number', ['string', 'number'], ['${what}', 0])`);
-    const hostCalls = async (prefix) => (await fb()).log.filter((l) => l.startsWith(prefix)).length;
-
-    // A purchase the host completes grants its diamonds once, and is consumed.
-    const d0 = await diamonds();
-    check(await shop('buy') === 1, 'the pack is offered');
-    await page.waitFor("JSON.parse(UTF8ToString(Module._ts_web_state())).record.diamond !== " + d0, 'the purchase granted');
-    await page.frames(60);
-    const d1 = await diamonds();
-    check(d1 > d0, 'diamonds granted');
-    check(await hostCalls('purchaseAsync:') === 1 && (await fb()).state.consumed.length === 1, 'one purchase, consumed once');
-    await page.frames(60);
-    check(await diamonds() === d1, 'granted once');
-
-    // A purchase the host refuses grants nothing.
-    await page.eval("window.__fb.state.purchase = 'fail'");
-    check(await shop('buy') === 1, 'the pack is offered again');
-    await page.waitFor("window.__fb.log.filter((l) => l.startsWith('purchaseAsync:')).length === 2", 'the second purchase asked');
-    await page.frames(60);
-    check(await diamonds() === d1, 'a failed purchase grants nothing');
-
-    // A rewarded video closed early pays nothing; one watched to its end pays.
-    await page.eval("window.__fb.state.video = 'skip'");
-    check(await shop('free') === 1, 'the free-diamond video is offered');
-    await page.waitFor("window.__fb.log.some((l) => l.startsWith('showAsync:'))", 'the video shown');
-    await page.frames(60);
-    check(await diamonds() === d1, 'a video closed early pays nothing');
-    await page.eval("window.__fb.state.video = 'complete'");
-    check(await shop('free') === 1, 'the video is offered again');
-    await page.waitFor("JSON.parse(UTF8ToString(Module._ts_web_state())).record.diamond > " + d1, 'the watched video paying');
-
-    // The host's pause saves: locally (IndexedDB) and to the host's player data.
-    const flushes = await page.eval('Module.tsStorage.flushes');
-    await page.eval('window.__fb.state.pause.forEach((f) => f())');
-    await page.waitFor(`Module.tsStorage.flushes > ${flushes} && window.__fb.state.saved.GameData`, 'the pause save');
-    const saved = (await fb()).state.saved.GameData;
-    check(saved.diamond === await diamonds(), `the host holds the record (${saved.diamond})`);
-  });
-});
+// Inside an Instant Games host: money, the record and adverts (host-tests.js).
+const hostEnv = { pages: [], done: [], onDone: (f) => hostEnv.done.push(f), browser: () => browserOnce() };
+require('./host-tests')(test, hostEnv);
 
 (async () => {
   server = await h.serve(root);
   base = `http://127.0.0.1:${server.address().port}`;
+  Object.assign(hostEnv, { base, outDir });
   const only = process.env.TS_WEB_TEST_FILTER ? new RegExp(process.env.TS_WEB_TEST_FILTER) : null;
   let failed = 0;
   for (const c of cases) {
@@ -302,6 +260,9 @@ test('inside an Instant Games host: player data, purchases, rewarded videos and 
       console.log(`FAIL ${c.name}\n  ${e.stack || e}`);
     }
   }
+  for (const f of hostEnv.done) await f().catch(() => {});
+  if (sharedBrowser) await sharedBrowser.close();
+  for (const p of hostEnv.pages) allRequests.push(...p.requests);
   const outside = allRequests.filter((u) => !/^(http:\/\/127\.0\.0\.1[:/]|data:|blob:|about:)/.test(u));
   if (outside.length) {
     failed++;
