@@ -46,6 +46,7 @@ void GameData::Repair(VektaFramework::Repairs& r) {
     KeepWithin(r, "reviveTimes", reviveTimes, -1, kCount);
     KeepWithin(r, "weekBestScore", weekBestScore, 0, kMaxScore);
     KeepWithin(r, "reduceMotion", reduceMotion, -1, 1);
+    KeepWithin(r, "saveCount", saveCount, std::int64_t{0}, std::numeric_limits<std::int64_t>::max());
 
     // A date the reader cannot use counts as long ago (no daily limit, no cool-down waits on it).
     const std::pair<const char*, std::string*> dates[] = {
@@ -70,6 +71,16 @@ void GameData::Repair(VektaFramework::Repairs& r) {
         packs.push_back(i);
     }
     rewardDiamondList = std::move(packs);
+
+    // Granted purchases: each id once, at most the newest kMaxGrantedPurchases.
+    std::vector<std::string> granted;
+    for (auto& id : grantedPurchases)
+        if (!id.empty() && std::find(granted.begin(), granted.end(), id) == granted.end()) granted.push_back(std::move(id));
+    if (granted.size() > kMaxGrantedPurchases)
+        granted.erase(granted.begin(), granted.begin() + static_cast<std::ptrdiff_t>(granted.size() - kMaxGrantedPurchases));
+    if (granted.size() != grantedPurchases.size())
+        r.push_back("member \"grantedPurchases\" repeats or overflows; each purchase id is kept once");
+    grantedPurchases = std::move(granted);
 
     if (pendingRuns.size() > kMaxPendingRuns) {
         r.push_back("member \"pendingRuns\" holds " + std::to_string(pendingRuns.size()) +

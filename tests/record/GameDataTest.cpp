@@ -241,7 +241,13 @@ TEST(GameDataTest, PlayerDataFromTheHostReplacesTheRecordOnlyWhenItFits) {
     EXPECT_EQ(m->data->score, 9);
     EXPECT_EQ(m->data->diamond, 4);
     EXPECT_EQ(m->data->tutorialStep, 1);  // missing members: initial values
-    // A member that does not fit costs only itself.
+    engine::Log::SetConsole(true);
+}
+
+TEST(GameDataTest, AMemberOfTheHostsRecordThatDoesNotFitCostsOnlyItself) {
+    engine::Driver d;
+    engine::Log::SetConsole(false);
+    auto* m = GameDataManager::Instance();
     EXPECT_TRUE(m->OnGetPlayerData("GameData", R"({"score":"nine","diamond":-5,"isNoAd":true})"));
     EXPECT_EQ(m->data->score, 0);
     EXPECT_EQ(m->data->diamond, 0);
