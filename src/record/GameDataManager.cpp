@@ -35,6 +35,7 @@ std::string GameDataManager::ContentImage() const {
 }
 
 void GameDataManager::OnPreSave() {
+    if (!_countWrites) return;
     // A write of the same game and settings again (a pause with nothing new) is no newer copy.
     std::string image = ContentImage();
     if (!data || image == _lastContent) return;

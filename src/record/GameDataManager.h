@@ -20,7 +20,8 @@ protected:
     // Listens to the Instant Games host: player data it delivers, and its pause (which saves).
     void OnAwake() override;
     void OnDestroy() override;
-    // Every write counts (saveCount), so two copies of the record can be told apart by age.
+    // With CountWrites on, every write of a changed record counts (saveCount), so two copies of
+    // the record can be told apart by age.
     void OnPreSave() override;
 
 public:
@@ -37,9 +38,14 @@ public:
     // through the Diamond property).
     void DeleteUserData();
 
+    // Whether writes are counted in the record (saveCount): where a second copy of the record is
+    // kept elsewhere (the Instant Games host of the page). Off unless set.
+    static void CountWrites(bool on) { _countWrites = on; }
+
 private:
     bool _startedFresh = true;       // the record began from the defaults (nothing stored)
     bool _startedWithCount = false;  // the stored record carried a save count
     std::string _lastContent;        // the record as last written or loaded, its count left out
+    static inline bool _countWrites = false;
     std::string ContentImage() const;
 };

@@ -72,9 +72,7 @@ TEST(GameDataTest, AnUnfinishedGameSurvivesPauseAndRestartExactly) {
         g.SaveBlockGroupInfo(2, 1, {ColorType::Colour, ColorType::Yellow});
         g.SetLastStartTime(engine::DateTime(2026, 6, 15, 12, 30, 5));
         g.isRevival = true;
-        ++g.saveCount;  // the pause's write counts itself
         saved = g.ToJsonText();
-        --g.saveCount;
         d.Pause();
     }
     {
@@ -273,6 +271,7 @@ TEST(GameDataTest, OfTheHostsRecordAndThisDevicesTheNewerIsKept) {
         {"no counts, as much play: this device's", R"({"totalSocre":200})", R"({"totalSocre":200})", false},
     };
     engine::Log::SetConsole(false);
+    GameDataManager::CountWrites(true);
     for (const Case& c : cases) {
         engine::DriverOptions o;
         o.dataDir = (fs::temp_directory_path() / ("ts-gamedata-merge-" + std::to_string(::getpid()))).string();
@@ -304,6 +303,7 @@ TEST(GameDataTest, OfTheHostsRecordAndThisDevicesTheNewerIsKept) {
         }
         fs::remove_all(o.dataDir);
     }
+    GameDataManager::CountWrites(false);
     engine::Log::SetConsole(true);
 }
 

@@ -175,6 +175,8 @@ bool InstallBrowserHostBridge(const std::string& pluginShow) {
         return true;
     }
     engine::JavaBridge::Install(std::make_shared<HostJavaBridge>());
+    // The host keeps a second copy of the record: each write counts, to tell the newer copy.
+    GameDataManager::CountWrites(true);
     FbIg::FbIgManager::SetHost(std::make_shared<WebFbIgHost>());
     engine::Log::Info("web: the Instant Games host answers the platform calls");
     return true;
