@@ -10,15 +10,15 @@
 namespace rules {
 
 namespace {
-using C = ColorType;
+using SetColour = ColorType;  // not C: other files of the library use C locally, and are batched with this one
 constexpr std::array<std::array<ColorType, 3>, kColourSets> kColourSetTable = {{
-    {C::Blue, C::Purple, C::Yellow},
-    {C::Blue, C::Red, C::Yellow},
-    {C::Blue, C::Green, C::Yellow},
-    {C::Green, C::Purple, C::Yellow},
-    {C::Blue, C::Green, C::Purple},
-    {C::Purple, C::Red, C::Yellow},
-    {C::Blue, C::Red, C::Yellow},
+    {SetColour::Blue, SetColour::Purple, SetColour::Yellow},
+    {SetColour::Blue, SetColour::Red, SetColour::Yellow},
+    {SetColour::Blue, SetColour::Green, SetColour::Yellow},
+    {SetColour::Green, SetColour::Purple, SetColour::Yellow},
+    {SetColour::Blue, SetColour::Green, SetColour::Purple},
+    {SetColour::Purple, SetColour::Red, SetColour::Yellow},
+    {SetColour::Blue, SetColour::Red, SetColour::Yellow},
 }};
 
 // The column the tutorial's guided drops ask for (the pick column: the middle one of a piece three
@@ -267,9 +267,11 @@ void Game::Deal(Events& out, int why) {
         CorrectColours(s->id, p.colours, set, random_);
     }
     if (tutorial) {
-        static const std::vector<std::vector<C>> kStep1 = {{C::Yellow}};
-        static const std::vector<std::vector<C>> kLater = {
-            {C::Green}, {C::Yellow, C::Green, C::Purple}, {C::Green, C::Yellow, C::Yellow, C::Green, C::Green, C::Yellow}};
+        static const std::vector<std::vector<SetColour>> kStep1 = {{SetColour::Yellow}};
+        static const std::vector<std::vector<SetColour>> kLater = {
+            {SetColour::Green},
+            {SetColour::Yellow, SetColour::Green, SetColour::Purple},
+            {SetColour::Green, SetColour::Yellow, SetColour::Yellow, SetColour::Green, SetColour::Green, SetColour::Yellow}};
         const auto& table = tutorialStep_ == 1 ? kStep1 : kLater;
         for (size_t j = 0; j < offer_.size() && j < table.size(); ++j)
             for (size_t k = 0; k < offer_[j].colours.size() && k < table[j].size(); ++k) offer_[j].colours[k] = table[j][k];
