@@ -150,7 +150,9 @@ struct GameServer::Impl {
             work(store);
             return true;
         } catch (const db::Error& e) {
-            Log(std::string("database error: ") + e.what());
+            // A lost PostgreSQL connection is the pool's to report, once for the outage.
+            if (e.code != db::Error::Code::Lost || pool->kind() == db::Kind::Sqlite)
+                Log(std::string("database error: ") + e.what());
             return false;
         }
     }

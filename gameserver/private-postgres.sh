@@ -4,6 +4,7 @@
 # can read.
 #
 #   gameserver/private-postgres.sh start DIR [--watch PID|--watch-parent]   starts it; prints its address
+#   gameserver/private-postgres.sh resume DIR                starts it again (after a crash) on its port
 #   gameserver/private-postgres.sh stop DIR                  stops it (at once) and removes DIR
 #
 # After start, DIR/url holds the address (postgresql://tumblestack@127.0.0.1:PORT/postgres) and
@@ -79,6 +80,13 @@ case "$cmd" in
         </dev/null >/dev/null 2>&1 &
     fi
     cat "$dir/url"
+    ;;
+  resume)
+    port=$(sed -n 's/.*127\.0\.0\.1:\([0-9]*\)\/.*/\1/p' "$dir/url")
+    [ -n "$port" ] || { echo "private-postgres: no cluster in $dir" >&2; exit 1; }
+    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
+      -o "-p $port -c listen_addresses=127.0.0.1 -c unix_socket_directories= -c max_connections=300 ${PG_SETTINGS:--c fsync=off}" \
+      start >/dev/null
     ;;
   stop)
     [ -d "$dir" ] || exit 0

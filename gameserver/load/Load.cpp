@@ -240,6 +240,7 @@ struct Settings {
     int runBytes = 1500;
     bool verify = false;
     unsigned seed = 1;
+    double rate = 0;         // requests per second over all connections (0: as fast as answered)
     bool allowLost = false;  // lost connections are expected (a server or the database is killed)
 };
 
@@ -318,6 +319,14 @@ private:
     // it to the next one, as a load balancer would); the answer object, or null.
     Json Ask(const std::string& name, const Json& req, bool* unknown = nullptr) {
         if (unknown) *unknown = false;
+        if (s_.rate > 0) {
+            // Paced: each connection sends its share of the rate at even steps.
+            const auto step =
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s_.connections / s_.rate));
+            if (nextSend_ == Clock::time_point{}) nextSend_ = Clock::now();
+            nextSend_ += step;
+            std::this_thread::sleep_until(nextSend_);
+        }
         const std::string body = req.dump();
         for (size_t tries = 0; tries < conns_.size() * 2; ++tries) {
             Conn& c = *conns_[turn_++ % conns_.size()];
@@ -438,6 +447,7 @@ private:
     std::mt19937 rng_;
     std::vector<std::unique_ptr<Conn>> conns_;
     size_t turn_ = 0;
+    Clock::time_point nextSend_{};
     Json run_;
 };
 
@@ -445,6 +455,7 @@ void Usage() {
     std::puts(
         "usage: tumblestack-load --url http://127.0.0.1:PORT/game [--url ...] [--players N] [--connections C]\n"
         "                        [--requests R] [--seconds S] [--run-bytes B] [--seed N] [--verify] [--allow-lost]\n"
+        "                        [--rate REQUESTS_PER_SECOND]\n"
         "Plays N simulated players (default 10000) over C connections (default 200) against the servers\n"
         "(requests go round them in turn) until R requests (default 200000) or S seconds (default 60),\n"
         "whichever comes first; prints requests/s and p50/p99 per action. --verify then checks every\n"
@@ -491,6 +502,8 @@ int main(int argc, char** argv) {
             s.verify = true;
         else if (a == "--allow-lost")
             s.allowLost = true;
+        else if (a == "--rate")
+            s.rate = std::atof(next());
         else if (a == "--help" || a == "-h") {
             Usage();
             return 0;
@@ -502,7 +515,7 @@ int main(int argc, char** argv) {
     }
     // Every run is bounded: at most a million requests and ten minutes.
     if (s.targets.empty() || s.players < 1 || s.connections < 1 || s.connections > 5000 || s.maxRequests < 1 ||
-        s.maxRequests > 1000000 || !(s.seconds > 0) || s.seconds > 600 || s.runBytes < 0 || s.runBytes > 200000) {
+        s.maxRequests > 1000000 || !(s.seconds > 0) || s.seconds > 600 || s.runBytes < 0 || s.runBytes > 200000 || s.rate < 0) {
         Usage();
         return 2;
     }

@@ -2,7 +2,7 @@
 # The load figures of gameserver/README.md: SQLite and PostgreSQL, one and two server processes,
 # 10,000 players over 200 connections, each run bounded in requests and seconds.
 #   gameserver/load/figures.sh [BUILD_DIR]      (default build/)
-# Settings by environment: PLAYERS, CONNECTIONS, SECONDS, REQUESTS, THREADS, POOL, PG_SETTINGS.
+# Settings by environment: PLAYERS, CONNECTIONS, RUN_SECONDS, REQUESTS, THREADS, POOL, PG_SETTINGS.
 # Everything it starts (servers, a private PostgreSQL in a temporary folder) is stopped at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,7 +12,7 @@ load="$build/bin/tumblestack-load"
 [ -x "$server" ] && [ -x "$load" ] || { echo "figures: build tumblestack-gameserver and tumblestack-load first" >&2; exit 1; }
 PLAYERS=${PLAYERS:-10000}
 CONNECTIONS=${CONNECTIONS:-200}
-SECONDS_EACH=${SECONDS:-20}
+RUN_SECONDS=${RUN_SECONDS:-20}
 REQUESTS=${REQUESTS:-1000000}
 THREADS=${THREADS:-8}
 POOL=${POOL:-8}
@@ -50,7 +50,11 @@ run() {  # NAME DB PROCESSES
     urls+=(--url "http://127.0.0.1:$port/game")
   done
   echo "== $name: $n process(es), $PLAYERS players, $CONNECTIONS connections; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-  "$load" "${urls[@]}" --players "$PLAYERS" --connections "$CONNECTIONS" --seconds "$SECONDS_EACH" --requests "$REQUESTS" --verify
+  if ! "$load" "${urls[@]}" --players "$PLAYERS" --connections "$CONNECTIONS" --seconds "$RUN_SECONDS" --requests "$REQUESTS" --verify; then
+    echo "figures: the $name run failed; its servers said:" >&2
+    tail -n 20 "$work/$name"-*.log >&2
+    exit 1
+  fi
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   pids=()
