@@ -34,7 +34,7 @@ start_server() {  # DB LOG: starts one server on a free port, sets $port
   "$server" --db "$1" --port 0 --quiet --rate-limit 0 --threads "$THREADS" --db-pool "$POOL" >"$2" 2>&1 &
   pids+=($!)
   for _ in $(seq 1 100); do
-    port=$(sed -n 's/.*serving http:\/\/127\.0\.0\.1:\([0-9]*\)\/.*/\1/p' "$2" | head -1)
+    port=$(sed -n 's/.*serving http:\/\/127\.0\.0\.1:\([0-9]*\)\/.*/\1/p' "$2" 2>/dev/null | head -1 || true)
     [ -n "$port" ] && return
     sleep 0.1
   done

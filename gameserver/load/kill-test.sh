@@ -38,7 +38,7 @@ start_server() {  # NAME PORT: sets $port and $pid
   pid=$!
   pids+=($pid)
   for _ in $(seq 1 100); do
-    port=$(sed -n 's/.*serving http:\/\/127\.0\.0\.1:\([0-9]*\)\/.*/\1/p' "$work/$1.log" | tail -1)
+    port=$(sed -n 's/.*serving http:\/\/127\.0\.0\.1:\([0-9]*\)\/.*/\1/p' "$work/$1.log" 2>/dev/null | tail -1 || true)
     [ -n "$port" ] && return
     sleep 0.1
   done
