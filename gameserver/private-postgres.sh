@@ -43,7 +43,7 @@ case "$cmd" in
     [ "${3:-}" = "--watch-parent" ] && watch=$PPID
     mkdir -p "$dir"
     dir=$(cd "$dir" && pwd)
-    rm -rf "$dir/data" "$dir/url" "$dir/pgpass" "$dir/log"
+    rm -rf "$dir/data" "$dir/url" "$dir/pgpass" "$dir/log" "$dir/instance"
     if [ "$(id -u)" -eq 0 ]; then
       id postgres >/dev/null 2>&1 || { echo "private-postgres: no 'postgres' user to run the server as root" >&2; exit 1; }
       chown postgres: "$dir"
@@ -75,9 +75,13 @@ case "$cmd" in
     printf '127.0.0.1:%s:*:tumblestack:%s\n' "$port" "$password" >"$dir/pgpass"
     echo "postgresql://tumblestack@127.0.0.1:$port/postgres" >"$dir/url"
     if [ -n "$watch" ]; then
-      # Detached, with no inherited output: the caller's pipes close when it ends.
-      setsid bash -c "while kill -0 $watch 2>/dev/null && [ -f '$dir/data/postmaster.pid' ]; do sleep 1; done; '$0' stop '$dir'" \
-        </dev/null >/dev/null 2>&1 &
+      # Detached, with no inherited output: the caller's pipes close when it ends. It watches this
+      # cluster only (its instance mark), not a later one made in the same folder.
+      instance=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+      echo "$instance" >"$dir/instance"
+      setsid bash -c "mine() { [ \"\$(cat '$dir/instance' 2>/dev/null)\" = '$instance' ]; }
+        while kill -0 $watch 2>/dev/null; do mine || exit 0; sleep 1; done
+        mine && '$0' stop '$dir'" </dev/null >/dev/null 2>&1 &
     fi
     cat "$dir/url"
     ;;

@@ -26,6 +26,7 @@ cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
   "$root/gameserver/private-postgres.sh" stop "$work/pg" >/dev/null 2>&1 || true
+  "$root/gameserver/private-postgres.sh" stop "$work/pg2" >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -68,5 +69,6 @@ url=$("$root/gameserver/private-postgres.sh" start "$work/pg" --watch $$)
 export PGPASSFILE="$work/pg/pgpass"
 run postgresql-1 "$url" 1
 "$root/gameserver/private-postgres.sh" stop "$work/pg" >/dev/null
-url=$("$root/gameserver/private-postgres.sh" start "$work/pg" --watch $$)
+url=$("$root/gameserver/private-postgres.sh" start "$work/pg2" --watch $$)
+export PGPASSFILE="$work/pg2/pgpass"
 run postgresql-2 "$url" 2
