@@ -58,6 +58,7 @@ engine::Co GameLifecycle::LoseResumedGameWithoutPlace() {
 
 void GameLifecycle::NewGameAtStart() {
     GameField* f = Field();
+    recorded_ = false;
     auto* data = f->Data();
     f->RandomColor();
     // A new game has its full allowance of refreshes, also when the last one ended with the app.
@@ -113,7 +114,10 @@ void GameLifecycle::Restart() {
         if (hooks.showInterstitial) hooks.showInterstitial();
         StartCoroutine(CountAD_CDtime());
     }
+    // A game given up from the settings ends here: its score counts like a finished one's.
+    RecordEndedGame();
     ClearBoardForNewGame();
+    recorded_ = false;
     f->RandomColor();
     f->AutoSpawnGroup();
     f->startTime = Now();
@@ -126,7 +130,9 @@ void GameLifecycle::Restart() {
 void GameLifecycle::ReplayGame() {
     GameField* f = Field();
     if (!f) return;
+    // The player's data was deleted: the old game is not recorded.
     ClearBoardForNewGame();
+    recorded_ = false;
     if (hooks.recreateTutorial) hooks.recreateTutorial();
     auto* data = f->Data();
     f->RandomColor();
@@ -170,9 +176,17 @@ engine::Co GameLifecycle::CountAD_CDtime() {
     if (GameField* f = Field()) f->canWatchAD = true;
 }
 
+void GameLifecycle::RecordEndedGame() {
+    if (recorded_) return;
+    recorded_ = true;
+    GameField* f = Field();
+    if (hooks.gameEnded) hooks.gameEnded(f ? f->score : 0);
+}
+
 int GameLifecycle::EndGame() {
     GameField* f = Field();
     if (!f) return 0;
+    RecordEndedGame();
     f->ClearData();
     const int round = f->Data()->round = GameData::AddCount(f->Data()->round, 1);
     if (hooks.trackTotalGames) hooks.trackTotalGames(round);

@@ -28,6 +28,9 @@ struct LifecycleHooks {
     std::function<void()> trackGameStart;
     // TrackHelper.TotalGames(round).
     std::function<void(int round)> trackTotalGames;
+    // A game has ended with this score (the tally, or a restart from the settings): the week's
+    // best and the rankings hear of it. Called once per game.
+    std::function<void(int score)> gameEnded;
     // TimeManager.Now; the engine clock when empty.
     std::function<engine::DateTime()> now;
     // Opens GuideAnimationPopup (tutorial step 1).
@@ -65,9 +68,12 @@ public:
     // Cool-down of the idle advert: canWatchAD false for 10 s.
     engine::Co CountAD_CDtime();
     void StartCD_CountDown();
-    // The end of a finished game (the game-over tally's start): the saved board is dropped and the
-    // game is counted. Returns the new number of finished games.
+    // The end of a finished game (the game-over tally's start): the game is recorded, the saved
+    // board is dropped and the game is counted. Returns the new number of finished games.
     int EndGame();
+    // Tells `hooks.gameEnded` of the current game's score, once per game however it ends (the
+    // tally, a restart from the settings, the demo player's).
+    void RecordEndedGame();
     void ResetCheckClickTime();
 
     // How the first frame went: true when a saved game was resumed.
@@ -86,6 +92,8 @@ private:
     void ClearBoardForNewGame();
     void StartTutorialIfDue();
     bool resumed_ = false;
+    // The current game's end was recorded (RecordEndedGame); false again for each new game.
+    bool recorded_ = false;
     // The start-line sequence of the current game (on the board object).
     engine::CoroutineHandle startLines_ = 0;
 };

@@ -58,11 +58,16 @@ void GameOverPopup::OnEnableProc() {
 }
 
 void GameOverPopup::Init() {
-    if (GameServices::gameEnded) GameServices::gameEnded(GameField::inst ? GameField::inst->score : 0);
-    if (GameField::inst) GameField::inst->ClearData();
-    GameData* d = Data();
-    d->round = GameData::AddCount(d->round, 1);
-    TrackHelper::TotalGames(d->round);
+    // Recorded once, dropped from the save and counted, by the game's lifecycle.
+    if (GameLifecycle::inst) {
+        GameLifecycle::inst->EndGame();
+    } else {
+        if (GameServices::gameEnded) GameServices::gameEnded(GameField::inst ? GameField::inst->score : 0);
+        if (GameField::inst) GameField::inst->ClearData();
+        GameData* d = Data();
+        d->round = GameData::AddCount(d->round, 1);
+        TrackHelper::TotalGames(d->round);
+    }
     StartCoroutine(ShowInfo());
 }
 

@@ -53,6 +53,9 @@ void WireLifecycle(GameField* f, GameLifecycle* life) {
     life->hooks.trackGameStart = [] { TrackHelper::GameStart(); };
     life->hooks.now = [] { return VektaFramework::TimeManager::Now(); };
     life->hooks.trackTotalGames = [](int round) { TrackHelper::TotalGames(round); };
+    life->hooks.gameEnded = [](int score) {
+        if (GameServices::gameEnded) GameServices::gameEnded(score);
+    };
     life->hooks.noActionTime = [] { return static_cast<float>(ADSetting::Instance()->noActionTime); };
     life->hooks.playClearRowsEffect = [field](float localY) {
         // The revival's flash band spans the whole board: left out with reduced motion (the

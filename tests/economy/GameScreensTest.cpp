@@ -3,6 +3,7 @@
 // gives the screens built after it.
 #include "EconomyFixture.h"
 
+#include "app_ui/AppUi.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
@@ -187,6 +188,67 @@ TEST_F(GameScreensTest, AShopLeftEarlyResumesTheCountdownWhereItStopped) {
 
 INSTANTIATE_TEST_SUITE_P(Shops, RevivalShopTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Shop" : "FreeDiamonds"; });
+
+// However a game ends (the tally and its restart button, or the settings' restart), its score
+// reaches the week's best and the rankings once; a restart the player cancels ends nothing.
+TEST_F(GameScreensTest, EveryWayAGameEndsRecordsItOnce) {
+    enum class End { SettingsRestart, SettingsCancelled, TallyThenPlayAgain };
+    for (const End end : {End::SettingsRestart, End::SettingsCancelled, End::TallyThenPlayAgain}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        data().weekBestScore = 0;
+        data().weekBestStart = GameData::kLongAgo;
+        GameField* f = StartGame();
+        ASSERT_TRUE(f);
+        std::vector<int> recorded;
+        auto real = GameServices::gameEnded;
+        GameServices::gameEnded = [&recorded, real](int score) {
+            recorded.push_back(score);
+            if (real) real(score);
+        };
+        // Play until something scores (real drags of the best move).
+        for (int i = 0; i < 40 && f->score == 0; ++i) {
+            ASSERT_TRUE(d.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 2000));
+            DemoPlayer::Move m;
+            ASSERT_TRUE(DemoPlayer::ChooseMove(f, m));
+            const engine::Vector3 at = DemoPlayer::DropPoint(f, m.group->Width(), m.column);
+            d.PressWorld(m.group->transform()->position());
+            d.Frame();
+            d.MoveWorld(at);
+            d.Frame();
+            d.ReleaseWorld(at);
+            d.Frame();
+        }
+        ASSERT_TRUE(d.RunUntil([f] { return DemoPlayer::BoardIdle(f); }, 2000));
+        const int score = f->score;
+        ASSERT_GT(score, 0);
+        if (end == End::TallyThenPlayAgain) {
+            f->reviveTimes = 0;
+            f->GameLost();  // no piece fits any more
+            d.Seconds(6.0f);
+            auto* over = ShownPopup<GameOverPopup>();
+            ASSERT_TRUE(over);
+            TapUi(d, over->btnStart);
+        } else {
+            TapUi(d, MainUI::inst->settingBtn_EN);
+            auto* settings = ShownPopup<SettingPopup>();
+            ASSERT_TRUE(settings);
+            TapUi(d, AppUi::Child(settings->gameObject(), "Panel/Restart"));
+            auto* confirm = ShownPopup<RestartConfirmPopup>();
+            ASSERT_TRUE(confirm);
+            TapUi(d, AppUi::Child(confirm->gameObject(), end == End::SettingsRestart ? "Panel/Restart" : "Panel/Cancel"));
+        }
+        d.Seconds(1.0f);
+        if (end == End::SettingsCancelled) {
+            EXPECT_TRUE(recorded.empty());
+            EXPECT_EQ(f->score, score);
+        } else {
+            EXPECT_EQ(recorded, std::vector<int>{score});
+            EXPECT_EQ(data().weekBestScore, score);
+            EXPECT_EQ(f->score, 0) << "a new game";
+        }
+        GameServices::gameEnded = real;
+    }
+}
 
 // A player who bought diamonds and then switched to Chinese still sees them, still finds the
 // shop, and spends them on a revival.
