@@ -31,7 +31,10 @@ void Block::BuildTemplate(engine::GameObject* root) {
         block->symbolSmallColorList.push_back(SpriteNamed(std::string(kMarker[i]) + "_symbol"));
     }
     block->normalMaterial = engine::Material::Make("SpriteDefault");
-    block->colorScroll = engine::Material::Make("ColorScroll", "Sprites/ColorScroll");
+    // The rainbow's colours move under the still shine of its overlay (mask): frame by frame,
+    // each a whole cell, so no seam crosses the cell.
+    block->colorScroll = engine::Material::Make("ColorScroll", "Sprites/Default");
+    for (int f = 0; f < 8; ++f) block->colorScroll->frames.push_back(SpriteNamed("cell_rainbow_" + std::to_string(f)));
     sr->material = block->normalMaterial;
 
     engine::GameObject* second = engine::GameObject::Create("second", root->transform());

@@ -1,5 +1,7 @@
 #include "engine/SpriteRenderer.h"
 
+#include <cmath>
+
 namespace engine {
 
 std::shared_ptr<Sprite> Sprite::Make(std::string name, std::string texture, Rect rect, float ppu, Vector2 pivot) {
@@ -17,6 +19,15 @@ std::shared_ptr<Material> Material::Make(std::string name, std::string shader) {
     m->SetName(std::move(name));
     m->shader = std::move(shader);
     return m;
+}
+
+const Sprite* Material::FrameAt(double t) const {
+    if (frames.empty()) return nullptr;
+    const double n = static_cast<double>(frames.size());
+    double k = std::floor(t * static_cast<double>(GetFloat("_Speed", 0.5f)) * n);
+    k = std::fmod(k, n);
+    if (k < 0) k += n;
+    return frames[static_cast<size_t>(k)].get();
 }
 
 Vector2 SpriteRenderer::LocalSize() const {

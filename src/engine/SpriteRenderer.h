@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -32,12 +33,18 @@ public:
     Color placeholder{0.8f, 0.3f, 0.8f, 1};
 };
 
-// How a renderer is drawn beyond its sprite: the shader name selects an effect of the backend
-// ("Sprites/Default", "Sprites/ColorScroll" for the moving rainbow), with float parameters.
+// How a renderer is drawn beyond its sprite: a shader name ("Sprites/Default"), float parameters,
+// and optionally an animation of whole pictures: with `frames`, the sprite is drawn as frame k of
+// them, k stepping through the list "_Speed" times a second (cycles; default 0.5) in game time.
+// Each frame is a whole picture of the sprite's size (a moving look that stays inside its own
+// outline, as a rainbow cell's colours under its shine).
 class Material : public Object {
 public:
     std::string shader = "Sprites/Default";
     std::map<std::string, float> floats;
+    std::vector<Ptr<Sprite>> frames;
+    // The frame shown at game time `t` (null without frames).
+    const Sprite* FrameAt(double t) const;
     float GetFloat(const std::string& key, float fallback = 0) const {
         auto it = floats.find(key);
         return it == floats.end() ? fallback : it->second;

@@ -1,8 +1,10 @@
-// The order of a camera's sprites and the canvas in front of it: a canvas covers the sprites of
-// its sorting layer and below, a sprite on a higher layer covers the canvas.
+// How sprites are drawn: the order of a camera's sprites and the canvas in front of it (a canvas
+// covers the sprites of its sorting layer and below, a sprite on a higher layer covers the
+// canvas), and an animated look drawn one whole frame at a time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -64,6 +66,51 @@ TEST(DrawOrderTest, ASpriteOnAHigherLayerIsDrawnOverTheCanvasInFrontOfItsCamera)
     EXPECT_EQ(centre(), (std::vector<int>{0, 0, 255})) << "a sprite on a higher layer covers the canvas";
     canvas->sortingLayer = 1;
     EXPECT_EQ(centre(), (std::vector<int>{255, 0, 0})) << "the canvas raised to the sprite's layer covers it again";
+    World::Reset();
+}
+
+// A sprite whose material steps through whole pictures shows one of them at a time, the same
+// all across the sprite (no picture split into two halves), in the order and at the pace asked.
+TEST(DrawOrderTest, AnAnimatedLookIsOneWholeFrameAtATime) {
+    Driver driver;
+    Screen::SetSize(90, 160);
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->transform()->SetPosition({0, 0, -10});
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->orthographicSize = 6.4f;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    auto* go = GameObject::Create("cell");
+    go->transform()->SetLocalScale({8, 8, 1});
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Load("cell_blue");
+    auto material = Material::Make("frames");
+    material->floats["_Speed"] = 1;  // one cycle a second: each of the two frames half a second
+    material->frames = {Sprite::Load("cell_red"), Sprite::Load("cell_yellow")};
+    sr->material = material;
+    auto backend = MakeSoftwareBackend(90, 160);
+    ASSERT_TRUE(backend->drawsPixels());
+    // Which frame the left and the right part of the cell show: 'r' red, 'y' yellow, else '?'.
+    auto seen = [&] {
+        FrameRenderer::Draw(*backend);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(backend->ReadPixels(rgba, w, h));
+        std::string out;
+        for (int x : {w / 2 - 12, w / 2 + 12}) {
+            const size_t i = (static_cast<size_t>(h / 2) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+            const int r = rgba.at(i), g = rgba.at(i + 1), b = rgba.at(i + 2);
+            out += r > 180 && g < 140 && b < 140 ? 'r' : r > 180 && g > 150 && b < 120 ? 'y' : '?';
+        }
+        return out;
+    };
+    std::string timeline;
+    for (int i = 0; i < 8; ++i) {
+        timeline += seen() + " ";
+        driver.Frame(0.25f);
+    }
+    EXPECT_EQ(timeline, "rr rr yy yy rr rr yy yy ");
     World::Reset();
 }
 

@@ -149,15 +149,9 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     const Affine m = transform()->localToWorld();
     float u0 = flipX ? 1.0f : 0.0f, u1 = flipX ? 0.0f : 1.0f;
     const float v0 = flipY ? 1.0f : 0.0f, v1 = flipY ? 0.0f : 1.0f;
-    if (material && material->shader == "Sprites/ColorScroll" && tex) {
-        // The picture scrolls sideways and wraps around: two quads split at the seam.
-        const float speed = material->GetFloat("_Speed", 0.5f);
-        float o = std::fmod(Time::time() * speed, 1.0f);
-        if (o < 0) o += 1;
-        const float split = mn.x + (mx.x - mn.x) * (1 - o);
-        ctx.DrawQuad(tex, m, mn, {split, mx.y}, {o, v0}, {1, v1}, c);
-        if (o > 0) ctx.DrawQuad(tex, m, {split, mn.y}, mx, {0, v0}, {o, v1}, c);
-        return;
+    if (material && !material->frames.empty()) {
+        // An animated look: the whole frame of the moment in the sprite's place.
+        if (const Sprite* f = material->FrameAt(Time::time()); f && !f->texture.empty()) tex = ctx.SpriteTexture(*f);
     }
     if (drawMode == SpriteDrawMode::Sliced && tex && (s.border[0] + s.border[1] + s.border[2] + s.border[3]) > 0) {
         thread_local UIMesh mesh;

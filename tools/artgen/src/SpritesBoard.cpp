@@ -127,6 +127,16 @@ void DrawRainbowCell(Canvas& c, float phase, float s = 1) {
     Twinkles(c, s);
 }
 
+// The colours of a rainbow cell for its animation: side, face and outline, without the gloss and
+// twinkles, which the overlay cell_rainbow_mask lays over them (so the colours move under a still
+// shine).
+void DrawRainbowColours(Canvas& c, float phase) {
+    CandyOpts o = CellOpts();
+    o.facePaint = RainbowFace(phase);
+    o.drawGloss = false;
+    Candy(c, CellShape(), kCellY0, kCellY1, RainbowSwatch(), o);
+}
+
 void DrawRainbowMask(Canvas& c) {
     CandyOpts o = CellOpts();
     o.drawBase = false;
@@ -404,8 +414,9 @@ void AddBoardSprites(std::vector<SpriteDef>& out) {
                        {},
                        "cells",
                        "rainbow cell animation frame " + std::to_string(f) +
-                           " of 8: the colours scroll by 1/8 of a cycle per frame; loop 0..7",
-                       [f](Canvas& c) { DrawRainbowCell(c, static_cast<float>(f) / 8.0f); }});
+                           " of 8, the colours only (cell_rainbow_mask lays the gloss and twinkles over them): the "
+                           "colours scroll by 1/8 of a cycle per frame; loop 0..7",
+                       [f](Canvas& c) { DrawRainbowColours(c, static_cast<float>(f) / 8.0f); }});
     }
     out.push_back({"cell_rainbow_mask",
                    kCell,
