@@ -86,7 +86,11 @@ void FitBackground(const engine::Camera* cam, engine::SpriteRenderer* bg) {
 }
 
 engine::SpriteRenderer* BuildBackground(const engine::Camera* cam) {
-    auto* bgGo = engine::GameObject::Create("Background");
+    // Carried by the camera, where the board's plane is: when the camera shakes, the background
+    // goes with it and still covers the whole view (left on its own, the view's edge showed the
+    // camera's bare clear colour as a dark strip).
+    auto* bgGo = engine::GameObject::Create("Background", cam->transform());
+    bgGo->transform()->SetLocalPosition({0, 0, -cam->transform()->position().z});
     auto* bg = bgGo->AddComponent<engine::SpriteRenderer>();
     bg->sprite = engine::Sprite::Load("game_bg");
     bg->sortingOrder = -100;
