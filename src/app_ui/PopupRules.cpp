@@ -54,6 +54,8 @@ void BuyItemRules::OnVideoClick(std::function<void()> close) {
     });
 }
 
+bool CommentRules::Rewarded() { return GameSetting::Instance()->rewardRating; }
+
 std::string CommentRules::RewardText() { return TimesText(GameSetting::Instance()->Evaluate); }
 
 void CommentRules::OnRateClick(const std::function<void()>& close) {
@@ -62,11 +64,14 @@ void CommentRules::OnRateClick(const std::function<void()>& close) {
     if (EconomyLinks::showCommentReward) EconomyLinks::showCommentReward();
     GameData& d = RulesData();
     const int reward = GameSetting::Instance()->Evaluate;
-    // Rated once: the request never comes back and pays only this once.
+    // Rated once: the request never comes back and pays (where the build rewards ratings at all)
+    // only this once.
     if (!d.isEvaluate) {
         d.isEvaluate = true;
-        d.AddRefreshTimes(reward);
-        TrackHelper::PropRefresh("Ad", reward);
+        if (Rewarded()) {
+            d.AddRefreshTimes(reward);
+            TrackHelper::PropRefresh("Ad", reward);
+        }
     }
     if (close) close();
 }

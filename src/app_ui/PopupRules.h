@@ -30,10 +30,12 @@ struct BuyItemRules {
 };
 
 struct CommentRules {
+    // Whether rating pays a reward (GameSetting.rewardRating; off for the store builds).
+    static bool Rewarded();
     // "x<Evaluate>" of both rating popups.
     static std::string RewardText();
-    // The rate button: the store page, analytics, the thank-you popup, the once-only flag and the
-    // refreshes, then `close`.
+    // The rate button: the store page, analytics, the thank-you popup, the once-only flag and,
+    // when the build rewards ratings, the refreshes; then `close`.
     static void OnRateClick(const std::function<void()>& close);
     // The thank-you popup was created.
     static void RewardShown();

@@ -107,7 +107,13 @@ void CommentPopup::BuildTemplate(GameObject* root) {
     for (int i = 0; i < 5; ++i)
         Ui::Image("Star" + std::to_string(i), panel, "icon_star", {0.5f, 1}, {-160.0f + 80.0f * static_cast<float>(i), -150},
                   {70, 70}, Ui::Fit::KeepAspect);
-    p->rewardCount = IconCount(panel, "icon_refresh", {0, 20}, "x0");
+    if (CommentRules::Rewarded()) {
+        p->rewardCount = IconCount(panel, "icon_refresh", {0, 20}, "x0");
+    } else {
+        // No reward for a rating: the request only asks.
+        Ui::FittedLabel("Ask", panel, T("rateAsk"), 32, {0.5f, 0.5f}, {0, 30}, {520, 150}, Ui::kInk, TextAnchor::MiddleCenter,
+                        false);
+    }
     LabelButton("Rate", panel, "btn_green", {0, 100}, {340, 100}, T("rateNow"), [p] { p->OnRestartClick(); });
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 }
@@ -124,10 +130,11 @@ void CommentPopup::OnRestartClick() {
 
 void CommentRewardPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<CommentRewardPopup>();
-    RectTransform* panel = AppUi::Dialog(root, {620, 600}, T("reward"));
+    const bool rewarded = CommentRules::Rewarded();
+    RectTransform* panel = AppUi::Dialog(root, {620, 600}, T(rewarded ? "reward" : "rateTitle"));
     Ui::FittedLabel("Thanks", panel, T("rateThanks"), 30, {0.5f, 1}, {0, -140}, {540, 50}, Ui::kInk);
-    p->rewardCount = IconCount(panel, "icon_refresh", {0, 0}, "x0");
-    LabelButton("Claim", panel, "btn_green", {0, 90}, {300, 96}, T("claim"), [p] { p->ClickClose(); });
+    if (rewarded) p->rewardCount = IconCount(panel, "icon_refresh", {0, 0}, "x0");
+    LabelButton("Claim", panel, "btn_green", {0, 90}, {300, 96}, T(rewarded ? "claim" : "confirm"), [p] { p->ClickClose(); });
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 }
 

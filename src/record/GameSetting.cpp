@@ -18,6 +18,7 @@ void GameSetting::FromJson(const nlohmann::json& j) {
     TS_READ(j, useRefreshTimes);
     TS_READ(j, ReviveTimes);
     TS_READ(j, Evaluate);
+    TS_READ(j, rewardRating);
     TS_READ(j, dayVideoTimes);
     TS_READ(j, RevivalDiamond);
     TS_READ(j, RefreshDiamond);

@@ -12,11 +12,15 @@ enum class ReleasePlatform : std::int32_t { China = 0, Google = 1, Facebook = 2 
 
 class GameSetting : public VektaFramework::ScriptableSingleton<GameSetting> {
 public:
-    std::int32_t initialRefreshTimes = 2;                                       // refreshes given to a brand-new player
-    std::int32_t RefreshTimes = 2;                                              // refreshes granted by one rewarded video
-    std::int32_t useRefreshTimes = 2;                                           // refreshes allowed per game
-    std::int32_t ReviveTimes = 2;                                               // revivals allowed per game
-    std::int32_t Evaluate = 3;                                                  // refreshes granted for rating the app
+    std::int32_t initialRefreshTimes = 2;  // refreshes given to a brand-new player
+    std::int32_t RefreshTimes = 2;         // refreshes granted by one rewarded video
+    std::int32_t useRefreshTimes = 2;      // refreshes allowed per game
+    std::int32_t ReviveTimes = 2;          // revivals allowed per game
+    std::int32_t Evaluate = 3;             // refreshes granted for rating the app
+    // Whether rating the app pays those refreshes. The stores' policies (Google Play, the Chinese
+    // stores) forbid rewarding ratings: off unless a build's settings turn it on for a channel
+    // that allows it; the prompt itself stays.
+    bool rewardRating = false;
     std::int32_t dayVideoTimes = 3;                                             // revival videos allowed per day
     std::int32_t RevivalDiamond = 2;                                            // diamond price of a revival
     std::int32_t RefreshDiamond = 2;                                            // diamond price of three refreshes

@@ -372,7 +372,9 @@ TEST_F(PaidGoodsFixture, TheRefreshCounterFollowsTheRecordAfterEveryReward) {
     ASSERT_EQ(ui->refreshTimesText->text, "0");
     ASSERT_TRUE(Shown(ui->refreshVideoBtn));
 
-    // The rating reward.
+    // The rating reward, in a build whose settings pay one.
+    const bool shipped = GameSetting::Instance()->rewardRating;
+    GameSetting::Instance()->rewardRating = true;
     CommentRules::OnRateClick({});
     d.Frame();
     EXPECT_EQ(ui->refreshTimesText->text, std::to_string(data().RefreshTimes()));
@@ -385,6 +387,7 @@ TEST_F(PaidGoodsFixture, TheRefreshCounterFollowsTheRecordAfterEveryReward) {
     Buy();
     EXPECT_EQ(ui->refreshTimesText->text, std::to_string(data().RefreshTimes()));
     EXPECT_EQ(data().RefreshTimes(), GameSetting::Instance()->Evaluate + ShopData::Instance()->Hot().Refresh);
+    GameSetting::Instance()->rewardRating = shipped;
 }
 
 // ---- counts near their top ----

@@ -10,6 +10,7 @@
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
+#include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
@@ -17,6 +18,7 @@
 #include "record/GameSetting.h"
 #include "services/audio/AudioManager.h"
 #include "services/ui/UIFps.h"
+#include "support/TapUi.h"
 
 using VektaFramework::PopupManager;
 
@@ -178,18 +180,43 @@ TEST_F(PopupsTest, TheRankScreenAlwaysOpensOnTheWeeklyTabAtTheTop) {
     EXPECT_FALSE(rank->topScore->activeSelf());
 }
 
-TEST_F(PopupsTest, TheRatingPopupsShowTheRewardAndPayOnce) {
-    ASSERT_TRUE(GameServices::OpenPopup("CommentPopup"));
-    auto* c = PopupManager::Instance()->Show<CommentPopup>();
-    d.Frame();
-    EXPECT_EQ(c->rewardCount->text, "x" + std::to_string(GameSetting::Instance()->Evaluate));
-    c->OnRestartClick();
-    d.Seconds(1.0f);
-    EXPECT_EQ(data().RefreshTimes(), GameSetting::Instance()->Evaluate);
-    EXPECT_FALSE(c->gameObject()->activeSelf());
-    auto* thanks = PopupManager::Instance()->Show<CommentRewardPopup>();
-    EXPECT_TRUE(thanks->gameObject()->activeSelf());
-    EXPECT_EQ(track->Named("comment_reward").size(), 1u);
+// The rating request: the store builds' settings pay nothing for a rating (store policies forbid
+// it) and the popups say nothing of a reward; a build whose settings turn the reward on shows and
+// pays it once.
+TEST_F(PopupsTest, TheRatingPopupsPayOnlyWhereTheBuildRewardsRatings) {
+    const bool shipped = GameSetting::Instance()->rewardRating;
+    EXPECT_FALSE(shipped) << "the shipped settings reward ratings";
+    for (const bool rewarded : {false, true}) {
+        SCOPED_TRACE(rewarded);
+        engine::World::Reset();
+        SetUp();
+        GameSetting::Instance()->rewardRating = rewarded;
+        data().isEvaluate = false;
+        const int before = data().RefreshTimes();
+        ASSERT_TRUE(GameServices::OpenPopup("CommentPopup"));
+        auto* c = PopupManager::Instance()->Show<CommentPopup>();
+        d.Frame();
+        if (rewarded) {
+            ASSERT_TRUE(c->rewardCount);
+            EXPECT_EQ(c->rewardCount->text, "x" + std::to_string(GameSetting::Instance()->Evaluate));
+        } else {
+            EXPECT_FALSE(c->rewardCount);
+            EXPECT_TRUE(AppUi::Child(c->gameObject(), "Panel/Ask"));
+        }
+        TapUi(d, AppUi::Child(c->gameObject(), "Panel/Rate"));
+        d.Seconds(1.0f);
+        EXPECT_TRUE(data().isEvaluate);
+        EXPECT_EQ(data().RefreshTimes(), before + (rewarded ? GameSetting::Instance()->Evaluate : 0));
+        EXPECT_EQ(track->Named("prop_refresh").size(), rewarded ? 1u : 0u);
+        EXPECT_FALSE(c->gameObject()->activeSelf());
+        EXPECT_EQ(sim->pagesOpened().size(), 1u) << "the store page opens either way";
+        auto* thanks = PopupManager::Instance()->Show<CommentRewardPopup>();
+        EXPECT_TRUE(thanks->gameObject()->activeSelf());
+        EXPECT_EQ(static_cast<bool>(thanks->rewardCount), rewarded);
+        EXPECT_EQ(track->Named("comment_reward").size(), 1u);
+        track->events.clear();
+    }
+    GameSetting::Instance()->rewardRating = shipped;
 }
 
 TEST_F(PopupsTest, TheFrameRateLabelTakesTheColourOfTheMeanRate) {

@@ -88,6 +88,9 @@ TEST_F(RulesTest, RatingPaysItsRefreshesOnceAndAnnouncesTheChange) {
     VektaFramework::DataBase::DataChangedEvent.Add(sub);
     int thanks = 0, closes = 0;
     EconomyLinks::showCommentReward = [&] { ++thanks; };
+    // A build whose settings reward ratings (the store builds' do not).
+    const bool shipped = GameSetting::Instance()->rewardRating;
+    GameSetting::Instance()->rewardRating = true;
     const int reward = GameSetting::Instance()->Evaluate;
     EXPECT_EQ(CommentRules::RewardText(), "x" + std::to_string(reward));
     CommentRules::OnRateClick([&] { ++closes; });
@@ -102,6 +105,7 @@ TEST_F(RulesTest, RatingPaysItsRefreshesOnceAndAnnouncesTheChange) {
     CommentRules::OnRateClick([&] { ++closes; });
     EXPECT_EQ(data().RefreshTimes(), reward);
     VektaFramework::DataBase::DataChangedEvent.Remove(sub);
+    GameSetting::Instance()->rewardRating = shipped;
 }
 
 TEST_F(RulesTest, TheLanguageChangesOnlyForAKnownChoiceThatDiffers) {
