@@ -11,6 +11,7 @@
 #include "board/GameField.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Storage.h"
@@ -81,6 +82,11 @@ EMSCRIPTEN_KEEPALIVE void ts_web_set_paused(int paused) {
     else
         engine::AppLifecycle::EnterForeground();
 }
+
+// The browser broke a touch off (touchcancel: a system gesture, an alert, the page scrolled away):
+// the gesture ends without a release, so a held piece goes back to its slot. Called by the page
+// before SDL turns the same touch into a release.
+EMSCRIPTEN_KEEPALIVE void ts_web_pointer_cancel() { engine::Input::InjectPointerCancel(); }
 
 // Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
 // when one was showing.

@@ -122,8 +122,10 @@ void PluginSimulator::LoadDeviceData() {
     // Defaults of a desktop "device": purchases work, a channel and a player id.
     data_ = std::make_unique<ordered_json>(ordered_json::object());
     auto& d = *data_;
-    d["kPid"] = "desktop-" + engine::Application::deviceUniqueIdentifier().substr(0, 8);
-    d["kChannel"] = "desktop";
+    // The page is a device of its own kind: its id says so (Settings shows it).
+    const bool page = engine::Application::platform() == engine::RuntimePlatform::WebGLPlayer;
+    d["kPid"] = std::string(page ? "web-" : "desktop-") + engine::Application::deviceUniqueIdentifier().substr(0, 8);
+    d["kChannel"] = page ? "web" : "desktop";
     d["kNickname"] = "Player";
     d["kAvatarUrl"] = "";
     d["kCurrencyCode"] = "USD";

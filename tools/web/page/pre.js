@@ -25,12 +25,17 @@
   }
   // A save that could not be written: told once while it keeps failing (and once more when it
   // works again), as the desktop's log does.
+  // In the game's language (the address's language=..., English unless Chinese).
+  var chinese = false;
+  try { chinese = /^chinese/i.test(new URLSearchParams(page.location ? page.location.search : '').get('language') || ''); } catch (e) { /* English */ }
   function storageFailed(err, quota) {
     if (quota) {
-      notice('Your progress could not be saved: this browser\u2019s storage is full.');
+      notice(chinese ? '\u65e0\u6cd5\u4fdd\u5b58\u8fdb\u5ea6\uff1a\u6d4f\u89c8\u5668\u7684\u5b58\u50a8\u7a7a\u95f4\u5df2\u6ee1\u3002'
+                     : 'Your progress could not be saved: this browser\u2019s storage is full.');
     } else {
       storage.ok = false;
-      notice('Progress will not be kept: this browser window does not allow saving.');
+      notice(chinese ? '\u8fdb\u5ea6\u4e0d\u4f1a\u88ab\u4fdd\u5b58\uff1a\u6b64\u6d4f\u89c8\u5668\u7a97\u53e3\u4e0d\u5141\u8bb8\u5b58\u50a8\u3002'
+                     : 'Progress will not be kept: this browser window does not allow saving.');
     }
     if (!storage.failing) {
       storage.failing = true;
@@ -169,6 +174,9 @@
       }
     };
     ['pointerdown', 'touchend', 'keydown'].forEach(function (t) { doc.addEventListener(t, unlock, true); });
+    // A touch the browser breaks off is no release: SDL would drop a held piece where the finger
+    // was, so the game hears first that the gesture ended without one (the piece goes back).
+    page.addEventListener('touchcancel', function () { Module._ts_web_pointer_cancel(); }, true);
     if (page.tsHost) page.tsHost.attach(Module);
   };
 })();

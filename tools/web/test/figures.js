@@ -18,13 +18,13 @@ function pct(a, p) { const s = [...a].sort((x, y) => x - y); return s.length ? s
 
 (async () => {
   let total = 0, totalGz = 0;
-  for (const f of ['index.html', 'host-bridge.js', 'tumblestack.js', 'tumblestack.wasm', 'tumblestack.data']) {
+  for (const f of ['index.html', 'host-bridge.js', 'icon.png', 'tumblestack.js', 'tumblestack.wasm', 'tumblestack.data']) {
     const b = fs.readFileSync(path.join(root, f));
     const gz = zlib.gzipSync(b, { level: 9 }).length;
     total += b.length; totalGz += gz;
     console.log(`${f.padEnd(18)} ${(b.length / 1e6).toFixed(2).padStart(6)} MB  gzip ${(gz / 1e6).toFixed(2).padStart(6)} MB`);
   }
-  console.log(`download           ${(total / 1e6).toFixed(2).padStart(6)} MB  gzip ${(totalGz / 1e6).toFixed(2).padStart(6)} MB (target under 8 MB)`);
+  console.log(`download           ${(total / 1e6).toFixed(2).padStart(6)} MB  gzip ${(totalGz / 1e6).toFixed(2).padStart(6)} MB (target at most 3.5 MB)`);
 
   const server = await h.serve(root);
   const base = `http://127.0.0.1:${server.address().port}`;

@@ -19,7 +19,8 @@ function serve(root, extra = {}) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     if (extra[url.pathname]) return extra[url.pathname](req, res);
-    const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+    const asked = url.pathname.endsWith('/') ? url.pathname + 'index.html' : url.pathname;  // as static hosts do
+    const file = path.join(root, path.normalize(decodeURIComponent(asked)).replace(/^(\.\.[/\\])+/, ''));
     if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       res.writeHead(404);
       return res.end('not found');
@@ -109,13 +110,15 @@ async function openPage(browser, { beforeLoad, context } = {}) {
   const requests = [];
   const console_ = [];
   Network.requestWillBeSent((e) => requests.push(e.request.url));
+  const missing = [];
+  Network.responseReceived((e) => { if (e.response.status === 404) missing.push(e.response.url); });
   Runtime.consoleAPICalled((e) => console_.push(e.args.map((a) => a.value !== undefined ? a.value : a.description).join(' ')));
   Runtime.exceptionThrown((e) => console_.push('exception: ' + JSON.stringify(e.exceptionDetails.exception && e.exceptionDetails.exception.description || e.exceptionDetails.text)));
   await Promise.all([Page.enable(), Runtime.enable(), Network.enable()]);
   await client.Emulation.setDeviceMetricsOverride({ width: browser.width, height: browser.height, deviceScaleFactor: browser.scale, mobile: false });
   if (beforeLoad) await Page.addScriptToEvaluateOnNewDocument({ source: beforeLoad });
   const page = {
-    client, requests, console: console_, id: target.id,
+    client, requests, missing, console: console_, id: target.id,
     async goto(url) {
       const loaded = Page.loadEventFired();
       await Page.navigate({ url });

@@ -29,6 +29,9 @@ function check(cond, what) { if (!cond) throw new Error(what); }
 const sameCells = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 let server, base;
+// One Chromium for most tests; each case has a storage of its own (a browser context).
+let sharedBrowser = null;
+const browserOnce = async () => sharedBrowser || (sharedBrowser = await h.launch());
 const allRequests = [];
 
 // A fresh browser profile (empty IndexedDB) unless one is given.
@@ -118,6 +121,7 @@ test('the page loads and draws the board', async () => {
     await h.sleep(3000);
     const clock = page.requests.filter((u) => u === `${base}/`);
     check(clock.length === 1, `the clock asked once, not every second (${clock.length} times)`);
+    check(page.missing.length === 0, 'nothing the page asks for is missing: ' + page.missing.join(' '));
     const stray = page.requests.filter((u) => !u.startsWith(base));
     check(stray.length === 0, 'no request to a game server that was not configured: ' + stray.join(' '));
   });
@@ -183,9 +187,40 @@ test('a reload resumes the same board, offer and score from IndexedDB', async ()
   });
 });
 
-// One Chromium for the tests below; each case has a storage of its own (a browser context).
-let sharedBrowser = null;
-const browserOnce = async () => sharedBrowser || (sharedBrowser = await h.launch());
+// A touch the browser breaks off (touchcancel) in the middle of a drag puts the piece back in its
+// slot: nothing lands where the finger was.
+test('a drag broken off by the browser (touchcancel) puts the piece back', async () => {
+  const context = await h.newContext(await browserOnce());
+  const page = await h.openPage(await browserOnce(), { context });
+  try {
+    await page.client.Emulation.setTouchEmulationEnabled({ enabled: true, maxTouchPoints: 1 });
+    await startGame(page);
+    await page.eval('Module._ts_web_dismiss_guide()');
+    await page.frames(10);
+    const s = await page.waitFor("(() => { const s = JSON.parse(UTF8ToString(Module._ts_web_state())); return s.suggest && !s.popupShowing ? s : null; })()", 'a move to play');
+    const piece = s.offer.find((g) => g.slot === s.suggest.slot);
+    const from = await page.toCss(piece.at);
+    const to = await page.toCss(piece.drops[String(s.suggest.column)]);
+    const touch = (type, p) => page.client.Input.dispatchTouchEvent({ type, touchPoints: p ? [{ x: p[0], y: p[1], id: 1 }] : [] });
+    await touch('touchStart', from);
+    await page.frames(3);
+    for (let i = 1; i <= 8; ++i) {
+      await touch('touchMove', [from[0] + (to[0] - from[0]) * i / 8, from[1] + (to[1] - from[1]) * i / 8]);
+      await page.frames(1);
+    }
+    await page.frames(3);
+    await touch('touchCancel');
+    await page.frames(60);
+    const after = await page.state();
+    check(sameCells(after.board, s.board), 'nothing landed on the board');
+    const back = after.offer.find((g) => g.slot === s.suggest.slot);
+    check(back && Math.hypot(back.at[0] - piece.at[0], back.at[1] - piece.at[1]) < 2, `the piece is back in its slot (${piece.at} -> ${back && back.at})`);
+  } finally {
+    allRequests.push(...page.requests);
+    await page.close();
+    await context.close();
+  }
+});
 
 // Whatever IndexedDB does, the game starts within 10 s, tells the player once (at the bottom,
 // closable) and plays on; a store that fills up is reported once, and once when it works again.
