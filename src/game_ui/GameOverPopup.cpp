@@ -77,6 +77,7 @@ engine::Co GameOverPopup::ShowInfo() {
     SetPanel(maxCombo, 1, false);
     SetPanel(maxDestroyed, 1, false);
     if (grade) grade->gameObject()->SetActive(false);
+    if (gradeNote) gradeNote->SetActive(false);
     if (btnStart) btnStart->SetActive(false);
     SetPanel(bestScore, 2, false);
     SetPanel(score, 2, false);
@@ -109,6 +110,7 @@ engine::Co GameOverPopup::ShowInfo() {
         grade->state().SetAnimation(0, gradeStr + "1", false);
         grade->UpdateSkeleton();
         grade->gameObject()->SetActive(true);
+        if (gradeNote) gradeNote->SetActive(true);
         grade->state().Complete.Add(engine::Delegate<void(engine::TrackEntry*)>::Bind(this, &GameOverPopup::OnGradeEntranceDone));
     }
     co_await engine::WaitForSeconds(1.0f);

@@ -21,6 +21,8 @@ public:
     engine::Ptr<engine::Text> maxCombo;
     engine::Ptr<engine::Text> maxDestroyed;
     engine::Ptr<engine::SkeletonGraphic> grade;
+    // The line beside the grade that says what it measures; shown with the grade.
+    engine::Ptr<engine::GameObject> gradeNote;
     engine::Ptr<engine::GameObject> btnStart;
     engine::Ptr<engine::Transform> line;
     engine::Ptr<engine::GameObject> newRecordTip;

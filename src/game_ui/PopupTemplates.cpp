@@ -137,10 +137,14 @@ void BuildGameOver(engine::GameObject* root) {
     p->line = line->transform();
     p->maxCombo = StatRow(panel, "maxCombo", "bestCombo", 10 + up, 36, false);
     p->maxDestroyed = StatRow(panel, "maxDestory", "mostCleared", -60 + up, 36, false);
-    auto* gradeRt = Ui::Rect("grade", panel, kPopupMid, {0, -170 + up}, {150, 150});
+    // The grade, with a line beside it saying what it measures (a bare letter looked arbitrary).
+    auto* gradeRt = Ui::Rect("grade", panel, kPopupMid, {-150, -170 + up}, {150, 150});
     auto* grade = gradeRt->gameObject()->AddComponent<engine::SkeletonGraphic>();
     grade->raycastTarget = false;
     p->grade = grade;
+    p->gradeNote =
+        TermLabel("gradeNote", panel, "gradeExplained", 24, {80, -170 + up}, {300, 130}, Ui::kInk, engine::TextAnchor::MiddleLeft)
+            ->gameObject();
     auto* start = Ui::Button("btnStart", panel, "btn_green", kPopupMid, {0, -300 + up}, {360, 100}, [self] {
         if (self) self->OnRestartClick();
     });

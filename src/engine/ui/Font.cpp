@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -78,6 +79,29 @@ std::uint32_t NextCodepoint(const std::string& s, size_t& i) {
     i += static_cast<size_t>(n);
     return cp;
 }
+
+// The last character of a (non-empty) UTF-8 text.
+std::uint32_t NextCodepointAt(const std::string& s) {
+    size_t start = s.size();
+    while (start > 0 && (static_cast<unsigned char>(s[start - 1]) & 0xC0) == 0x80) --start;
+    if (start > 0) --start;
+    size_t i = start;
+    return s.empty() ? 0 : NextCodepoint(s, i);
+}
+
+// Punctuation that closes (never starts a line) and that opens (never ends one), in Chinese and
+// Latin texts.
+bool Closes(std::uint32_t cp) {
+    static const std::uint32_t kClosing[] = {0xFF0C, 0x3002, 0x3001, 0xFF01, 0xFF1F, 0xFF1B, 0xFF1A, 0x201D, 0x2019, 0xFF09,
+                                             0x300B, 0x300D, 0x300F, 0x3011, 0x3009, 0x2026, 0x00B7, 0xFF0E, 0x30FC, 0x2014,
+                                             ',',    '.',    '!',    '?',    ';',    ':',    ')',    ']',    '}',    '%'};
+    return std::find(std::begin(kClosing), std::end(kClosing), cp) != std::end(kClosing);
+}
+bool Opens(std::uint32_t cp) {
+    static const std::uint32_t kOpening[] = {0x201C, 0x2018, 0xFF08, 0x300A, 0x300C, 0x300E, 0x3010, 0x3008, '(', '[', '{'};
+    return std::find(std::begin(kOpening), std::end(kOpening), cp) != std::end(kOpening);
+}
+bool Wide(std::uint32_t cp) { return cp >= 0x2E80; }
 
 // The letters of `text` (any format) laid over a rim grown `width` pixels around them (a round
 // dilation of their coverage): a new RGBA surface, 2 * width larger. The rim is made here rather
@@ -234,6 +258,54 @@ bool Fonts::NeedsCjk(const std::string& s) {
     return false;
 }
 
+std::string Fonts::BreakLines(const std::string& text, int width, const std::function<int(const std::string&)>& measure) {
+    if (width <= 0) return text;
+    // Units that stay together: a wide (Chinese) character, or a run of narrow ones without a
+    // space; closing punctuation joins the unit before it and opening punctuation the one after
+    // it, so no line starts with "，" or ends with "“". A space only separates units.
+    struct Unit {
+        std::string text;
+        bool spaceBefore = false;
+        bool newLineBefore = false;
+    };
+    std::vector<Unit> units;
+    bool space = false, newLine = false, open = false;
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const std::uint32_t cp = NextCodepoint(text, i);
+        const std::string ch = text.substr(at, i - at);
+        if (cp == '\n') {
+            newLine = true;
+            space = false;
+            continue;
+        }
+        if (cp == ' ') {
+            space = true;
+            continue;
+        }
+        const bool joinsBefore = !units.empty() && !space && !newLine &&
+                                 (open || Closes(cp) || (!Wide(cp) && !Wide(NextCodepointAt(units.back().text))));
+        if (joinsBefore) {
+            units.back().text += ch;
+        } else {
+            units.push_back({ch, space, newLine});
+        }
+        open = Opens(cp);
+        space = newLine = false;
+    }
+    std::string out, line;
+    for (const Unit& u : units) {
+        const std::string joined = line.empty() ? u.text : line + (u.spaceBefore ? " " : "") + u.text;
+        if (u.newLineBefore || (!line.empty() && measure(joined) > width)) {
+            out += line + "\n";
+            line = u.text;
+        } else {
+            line = joined;
+        }
+    }
+    return out + line;
+}
+
 std::string Fonts::FontFile(bool cjk, int* faceIndex) {
     auto& f = F();
     const int k = cjk ? 1 : 0;
@@ -271,7 +343,19 @@ SDL_Surface* Fonts::Render(const TextRequest& r) {
         };
         const Uint32 wrap = static_cast<Uint32>(std::max(0, r.wrapWidth));
         const SDL_Color fill = r.outline > 0 ? colour(r.fillRgba) : SDL_Color{255, 255, 255, 255};
-        surf = TTF_RenderUTF8_Blended_Wrapped(font, r.text.c_str(), fill, wrap);
+        // SDL_ttf breaks a Chinese line after whatever character fills it, punctuation included;
+        // such a text gets its line breaks by the usual rule first (Latin texts keep SDL_ttf's).
+        std::string broken;
+        if (wrap > 0 && NeedsCjk(r.text)) {
+            // Measured with the line's own break after it: SDL_ttf counts the break character
+            // into the line's width, and would cut a line that fits without it once more.
+            broken = BreakLines(r.text, r.wrapWidth, [font](const std::string& line) {
+                int w = 0, h = 0;
+                TTF_SizeUTF8(font, (line + "\n").c_str(), &w, &h);
+                return w;
+            });
+        }
+        surf = TTF_RenderUTF8_Blended_Wrapped(font, broken.empty() ? r.text.c_str() : broken.c_str(), fill, wrap);
         if (!surf) Log::Warning(std::string("text: cannot render a text: ") + TTF_GetError());
 #if !SDL_TTF_VERSION_ATLEAST(2, 20, 0)
         // An older SDL_ttf (the browser's port) sets wrapped lines flush left.

@@ -4,6 +4,7 @@
 // characters); both come from the assets' fonts/ folder when it has them, else from fontconfig.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,10 @@ class Fonts {
 public:
     // True when the text holds characters that need the Chinese font.
     static bool NeedsCjk(const std::string& utf8);
+    // `text` with line breaks ("\n") where it must wrap to fit `width` as `measure` measures a
+    // line: between Chinese characters or at spaces, never inside a Latin word, never before
+    // closing punctuation (a line does not start with "，" or "。") nor after opening punctuation.
+    static std::string BreakLines(const std::string& text, int width, const std::function<int(const std::string&)>& measure);
     // The font file (and face index) for Latin or Chinese texts; empty if none.
     static std::string FontFile(bool cjk, int* faceIndex = nullptr);
     // The rendered text, white on transparent (tinted when drawn), cached by request; none for an
