@@ -36,6 +36,9 @@ void ShopLogic::Created() {
 void ShopLogic::Shown() {
     TrackHelper::ShopTrigger();
     GameData& d = Data();
+    // What the player owns may have changed while the shop was closed (the tally's advert removal).
+    starterSoldOut = d.isBuyStarterPack;
+    removeAdSoldOut = d.isNoAd;
     const engine::DateTime today = TimeManager::Today();
     if (d.LastOpenShopDate().Date() < today) {
         d.dayFreeTimes = 0;

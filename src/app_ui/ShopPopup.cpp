@@ -1,5 +1,7 @@
 #include "app_ui/ShopPopup.h"
 
+#include <algorithm>
+
 #include "engine/Localization.h"
 
 #include "app_ui/AppUi.h"
@@ -16,15 +18,17 @@ namespace {
 using AppUi::T;
 
 // A card with its "mask" (the item's contents), its price label "mask/Cost" on a pill and its
-// "mask/SoldOut" label. The whole card is the item's button.
-RectTransform* Card(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, bool priced) {
+// "mask/SoldOut" label, which says why the item is not for sale (`soldOutTerm`: owned, or none
+// left today). The whole card is the item's button.
+RectTransform* Card(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, bool priced,
+                    const std::string& soldOutTerm) {
     auto* b = Ui::Button(name, parent, "card", {0.5f, 1}, pos, size, Ui::Fit::Sliced);
     Transform* mask = Ui::Fill("mask", b->transform());
     if (priced) {
         Ui::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 44}, {size.x * 0.7f, 64}, Ui::Fit::Sliced);
         Ui::FittedLabel("Cost", mask, "--", 30, {0.5f, 0}, {0, 46}, {size.x * 0.66f, 56});
     }
-    auto* sold = Ui::FittedLabel("SoldOut", mask, T("soldOut"), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56}, Ui::kGrey);
+    auto* sold = Ui::FittedLabel("SoldOut", mask, T(soldOutTerm), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56}, Ui::kGrey);
     sold->gameObject()->SetActive(false);
     return static_cast<RectTransform*>(b->transform());
 }
@@ -57,7 +61,7 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     AppUi::OnClick(panel->gameObject(), "Close", [shop] { shop->ClickClose(); });
 
     // Starter pack.
-    RectTransform* starter = Card("starterPack", p, {0, -200}, {620, 200}, true);
+    RectTransform* starter = Card("starterPack", p, {0, -200}, {620, 200}, true, "owned");
     Transform* sm = starter->Find("mask");
     Ui::FittedLabel("Name", sm, T("starterPack"), 30, {0, 1}, {150, -30}, {280, 40}, Ui::kInk, TextAnchor::MiddleLeft);
     Ui::Image("NoAdIcon", sm, "icon_removeAD", {0.5f, 0.5f}, {-200, 12}, {72, 72}, Ui::Fit::KeepAspect);
@@ -75,13 +79,13 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     shop->starterPack = starter->gameObject();
 
     // Advert removal and free diamonds, side by side.
-    RectTransform* noAd = Card("removeAD", p, {-157, -430}, {306, 230}, true);
+    RectTransform* noAd = Card("removeAD", p, {-157, -430}, {306, 230}, true, "owned");
     Transform* nm = noAd->Find("mask");
     Ui::Image("Icon", nm, "icon_removeAD", {0.5f, 1}, {0, -64}, {88, 88}, Ui::Fit::KeepAspect);
     Ui::FittedLabel("Name", nm, T("removeAds"), 28, {0.5f, 1}, {0, -132}, {280, 40}, Ui::kInk);
     shop->removeAD = noAd->gameObject();
 
-    RectTransform* free = Card("diamondFree", p, {157, -430}, {306, 230}, false);
+    RectTransform* free = Card("diamondFree", p, {157, -430}, {306, 230}, false, "freeTomorrow");
     Transform* fm = free->Find("mask");
     Ui::Image("Icon", fm, "icon_diamond", {0.5f, 1}, {-50, -56}, {72, 72}, Ui::Fit::KeepAspect);
     Ui::FittedLabel("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -56}, {110, 44}, Ui::kInk);
@@ -204,6 +208,8 @@ void ShopPopup::Apply() {
         AppUi::SetActive(item, "mask/SoldOut", out);
     };
     soldOut(starterPack.get(), logic->starterSoldOut);
+    // The starter pack lists the advert removal only while it would still bring it.
+    if (starterPack) AppUi::SetActive(starterPack.get(), "mask/NoAdIcon", !logic->removeAdSoldOut);
     soldOut(removeAD.get(), logic->removeAdSoldOut);
     if (diamondFree) AppUi::SetActive(diamondFree.get(), "mask/SoldOut", logic->freeSoldOut);
     if (diamondFreeVideo) diamondFreeVideo->SetActive(logic->freeVideoShown);
@@ -215,6 +221,13 @@ void ShopPopup::Apply() {
     if (laidOut_)
         for (size_t i = 0; i < diamondList.size() && i < logic->badge.size(); ++i)
             AppUi::SetActive(diamondList[i].get(), "mask/ExtraBgImage", logic->badge[i]);
+    // The packs' heading explains their "+N" badges while any pack still doubles.
+    if (diamondTips)
+        if (auto* words = diamondTips->GetComponent<engine::Localize>()) {
+            const bool doubles = std::find(logic->badge.begin(), logic->badge.end(), true) != logic->badge.end();
+            const std::string term = doubles && laidOut_ ? "diamondPacksDouble" : "diamondPacks";
+            if (words->term != term) words->SetTerm(term);
+        }
 }
 
 engine::Co ShopPopup::StartCD() {

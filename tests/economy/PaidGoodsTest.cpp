@@ -16,6 +16,7 @@
 #include "engine/JavaBridge.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "framework/popup/PopupManager.h"
 #include "game_ui/GameOverPopup.h"
@@ -413,6 +414,57 @@ TEST_F(PaidGoodsFixture, GrantsNearTheTopOfACountStopThereInsteadOfWrappingRound
     // The rating reward.
     CommentRules::OnRateClick({});
     EXPECT_EQ(data().RefreshTimes(), top);
+}
+
+// ---- what the shop says ----
+
+// The shop says what each item gives and what the player already has: an owned item says
+// "owned" (not "sold out"), the starter pack stops listing the advert removal once it is owned,
+// the packs' heading explains the "+N" badges while any pack still doubles, and a removal bought
+// at the tally while the shop was closed shows there as owned.
+TEST_F(PaidGoodsFixture, TheShopSaysWhatEachItemGivesAndWhatThePlayerHas) {
+    ASSERT_TRUE(StartGame());
+    auto words = [](engine::GameObject* item, const std::string& path) {
+        auto* child = AppUi::Child(item, path);
+        auto* text = child ? child->GetComponent<engine::Text>() : nullptr;
+        return text && child->activeInHierarchy() ? text->text : std::string("<hidden>");
+    };
+    auto* shop = OpenShop(*this);
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(Shown(engine::Ptr<engine::GameObject>(AppUi::Child(shop->starterPack.get(), "mask/NoAdIcon"))));
+    EXPECT_EQ(shop->diamondTips->GetComponent<engine::Text>()->text, GameLang::Translate("diamondPacksDouble"));
+
+    // Any pack removes adverts: the starter pack no longer lists it, the removal says it is owned.
+    TapUi(d, shop->diamondList.at(2).get());
+    Buy();
+    CloseAll();
+    shop = OpenShop(*this);
+    EXPECT_FALSE(Shown(engine::Ptr<engine::GameObject>(AppUi::Child(shop->starterPack.get(), "mask/NoAdIcon"))));
+    EXPECT_EQ(words(shop->removeAD.get(), "mask/SoldOut"), GameLang::Translate("owned"));
+    EXPECT_EQ(words(shop->removeAD.get(), "mask/Cost"), "<hidden>");
+    CloseAll();
+
+    // Every pack bought once: no badge left to explain; free videos used up: more tomorrow.
+    engine::World::Reset();  // a new shop popup, laid out afresh
+    GameServices::Reset();
+    SetUp();
+    ASSERT_TRUE(StartGame());
+    data().rewardDiamondList = {0, 1, 2, 3, 4};
+    data().dayFreeTimes = ShopData::Instance()->Diamonds().VideoTimes;
+    data().SetLastOpenShopDate(now);
+    shop = OpenShop(*this);
+    EXPECT_EQ(shop->diamondTips->GetComponent<engine::Text>()->text, GameLang::Translate("diamondPacks"));
+    EXPECT_EQ(words(shop->diamondFree.get(), "mask/SoldOut"), GameLang::Translate("freeTomorrow"));
+    CloseAll();
+
+    // Bought at the tally while the shop was closed: the shop knows.
+    data().isNoAd = false;
+    shop = OpenShop(*this);
+    EXPECT_NE(words(shop->removeAD.get(), "mask/Cost"), "<hidden>");
+    CloseAll();
+    data().SetIsNoAd(true);
+    shop = OpenShop(*this);
+    EXPECT_EQ(words(shop->removeAD.get(), "mask/SoldOut"), GameLang::Translate("owned"));
 }
 
 }  // namespace
