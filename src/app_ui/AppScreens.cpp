@@ -1,6 +1,7 @@
 #include "app_ui/AppScreens.h"
 
 #include "app_ui/AppTips.h"
+#include "app_ui/DailyPopup.h"
 #include "app_ui/EconomyLinks.h"
 #include "app_ui/RankUI.h"
 #include "app_ui/RewardPopup.h"
@@ -135,6 +136,7 @@ const std::vector<std::pair<std::string, VektaFramework::PopupRegistry::Opener>>
         {"RankUI", &ShowPlain<RankUI>},
         {"DeleteUserDataPopup", &ShowPlain<DeleteUserDataPopup>},
         {"RestartConfirmPopup", &ShowPlain<RestartConfirmPopup>},
+        {"DailyPopup", &ShowPlain<DailyPopup>},
         {"Tips", [](std::function<void()>) { return Tips::Show(0) != nullptr; }},
     };
     return popups;

@@ -1,6 +1,7 @@
 #include "app_ui/AppUiLayer.h"
 
 #include "app_ui/AppScreens.h"
+#include "app_ui/DailyPopup.h"
 #include "app_ui/Launcher.h"
 #include "app_ui/RankUI.h"
 #include "app_ui/RewardPopup.h"
@@ -33,6 +34,7 @@ void AppUiLayer::Register() {
     engine::Prefabs::RegisterUI("CommentRewardPopup", &CommentRewardPopup::BuildTemplate);
     engine::Prefabs::RegisterUI("DeleteUserDataPopup", &DeleteUserDataPopup::BuildTemplate);
     engine::Prefabs::RegisterUI("RestartConfirmPopup", &RestartConfirmPopup::BuildTemplate);
+    engine::Prefabs::RegisterUI("DailyPopup", &DailyPopup::BuildTemplate);
     RegisterLoginScene();
     // The app screens join each game scene that loads; a world reset forgets the scene's
     // listeners, so they join again.

@@ -10,9 +10,7 @@
 #include "record/GameDataManager.h"
 #include "server/GxHttpRequest.h"
 
-namespace {
-
-std::string Fill(std::string text, const std::string& a, const std::string& b = {}) {
+std::string DailyLogic::Fill(std::string text, const std::string& a, const std::string& b) {
     auto put = [&](const char* mark, const std::string& v) {
         const auto at = text.find(mark);
         if (at != std::string::npos) text.replace(at, 3, v);
@@ -21,8 +19,6 @@ std::string Fill(std::string text, const std::string& a, const std::string& b = 
     put("{1}", b);
     return text;
 }
-
-}  // namespace
 
 DailyChoice DailyLogic::Offline(const GameData& data, const engine::DateTime& now) {
     DailyChoice c;

@@ -53,6 +53,8 @@ public:
     static std::string ShareText(const Grid& board, int score, const runs::DailyBoard& day, bool friendsBoard);
     // The symbol of a cell's colour in the share text.
     static const char* Symbol(ColorType c);
+    // A translated text with its "{0}" and "{1}" filled in.
+    static std::string Fill(std::string text, const std::string& a, const std::string& b = {});
 
 private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -275,6 +275,11 @@ void MainUI::OnColorBlockClick() {
 
 void MainUI::OnRankClick() { GameServices::OpenPopup("RankUI"); }
 
+void MainUI::OnDailyClick() {
+    if (GameField::inst && GameField::inst->isMoving) return;
+    GameServices::OpenPopup("DailyPopup");
+}
+
 void MainUI::OnSettingClick() {
     if (GameField::inst && GameField::inst->isMoving) return;
     GameServices::OpenPopup("SettingPopup");

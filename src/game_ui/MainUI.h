@@ -42,6 +42,7 @@ public:
     engine::Ptr<engine::GameObject> settingBtn;
     engine::Ptr<engine::GameObject> settingBtn_EN;
     engine::Ptr<engine::GameObject> rankBtn;
+    engine::Ptr<engine::GameObject> dailyBtn;
     // Builder of the tutorial overlay.
     engine::GameObject* (*tutorialObj)(engine::Transform* parent) = nullptr;
     // The tutorial overlay's object while the tutorial runs.
@@ -65,6 +66,8 @@ public:
     void OnSettingClick();
     // Opens the rank screen.
     void OnRankClick();
+    // Opens the day's board (not while the board moves: a step is under way).
+    void OnDailyClick();
     // The game's refreshes are used up (GameSetting.useRefreshTimes): refreshes are neither used
     // nor sold until the next game.
     bool RefreshLimitReached() const;

@@ -63,6 +63,12 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     });
     Ui::Image("icon", rank->transform(), "icon_rank", kMid, {0, 0}, {50, 50});
     ui->rankBtn = rank->gameObject();
+    // Opposite the rank button: the day's board.
+    auto* daily = Ui::Button("dailyBtn", r, "btn_round_orange", kMid, {318, 505}, {76, 76}, [] {
+        if (MainUI::inst) MainUI::inst->OnDailyClick();
+    });
+    Ui::Image("icon", daily->transform(), "icon_calendar", kMid, {0, 0}, {50, 50});
+    ui->dailyBtn = daily->gameObject();
 
     // Over the board: floating group scores, the step score, the grade banner, the new record.
     ui->scoreContent = Ui::Fill("scoreContent", r)->gameObject();

@@ -165,6 +165,8 @@ public:
     // The day's board: the day number whose ranked attempt the player has used, and its score.
     std::int32_t dailyPlayedDay = 0;
     std::int32_t dailyScore = 0;
+    // The share text of the last finished game of a day's board.
+    std::string dailyShare;
     // Play without a pointer or without hurry: switch control (the game scans the pieces, the
     // columns and the buttons in turn and one key or tap chooses) with its scan time per item in
     // milliseconds (kScanMsMin..kScanMsMax); more time (every countdown three times as long, and
@@ -230,6 +232,7 @@ public:
         v("pendingRuns", pendingRuns);
         v("dailyPlayedDay", dailyPlayedDay);
         v("dailyScore", dailyScore);
+        v("dailyShare", dailyShare);
         v("switchControl", switchControl);
         v("scanMs", scanMs);
         v("moreTime", moreTime);

@@ -3,10 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "app_ui/AppScreens.h"
+#include "app_ui/AppTips.h"
 #include "app_ui/DailyLogic.h"
+#include "app_ui/DailyPopup.h"
+#include "board/GameField.h"
+#include "engine/Clipboard.h"
 #include "engine/DateTime.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
+#include "game_ui/MainUI.h"
 #include "record/GameDataManager.h"
+#include "services/time/TimeManager.h"
+#include "support/TapUi.h"
 
 using namespace servertest;
 
@@ -14,6 +25,35 @@ namespace {
 
 struct DailyTest : ServerFixture {
     GameData& Data() { return *GameDataManager::Instance()->data; }
+    std::vector<DailyStart> started;
+    void TearDown() override {
+        DailyPopup::startGame = nullptr;
+        GameServices::Reset();
+        engine::Clipboard::Clear();
+        AppTips::Clear();
+        ServerFixture::TearDown();
+    }
+    // The game scene, and the day's board opened with the main screen's daily button.
+    DailyPopup* OpenFromTheButton() {
+        GameLang::Set("English");
+        Data().tutorialStep = 7;
+        engine::SceneManager::LoadScene(1);
+        AppScreens::Wire();
+        DailyPopup::startGame = [this](const DailyStart& s) {
+            started.push_back(s);
+            return true;
+        };
+        driver->Seconds(1.5f);
+        EXPECT_TRUE(MainUI::inst && MainUI::inst->dailyBtn);
+        if (!MainUI::inst || !MainUI::inst->dailyBtn) return nullptr;
+        TapUi(*driver, MainUI::inst->dailyBtn.get());
+        auto all = engine::World::FindObjectsOfType<DailyPopup>();
+        return all.empty() ? nullptr : all.front();
+    }
+    engine::GameObject* Button(DailyPopup* p, const std::string& name) {
+        engine::Transform* t = p->transform()->Find("Panel/" + name);
+        return t ? t->gameObject() : nullptr;
+    }
 };
 
 TEST_F(DailyTest, WithoutAServerTheBoardOfTheLocalDayIsPlayedUnranked) {
@@ -31,6 +71,40 @@ TEST_F(DailyTest, WithoutAServerTheBoardOfTheLocalDayIsPlayedUnranked) {
     c = DailyLogic::Offline(Data(), now);
     EXPECT_TRUE(c.played);
     EXPECT_EQ(c.score, 420);
+}
+
+TEST_F(DailyTest, OfflineTheDailyButtonPlaysTodaysBoardUnrankedAndPastesAFriendsCode) {
+    DailyPopup* popup = OpenFromTheButton();
+    ASSERT_NE(popup, nullptr);
+    const DailyChoice today = DailyLogic::Offline(Data(), VektaFramework::TimeManager::Now());
+    EXPECT_EQ(popup->logic.choice.board, today.board);
+    EXPECT_EQ(popup->badge->text, GameLang::Translate("dailyUnranked"));
+    EXPECT_EQ(popup->playText->text, GameLang::Translate("dailyPractice"));
+    TapUi(*driver, Button(popup, "Play"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].board, today.board);
+    EXPECT_FALSE(started[0].ranked);
+    EXPECT_FALSE(started[0].friendsBoard);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());  // the game takes over
+
+    // A friend's share text in the clipboard: the board of its code, unranked.
+    popup = OpenFromTheButton();
+    ASSERT_NE(popup, nullptr);
+    engine::Clipboard::SetText("look at this\n" + runs::SeedCode(0x1234567ull, 2) + "\n");
+    TapUi(*driver, Button(popup, "Paste"));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_TRUE(started[1].friendsBoard);
+    EXPECT_FALSE(started[1].ranked);
+    EXPECT_EQ(started[1].board.seed, 0x1234567ull);
+    EXPECT_EQ(started[1].board.colorSet, 2);
+    // Nothing that holds a code: a tip, and no game.
+    popup = OpenFromTheButton();
+    ASSERT_NE(popup, nullptr);
+    engine::Clipboard::SetText("just words");
+    TapUi(*driver, Button(popup, "Paste"));
+    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(AppTips::History().back(), "dailyNoCode");
+    EXPECT_TRUE(popup->gameObject()->activeSelf());
 }
 
 TEST_F(DailyTest, TheServersAnswerNamesTheBoardAndWhetherTheRankedAttemptIsUsed) {
