@@ -21,7 +21,8 @@ void GxDataManager::Init() {
     GxHttpRequest::RequestGameConfig();
 }
 
-void GxDataManager::OnTokenRefused() {
+void GxDataManager::OnTokenRefused(const std::string& sentToken) {
+    if (sentToken != data->token) return;  // a newer token came since that request left
     data->token.clear();
     if (loginInFlight_ || quietLoginUsed_ || !GxHttpRequest::helper) return;
     quietLoginUsed_ = true;

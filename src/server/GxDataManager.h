@@ -49,10 +49,11 @@ public:
     // The device data changed: upload a new nickname or picture.
     void OnSetCustomData();
 
-    // A request was refused for want of a valid session token ("-401"): the token is dropped and
-    // the player logs in again, quietly, once a run (a server that refuses every token is not
-    // asked again and again). Nothing happens while a login is on its way.
-    void OnTokenRefused();
+    // A request that carried `sentToken` was refused for want of a valid session token ("-401"):
+    // the token is dropped and the player logs in again, quietly, once a run (a server that
+    // refuses every token is not asked again and again). A refusal of a request sent with an
+    // older token than the player's now changes nothing; nor does one while a login is on its way.
+    void OnTokenRefused(const std::string& sentToken);
     // A login answer (or its failure) has arrived.
     void LoginFinished() { loginInFlight_ = false; }
     // Whether the quiet login again has been used up in this run.

@@ -217,7 +217,10 @@ void GxServerManager::FinishExchange(const Json& request, const engine::HttpExch
             break;
         case Verdict::Failure:
             // The server no longer knows the player's token: drop it and log in again, quietly.
-            if (message == kTokenRefused) GxDataManager::Instance()->OnTokenRefused();
+            if (message == kTokenRefused) {
+                const Json* sent = json::Member(request, "token");
+                GxDataManager::Instance()->OnTokenRefused(sent && sent->is_string() ? sent->get<std::string>() : std::string());
+            }
             if (response) response->OnFailed(message);
             break;
         case Verdict::NoEnvelope: break;

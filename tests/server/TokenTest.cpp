@@ -116,12 +116,15 @@ TEST_F(TokenTest, ARefusedTokenIsDroppedAndThePlayerLogsInAgainOnce) {
     UseHelper();
     User().playerId = 5;
     User().token = "stale";
-    server->Script("updatePlayerData", {R"({"ec":1,"status":"-401"})", 200, 0, 3});
+    server->Script("updatePlayerData", {R"({"ec":1,"status":"-401"})"});
+    // The second refusal comes after the login again has brought a new token: it was a refusal
+    // of the old one, and the new one stays.
+    server->Script("updatePlayerData", {R"({"ec":1,"status":"-401"})", 200, 400});
+    server->Script("updatePlayerData", {R"({"ec":1,"status":"-401"})"});
     server->Script("login", {R"({"ec":0,"playerid":5,"token":"fresh"})", 200, 0, 0});
-    std::vector<std::string> failures;
     auto upload = [&] { GxHttpRequest::RequestUploadData("week", 90, true); };
     upload();
-    upload();  // both refused at about the same time: one login again
+    upload();  // both refused: one login again
     ASSERT_TRUE(Settle());
     EXPECT_EQ(RequestsOf("login").size(), 1u);
     EXPECT_FALSE(Body(RequestsOf("login")[0]).contains("token"));  // dropped before it
