@@ -307,6 +307,33 @@ struct GameServer::Impl {
         return a;
     }
 
+    // A rank upload: the player's valid token is its proof that the player exists. One value (what
+    // the game sends) is one statement; several are one transaction.
+    Json RankUpload(Store& st, const Json& req, int pid) {
+        auto rank = EmbeddedJson(req, "rankInfo");
+        if (!rank || !rank->is_object()) return Fail("-1");
+        std::vector<std::pair<std::string, int>> values;
+        for (auto it = rank->begin(); it != rank->end(); ++it) {
+            if (!it->is_number_integer()) return Fail("-1");
+            const auto v = it->get<std::int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX || it.key().size() > kMaxRankName) return Fail("-1");
+            values.emplace_back(it.key(), static_cast<int>(v));
+        }
+        if (options.checkTokens) {
+            if (!Authorised(st, req, pid)) return Fail(kUnauthorised);
+        } else if (!st.GetPlayer(pid)) {
+            return Fail("-2");
+        }
+        if (values.size() == 1) {
+            st.SetRankValue(pid, values[0].first, PeriodOf(values[0].first), values[0].second);
+        } else if (!values.empty()) {
+            db::Transaction tx(st.connection(), true);
+            for (const auto& [name, v] : values) st.SetRankValue(pid, name, PeriodOf(name), v);
+            tx.Commit();
+        }
+        return Ok();
+    }
+
     // The answer to an action that reads or changes a player.
     Json PlayerAnswer(Store& st, const std::string& action, const Json& req, int pid) {
         if (action == "login") return Login(st, req, pid);
@@ -317,6 +344,15 @@ struct GameServer::Impl {
         if (action == "weekRankWithdraw") {
             if (!Authorised(st, req, pid)) return Fail(kUnauthorised);
             return RankWithdraw(st, req, pid);
+        }
+
+        if (action == "updatePlayerData") {
+            // A video is counted in one statement, which also says whether the player exists.
+            if (auto ev = TextOf(req, "event")) {
+                if (*ev != "videonum") return Fail("-1");
+                return st.AddVideo(pid, options.videoCash) ? Ok() : Fail("-2");
+            }
+            if (req.contains("rankInfo")) return RankUpload(st, req, pid);
         }
 
         std::optional<Player> p = st.GetPlayer(pid);
@@ -355,23 +391,7 @@ struct GameServer::Impl {
             return a;
         }
         if (action == "updatePlayerData") {
-            if (auto ev = TextOf(req, "event")) {
-                if (*ev != "videonum") return Fail("-1");
-                st.AddVideo(p->id, options.videoCash);
-            } else if (auto rank = EmbeddedJson(req, "rankInfo")) {
-                if (!rank->is_object()) return Fail("-1");
-                if (!Authorised(st, req, p->id)) return Fail(kUnauthorised);
-                std::vector<std::pair<std::string, int>> values;
-                for (auto it = rank->begin(); it != rank->end(); ++it) {
-                    if (!it->is_number_integer()) return Fail("-1");
-                    const auto v = it->get<std::int64_t>();
-                    if (v < INT32_MIN || v > INT32_MAX || it.key().size() > kMaxRankName) return Fail("-1");
-                    values.emplace_back(it.key(), static_cast<int>(v));
-                }
-                db::Transaction tx(st.connection(), true);
-                for (const auto& [name, v] : values) st.SetRankValue(p->id, name, PeriodOf(name), v);
-                tx.Commit();
-            } else if (auto info = EmbeddedJson(req, "info")) {
+            if (auto info = EmbeddedJson(req, "info")) {
                 if (!info->is_object()) return Fail("-1");
                 // Only what the player may set; counters and cash are the server's.
                 std::optional<std::string> nickname, avatarurl;
@@ -515,8 +535,9 @@ struct GameServer::Impl {
         return a;
     }
 
-    std::string HandleBody(const std::string& body) {
-        Json req = Json::parse(body, nullptr, false);
+    std::string HandleBody(const std::string& body) { return HandleJson(Json::parse(body, nullptr, false)); }
+
+    std::string HandleJson(const Json& req) {
         if (req.is_discarded() || !req.is_object()) return Compact(Fail("-1"));
         auto action = TextOf(req, "action");
         if (!action) return Compact(Fail("-1"));
@@ -562,7 +583,7 @@ struct GameServer::Impl {
             Log(rec.action + " -> scripted answer");
             return {scripted->httpStatus, scripted->body, std::max(0, scripted->delayMs)};
         }
-        return {200, HandleBody(hreq.body)};
+        return {200, HandleJson(req)};
     }
 };
 

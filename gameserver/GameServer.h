@@ -25,8 +25,8 @@ struct Options {
     std::string path = "/game";  // the endpoint; POSTs to "/" are answered too
     bool verbose = false;        // one log line per request on standard output
     // Serving.
-    int threads = 8;             // threads answering requests
-    int dbPool = 8;              // database connections (one for an in-memory SQLite database)
+    int threads = 16;            // threads answering requests (a request's database work blocks its thread)
+    int dbPool = 16;             // database connections (one for an in-memory SQLite database)
     int dbWaitMs = 3000;         // a request waits this long for a free connection, then fails
     int backlog = 1024;          // connections waiting to be accepted
     int maxConnections = 10000;  // open at once

@@ -151,7 +151,7 @@ void Store::CountLogin(int id, const std::string& today, const std::string& yest
     c_.Run(kCountLogin, {I{id}, today, yesterday, db::Opt(version)});
 }
 
-void Store::AddVideo(int id, int cash) { c_.Run(kAddVideo, {I{id}, I{cash}}); }
+bool Store::AddVideo(int id, int cash) { return c_.Run(kAddVideo, {I{id}, I{cash}}).affected == 1; }
 
 void Store::UpdateProfile(int id, const std::optional<std::string>& nickname, const std::optional<std::string>& avatarurl,
                           std::optional<int> maxlevel) {

@@ -82,7 +82,7 @@ public:
     // Counts a login on `today` (a new day adds a login day; the day after the last one extends
     // the run of days) and stores the game's version when given.
     void CountLogin(int id, const std::string& today, const std::string& yesterday, std::optional<int> version);
-    void AddVideo(int id, int cash);
+    bool AddVideo(int id, int cash);  // false: no such player
     // Sets what the player may set: the name and picture when given, the level when higher.
     void UpdateProfile(int id, const std::optional<std::string>& nickname, const std::optional<std::string>& avatarurl,
                        std::optional<int> maxlevel);

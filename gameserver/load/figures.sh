@@ -14,8 +14,8 @@ PLAYERS=${PLAYERS:-10000}
 CONNECTIONS=${CONNECTIONS:-200}
 RUN_SECONDS=${RUN_SECONDS:-20}
 REQUESTS=${REQUESTS:-1000000}
-THREADS=${THREADS:-8}
-POOL=${POOL:-8}
+THREADS=${THREADS:-16}
+POOL=${POOL:-16}
 # The durable settings of a real server: fsync on.
 export PG_SETTINGS=${PG_SETTINGS:--c fsync=on -c shared_buffers=256MB}
 
