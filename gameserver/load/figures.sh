@@ -2,7 +2,8 @@
 # The load figures of gameserver/README.md: SQLite and PostgreSQL, one and two server processes,
 # 10,000 players over 200 connections, each run bounded in requests and seconds.
 #   gameserver/load/figures.sh [BUILD_DIR]      (default build/)
-# Settings by environment: PLAYERS, CONNECTIONS, RUN_SECONDS, REQUESTS, THREADS, POOL, PG_SETTINGS.
+# Settings by environment: PLAYERS, CONNECTIONS, RUN_SECONDS, REQUESTS, RATE (requests/s, 0: as fast as
+# answered), THREADS, POOL, PG_SETTINGS; ONLY=postgresql skips the SQLite runs.
 # Everything it starts (servers, a private PostgreSQL in a temporary folder) is stopped at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -14,8 +15,9 @@ PLAYERS=${PLAYERS:-10000}
 CONNECTIONS=${CONNECTIONS:-200}
 RUN_SECONDS=${RUN_SECONDS:-20}
 REQUESTS=${REQUESTS:-1000000}
-THREADS=${THREADS:-16}
-POOL=${POOL:-16}
+THREADS=${THREADS:-32}
+POOL=${POOL:-32}
+RATE=${RATE:-0}
 # The durable settings of a real server: fsync on.
 export PG_SETTINGS=${PG_SETTINGS:--c fsync=on -c shared_buffers=256MB}
 
@@ -51,7 +53,7 @@ run() {  # NAME DB PROCESSES
     urls+=(--url "http://127.0.0.1:$port/game")
   done
   echo "== $name: $n process(es), $PLAYERS players, $CONNECTIONS connections; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-  if ! "$load" "${urls[@]}" --players "$PLAYERS" --connections "$CONNECTIONS" --seconds "$RUN_SECONDS" --requests "$REQUESTS" --verify; then
+  if ! "$load" "${urls[@]}" --players "$PLAYERS" --connections "$CONNECTIONS" --seconds "$RUN_SECONDS" --requests "$REQUESTS" --rate "$RATE" --verify; then
     echo "figures: the $name run failed; its servers said:" >&2
     tail -n 20 "$work/$name"-*.log >&2
     exit 1
