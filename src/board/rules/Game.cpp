@@ -316,7 +316,9 @@ Error Game::Start(const GameSpec& spec, Events& out) {
 }
 
 void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& out) {
-    Event& started = Emit(out, EventKind::GameStarted);
+    // By its place, not a reference: the events below grow the list and may move it.
+    const size_t started = out.list.size();
+    Emit(out, EventKind::GameStarted);
     grid_.ForEach([&](BoardPos k, const Cell& c) {
         CellChange ch;
         ch.cell = c.id;
@@ -336,8 +338,8 @@ void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& 
     colourSet_ = colourSet >= 0 ? colourSet : random_.Range(0, kColourSets);
     Deal(out, kDealt);
     if (tutorialColours && tutorialStep_ <= 5) colourSet_ = kTutorialColourSet;
-    started.value = colourSet_;
-    started.step = tutorialStep_;
+    out.list[started].value = colourSet_;
+    out.list[started].step = tutorialStep_;
     StartLines(startLines, out);
 }
 
