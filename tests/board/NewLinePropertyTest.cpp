@@ -13,7 +13,7 @@ namespace {
 
 using C = ColorType;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TS_SANITIZE_BUILD)
 constexpr int kLines = 600;
 #else
 constexpr int kLines = 4000;

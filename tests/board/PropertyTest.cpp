@@ -13,7 +13,7 @@ namespace {
 
 // Sanitizer builds run about thirty times slower; they play a smaller share of the games so the
 // suite stays quick, the release build plays them all.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TS_SANITIZE_BUILD)
 constexpr int kGames = 400;
 #else
 constexpr int kGames = 2000;

@@ -16,7 +16,7 @@
 namespace {
 
 // The frame-by-frame game is slow, and much slower under the sanitizers: a sample of it.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TS_SANITIZE_BUILD)
 constexpr int kFramedGames = 40;
 #else
 constexpr int kFramedGames = 400;
@@ -64,7 +64,7 @@ TEST(RecordedGamesTest, TheRulesModelPlaysEveryRecordedGame) {
     const Record r = ReadRecord();
     BoardSim::Options opt;
     opt.throughModel = true;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TS_SANITIZE_BUILD)
     ExpectSameGames(r, 0, 1000, opt);
 #else
     ExpectSameGames(r, 0, static_cast<int>(r.hashes.size()), opt);

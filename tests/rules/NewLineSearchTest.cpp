@@ -16,7 +16,7 @@ namespace {
 using C = ColorType;
 
 // Sanitizer builds play a share of the boards (the release build all of them).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TS_SANITIZE_BUILD)
 constexpr int kBoards = 600;
 #else
 constexpr int kBoards = 10000;
