@@ -8,7 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "board/DailyBoard.h"
+#include "board/runs/DailyBoard.h"
 #include "record/ColorType.h"
 
 class GameData;

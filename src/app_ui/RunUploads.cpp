@@ -5,7 +5,7 @@
 #include <set>
 
 #include "app_ui/RankLogic.h"
-#include "board/RunVerdict.h"
+#include "board/runs/RunVerdict.h"
 #include "engine/Log.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "board/DailyBoard.h"
+#include "board/runs/DailyBoard.h"
 
 using namespace runs;
 

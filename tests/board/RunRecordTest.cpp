@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "board/RunRecord.h"
+#include "board/runs/RunRecord.h"
 
 using runs::ActionKind;
 using runs::RunRecord;

@@ -1,4 +1,4 @@
-#include "board/RunRecord.h"
+#include "board/runs/RunRecord.h"
 
 #include <algorithm>
 #include <array>

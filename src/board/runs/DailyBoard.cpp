@@ -1,4 +1,4 @@
-#include "board/DailyBoard.h"
+#include "board/runs/DailyBoard.h"
 
 #include <array>
 #include <cctype>
