@@ -17,13 +17,24 @@ add_custom_target(ts_web_fonts DEPENDS ${_fonts}/latin.ttf ${_fonts}/cjk.ttf)
 add_dependencies(tumblestack ts_web_fonts)
 
 file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+# The assets as the page ships them (tools/web/page_assets.py): sounds in IMA ADPCM, without the
+# pictures no screen draws.
+set(_page_assets ${CMAKE_BINARY_DIR}/page-assets)
+add_custom_command(
+  OUTPUT ${_page_assets}.stamp
+  COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/assets ${_page_assets}
+  COMMAND ${CMAKE_COMMAND} -E touch ${_page_assets}.stamp
+  DEPENDS ${_assets} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/tools/web/adpcm.py
+  COMMENT "The page's assets: sounds in IMA ADPCM")
+add_custom_target(ts_web_assets DEPENDS ${_page_assets}.stamp)
+add_dependencies(tumblestack ts_web_assets)
 set_target_properties(tumblestack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TS_WEB_OUT} SUFFIX ".js"
-                      LINK_DEPENDS "${_page}/pre.js;${_assets};${_fonts}/latin.ttf;${_fonts}/cjk.ttf")
+                      LINK_DEPENDS "${_page}/pre.js;${_page_assets}.stamp;${_fonts}/latin.ttf;${_fonts}/cjk.ttf")
 target_link_options(tumblestack PRIVATE
   -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','IDBFS']"
   "SHELL:--pre-js ${_page}/pre.js"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${_page_assets}@/assets"
   "SHELL:--preload-file ${_fonts}/latin.ttf@/fonts/latin.ttf"
   "SHELL:--preload-file ${_fonts}/cjk.ttf@/fonts/cjk.ttf")
 

@@ -16,6 +16,7 @@
 #include "engine/Screen.h"
 #include "engine/Storage.h"
 #include "engine/Transform.h"
+#include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popup/PopupManager.h"
@@ -157,6 +158,7 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
     using ojson = nlohmann::ordered_json;
     ojson out;
     out["screen"] = ojson::array({engine::Screen::width(), engine::Screen::height()});
+    out["music"] = {{"key", engine::Audio::currentMusic()}, {"playing", engine::Audio::musicPlaying()}};
     GameField* f = GameField::inst.get();
     if (GameDataManager::HasInstance() && GameDataManager::Instance()->data) {
         const GameData& d = *GameDataManager::Instance()->data;

@@ -28,6 +28,9 @@ struct MixerState {
     std::map<std::string, Mix_Chunk*> chunks;
     std::set<std::string> warned;
     Mix_Music* music = nullptr;
+    // Music the mixer's music reader cannot read (the page's IMA ADPCM files; SDL's WAV reader
+    // can) plays from memory on a channel kept for it, looped the same way.
+    Mix_Chunk* musicChunk = nullptr;
     std::string musicKey;
     bool musicLoop = true;
     float musicTrackVolume = 1, musicVolume = 1, soundVolume = 1;
@@ -41,6 +44,8 @@ MixerState& M() {
     static MixerState m;
     return m;
 }
+
+void DropMusicChunk();
 
 // Appends to the history while recording, dropping the oldest requests past the bound.
 void Record(AudioEvent e) {
@@ -62,15 +67,30 @@ void HookReset() {
         if (M().open) {
             Mix_HaltMusic();
             Mix_HaltChannel(-1);
+            DropMusicChunk();
         }
     });
 }
 
 int ToMix(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
+constexpr int kMusicChannel = 0;  // reserved while music plays from memory
+
 void ApplyMusicVolume() {
     if (!M().open) return;
-    Mix_VolumeMusic(M().musicMute ? 0 : ToMix(M().musicVolume * M().musicTrackVolume));
+    const int v = M().musicMute ? 0 : ToMix(M().musicVolume * M().musicTrackVolume);
+    Mix_VolumeMusic(v);
+    if (M().musicChunk) Mix_Volume(kMusicChannel, v);
+}
+
+// Stops the music that plays from memory and lets its channel go.
+void DropMusicChunk() {
+    auto& m = M();
+    if (!m.musicChunk) return;
+    Mix_HaltChannel(kMusicChannel);
+    Mix_FreeChunk(m.musicChunk);
+    m.musicChunk = nullptr;
+    Mix_ReserveChannels(0);
 }
 
 // The sound at `path` in the mixer's format, in a buffer of exactly its size. (Mix_LoadWAV keeps
@@ -249,6 +269,7 @@ void Audio::Shutdown() {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         if (m.music) Mix_FreeMusic(m.music);
+        DropMusicChunk();
         for (auto& [k, c] : m.chunks)
             if (c) Mix_FreeChunk(c);
         Mix_CloseAudio();
@@ -293,10 +314,19 @@ void Audio::PlayMusic(const std::string& key, bool loop, float volume) {
     Mix_HaltMusic();
     if (m.music) Mix_FreeMusic(m.music);
     m.music = nullptr;
+    DropMusicChunk();
     if (!clip->hasData()) return;
     m.music = Mix_LoadMUS(clip->path_.c_str());
     if (!m.music) {
-        Log::Warning("audio: cannot decode music " + clip->path_ + ": " + Mix_GetError());
+        const std::string why = Mix_GetError();
+        m.musicChunk = DecodeForMixer(clip->path_);
+        if (!m.musicChunk) {
+            Log::Warning("audio: cannot decode music " + clip->path_ + ": " + why);
+            return;
+        }
+        Mix_ReserveChannels(1);
+        ApplyMusicVolume();
+        Mix_PlayChannel(kMusicChannel, m.musicChunk, loop ? -1 : 0);
         return;
     }
     ApplyMusicVolume();
@@ -309,10 +339,17 @@ void Audio::StopMusic() {
     if (m.musicKey.empty()) return;
     Record({AudioEvent::Kind::StopMusic, m.musicKey, 0, m.musicMute, false, Time::frameCount()});
     m.musicKey.clear();
-    if (m.open) Mix_HaltMusic();
+    if (m.open) {
+        Mix_HaltMusic();
+        DropMusicChunk();
+    }
 }
 
 const std::string& Audio::currentMusic() { return M().musicKey; }
+bool Audio::musicPlaying() {
+    if (!M().open) return false;
+    return Mix_PlayingMusic() != 0 || (M().musicChunk && Mix_Playing(kMusicChannel) != 0);
+}
 
 void Audio::SetMusicVolume(float v) {
     HookReset();
@@ -336,8 +373,11 @@ float Audio::soundVolume() { return M().soundVolume; }
 void Audio::SetSoundMute(bool mute) {
     HookReset();
     M().soundMute = mute;
-    // Effects already sounding fall silent with the switch.
-    if (mute && M().open) Mix_Volume(-1, 0);
+    // Effects already sounding fall silent with the switch (the music keeps its own volume).
+    if (mute && M().open) {
+        Mix_Volume(-1, 0);
+        ApplyMusicVolume();
+    }
 }
 
 void Audio::SetMute(bool mute) {

@@ -71,6 +71,8 @@ public:
     static void PlayMusic(const std::string& key, bool loop = true, float volume = 1.0f);
     static void StopMusic();
     static const std::string& currentMusic();
+    // Whether the mixer is playing music now (from its music reader or from memory).
+    static bool musicPlaying();
     static void SetMusicVolume(float volume);
     static float musicVolume();
     static void SetMusicMute(bool mute);

@@ -147,6 +147,10 @@ test('audio starts at the first touch with a buffer as long as the desktop\'s', 
     await page.tap(await page.toCss([s.screen[0] / 2, s.screen[1] / 2]));
     const a = await page.waitFor("(() => { const c = Module.SDL2 && Module.SDL2.audioContext, n = Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode; return c && n && c.state === 'running' ? { rate: c.sampleRate, frames: n.bufferSize } : null; })()", 'the audio running');
     const ms = a.frames / a.rate * 1000;
+    // The page's sounds are IMA ADPCM files: the music (which the mixer's music reader cannot
+    // read in that form) plays from memory, looped.
+    const music = (await page.state()).music;
+    check(music.key && music.playing, 'the music plays: ' + JSON.stringify(music));
     check(ms >= 20, `the audio buffer lasts ${ms.toFixed(1)} ms (${a.frames} frames at ${a.rate} Hz)`);
   });
 });
