@@ -27,16 +27,26 @@ constexpr float kFixedStep = 0.02f;
 constexpr float kMaxDelta = 1.0f / 3.0f;
 
 void RunHooks(FramePhase phase) {
-    // Copy ids first: a hook may add or remove hooks.
-    std::vector<int> ids;
-    for (auto& h : W().hooks)
-        if (h.phase == phase) ids.push_back(h.id);
-    for (int id : ids) {
-        auto it = std::find_if(W().hooks.begin(), W().hooks.end(), [id](const detail::Hook& h) { return h.id == id; });
-        if (it != W().hooks.end()) {
-            auto fn = it->fn;
-            fn();
+    // The hooks are kept in the order of their ids. A hook may add or remove hooks: one added
+    // now waits for the next run of its phase, one removed before its turn does not run.
+    auto& hooks = W().hooks;
+    const int last = W().nextHook - 1;
+    int after = 0;  // the id of the hook that ran last
+    for (size_t i = 0; i < hooks.size() && hooks[i].id <= last;) {
+        if (hooks[i].phase != phase) {
+            ++i;
+            continue;
         }
+        after = hooks[i].id;
+        auto fn = hooks[i].fn;  // the hook may remove itself
+        fn();
+        // Where the walk goes on: after the hook that ran, wherever it now is.
+        if (i < hooks.size() && hooks[i].id == after)
+            ++i;
+        else
+            i = static_cast<size_t>(
+                std::upper_bound(hooks.begin(), hooks.end(), after, [](int id, const detail::Hook& h) { return id < h.id; }) -
+                hooks.begin());
     }
 }
 
@@ -112,6 +122,16 @@ void ProcessDestroys() {
     if (w.objectsDirty) {
         std::erase_if(w.objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
         detail::ObjectsChanged();
+        // The hook lists and the searches' member lists taken from the current component list
+        // lose their dead entries (which stay alive until the erase below) instead of being taken
+        // again from every component: a frame that destroys an object changed nothing else.
+        const auto dead = [](const Component* c) { return !c->IsAlive(); };
+        for (int slot = 0; slot < 3; ++slot) {
+            if (w.hookListsVersion[slot] != w.componentsVersion) continue;
+            std::erase_if(w.hookLists[slot], dead);
+            w.hookListsVersion[slot] = w.componentsVersion + 1;
+        }
+        for (detail::SearchCache* cache : detail::SearchCaches()) cache->Pruned(w.componentsVersion);
         std::erase_if(w.components, [](const std::shared_ptr<Component>& c) { return !c->IsAlive(); });
         ++w.componentsVersion;
         std::erase_if(w.coroutines, [](const std::unique_ptr<CoState>& s) { return s->finished || s->stopped; });
@@ -268,6 +288,11 @@ namespace {
 std::uint64_t g_objectsVersion = 1;  // answers start at 0: none is taken before the first search
 }
 std::uint64_t detail::ObjectsVersion() { return g_objectsVersion; }
+std::uint64_t detail::ComponentsVersion() { return W().componentsVersion; }
+std::vector<detail::SearchCache*>& detail::SearchCaches() {
+    thread_local std::vector<SearchCache*> caches;
+    return caches;
+}
 void detail::ObjectsChanged() { ++g_objectsVersion; }
 
 std::vector<GameObject*> World::AllObjects() {
@@ -294,13 +319,14 @@ void World::Register(std::shared_ptr<GameObject> go) {
 void World::RegisterComponent(std::shared_ptr<Component> c) {
     auto& w = W();
     // A new component comes last in creation order: the hook lists taken from the current list
-    // only need it added at their end.
+    // only need it added at their end, the searches' member lists at its object's place.
     for (int slot = 0; slot < 3; ++slot) {
         if (w.hookListsVersion[slot] != w.componentsVersion) continue;
         if (A::Hooks(c.get()) & (slot == 0 ? kHookUpdate : slot == 1 ? kHookLateUpdate : kHookFixedUpdate))
             w.hookLists[slot].push_back(c.get());
         w.hookListsVersion[slot] = w.componentsVersion + 1;
     }
+    for (detail::SearchCache* cache : detail::SearchCaches()) cache->Added(c.get(), w.componentsVersion);
     w.components.push_back(std::move(c));
     ++w.componentsVersion;
     detail::ObjectsChanged();
@@ -348,7 +374,10 @@ void Object::Destroy(Object* obj, float delaySeconds) {
 // ---- Time ----
 
 float Time::time() { return static_cast<float>(W().time); }
-float Time::deltaTime() { return W().inFixed ? kFixedStep * (W().timeScale > 0 ? 1.0f : 0.0f) : W().deltaTime; }
+float Time::deltaTime() {
+    const auto& w = W();
+    return w.inFixed ? kFixedStep * (w.timeScale > 0 ? 1.0f : 0.0f) : w.deltaTime;
+}
 float Time::unscaledTime() { return static_cast<float>(W().unscaledTime); }
 float Time::unscaledDeltaTime() { return W().unscaledDeltaTime; }
 float Time::realtimeSinceStartup() { return static_cast<float>(W().unscaledTime); }

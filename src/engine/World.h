@@ -21,6 +21,24 @@ const std::vector<std::shared_ptr<GameObject>>& ObjectList();
 // destroyed, an object shown, hidden or moved to another scene.
 std::uint64_t ObjectsVersion();
 void ObjectsChanged();
+// Changes whenever a component is made or the dead ones leave the world's list.
+std::uint64_t ComponentsVersion();
+
+// The members of a class's scene search (World::FindObjectsOfType): every live component of the
+// world that is a T, shown or not, in the world's order (objects by creation, then their
+// components). The world tells each search of this thread about a new component and about the
+// dead ones leaving, so a search is taken again from the whole world only when it missed a change
+// (another thread's world, a reset).
+class SearchCache {
+public:
+    // `version`: the world's ComponentsVersion() before the change.
+    virtual void Added(Component* c, std::uint64_t version) = 0;
+    virtual void Pruned(std::uint64_t version) = 0;
+
+protected:
+    ~SearchCache() = default;
+};
+std::vector<SearchCache*>& SearchCaches();
 }  // namespace detail
 
 enum class FramePhase {
@@ -105,25 +123,65 @@ public:
 
 private:
     // The answer of the last search for T, kept until the objects change (the frame searches for
-    // its cameras, canvases, renderers and popups many times, mostly over an unchanged scene).
+    // its cameras, canvases, renderers, colliders and popups many times, mostly over an unchanged
+    // scene). An answer is made from the search's members (a handful of cameras or colliders),
+    // not from every object of the world.
+    template <class T>
+    class Search final : public detail::SearchCache {
+    public:
+        Search() { detail::SearchCaches().push_back(this); }
+        ~Search() { std::erase(detail::SearchCaches(), static_cast<detail::SearchCache*>(this)); }
+
+        const std::vector<T*>& Answer() {
+            const std::uint64_t now = detail::ObjectsVersion();
+            if (answerVersion_ == now) return found_;
+            if (membersVersion_ != detail::ComponentsVersion()) TakeMembers();
+            found_.clear();
+            for (T* t : members_) {
+                const GameObject* go = t->gameObject();
+                if (t->IsAlive() && go && go->IsAlive() && go->activeInHierarchy() && go->scene() != kAssetScene)
+                    found_.push_back(t);
+            }
+            answerVersion_ = now;
+            return found_;
+        }
+
+        void Added(Component* c, std::uint64_t version) override {
+            if (membersVersion_ != version) return;  // taken again at the next search anyway
+            membersVersion_ = version + 1;
+            T* t = ComponentAs<T>(c);
+            if (!t || !c->gameObject()) return;
+            // After every member of an older or the same object: the object's components in order.
+            const int id = c->gameObject()->GetInstanceID();
+            auto at = members_.end();
+            while (at != members_.begin() && (*(at - 1))->gameObject()->GetInstanceID() > id) --at;
+            members_.insert(at, t);
+        }
+        void Pruned(std::uint64_t version) override {
+            if (membersVersion_ != version) return;
+            std::erase_if(members_, [](const T* t) { return !t->IsAlive(); });
+            membersVersion_ = version + 1;
+        }
+
+    private:
+        void TakeMembers() {
+            members_.clear();
+            for (auto& go : detail::ObjectList())
+                if (go->IsAlive())
+                    for (auto& c : go->components())
+                        if (c->IsAlive())
+                            if (auto* t = ComponentAs<T>(c.get())) members_.push_back(t);
+            membersVersion_ = detail::ComponentsVersion();
+        }
+
+        std::vector<T*> members_, found_;
+        std::uint64_t membersVersion_ = 0, answerVersion_ = 0;
+    };
+
     template <class T>
     static const std::vector<T*>& Found() {
-        struct Answer {
-            std::uint64_t version = 0;
-            std::vector<T*> found;
-        };
-        thread_local Answer answer;
-        const std::uint64_t now = detail::ObjectsVersion();
-        if (answer.version == now) return answer.found;
-        answer.found.clear();
-        // The objects and their components are looked at in place.
-        for (auto& go : detail::ObjectList())
-            if (go->IsAlive() && go->scene() != kAssetScene && go->activeInHierarchy())
-                for (auto& c : go->components())
-                    if (c->IsAlive())
-                        if (auto* t = ComponentAs<T>(c.get())) answer.found.push_back(t);
-        answer.version = now;
-        return answer.found;
+        thread_local Search<T> search;
+        return search.Answer();
     }
 };
 

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -159,6 +160,71 @@ TEST(ComponentLookupTest, SearchesSeeEveryChangeAtOnce) {
     EXPECT_EQ(found(), (std::vector<LookupBase*>{c}));
     World::Reset();
     EXPECT_TRUE(found().empty());
+}
+
+// A component that notes each of its updates.
+struct LookupTicker : LookupBase {
+    inline static std::vector<const LookupTicker*> ticked;
+    void Update() override { ticked.push_back(this); }
+};
+
+// The searches and the update pass keep their lists across changes instead of walking the world
+// again: whatever is made, shown, hidden, moved or destroyed, and in whatever order, a search
+// finds what a walk over every object finds, in the same order, and each frame updates exactly
+// the live tickers of shown objects.
+TEST(ComponentLookupTest, KeptListsMatchAWalkOverTheWholeWorld) {
+    Driver driver;
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    std::vector<GameObject*> objects;
+    auto walk = [] {
+        std::vector<LookupBase*> out;
+        for (GameObject* go : World::AllObjects())
+            if (go->activeInHierarchy())
+                for (LookupBase* c : go->GetComponents<LookupBase>()) out.push_back(c);
+        return out;
+    };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::erase_if(objects, [](GameObject* go) { return !Exists(go); });
+        GameObject* some = objects.empty() ? nullptr : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
+        switch (pick(8)) {
+            case 0:
+            case 1: objects.push_back(GameObject::Create("o", some && pick(2) ? some->transform() : nullptr)); break;
+            case 2:
+                if (some) some->AddComponent<LookupTicker>();  // also on objects made long ago
+                break;
+            case 3:
+                if (some) pick(2) ? (void)some->AddComponent<LookupDerived>() : (void)some->AddComponent<LookupOther>();
+                break;
+            case 4:
+                if (some) some->SetActive(!some->activeSelf());
+                break;
+            case 5:
+                if (some) {
+                    if (auto* c = some->GetComponent<LookupBase>()) pick(2) ? Object::Destroy(c) : Object::DestroyImmediate(c);
+                }
+                break;
+            case 6:
+                if (some) pick(3) == 0 ? Object::DestroyImmediate(some) : Object::Destroy(some);
+                break;
+            case 7: {
+                // A frame: one update of every ticker on a shown object (a new one starts first).
+                std::set<const LookupTicker*> due;
+                for (GameObject* go : World::AllObjects())
+                    if (go->activeInHierarchy())
+                        for (LookupTicker* t : go->GetComponents<LookupTicker>()) due.insert(t);
+                LookupTicker::ticked.clear();
+                driver.Frame();
+                EXPECT_EQ(std::set<const LookupTicker*>(LookupTicker::ticked.begin(), LookupTicker::ticked.end()), due);
+                EXPECT_EQ(LookupTicker::ticked.size(), due.size()) << "a ticker updated twice";
+                break;
+            }
+        }
+        ASSERT_EQ(World::FindObjectsOfType<LookupBase>(), walk());
+    }
+    World::Reset();
+    EXPECT_TRUE(World::FindObjectsOfType<LookupBase>().empty());
 }
 
 TEST(PointerTest, PressDragAndReleaseReachTheColliderUnderThePointer) {
