@@ -176,7 +176,7 @@ TEST(ComponentLookupTest, KeptListsMatchAWalkOverTheWholeWorld) {
     Driver driver;
     std::mt19937 rng(7);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    std::vector<GameObject*> objects;
+    std::vector<Ptr<GameObject>> objects;  // null once destroyed (a raw pointer would dangle)
     auto walk = [] {
         std::vector<LookupBase*> out;
         for (GameObject* go : World::AllObjects())
@@ -186,8 +186,8 @@ TEST(ComponentLookupTest, KeptListsMatchAWalkOverTheWholeWorld) {
     };
     for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
-        std::erase_if(objects, [](GameObject* go) { return !Exists(go); });
-        GameObject* some = objects.empty() ? nullptr : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))];
+        std::erase_if(objects, [](const Ptr<GameObject>& go) { return !go; });
+        GameObject* some = objects.empty() ? nullptr : objects[static_cast<size_t>(pick(static_cast<int>(objects.size())))].get();
         switch (pick(8)) {
             case 0:
             case 1: objects.push_back(GameObject::Create("o", some && pick(2) ? some->transform() : nullptr)); break;
