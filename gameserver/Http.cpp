@@ -168,7 +168,8 @@ private:
     void Write() {
         stream_.expires_after(std::chrono::milliseconds(server_.options.writeTimeoutMs));
         http::async_write(stream_, res_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec || !self->res_.keep_alive()) return self->Close();
+            if (ec) return self->Close();
+            if (!self->res_.keep_alive()) return self->Linger();
             self->Read();
         });
     }
@@ -179,11 +180,28 @@ private:
         stream_.socket().close(ec);
     }
 
+    // After a last answer: stop sending and read what the client still sends (the rest of an
+    // oversized body) for a moment before closing, so that closing with unread bytes does not
+    // reset the connection before the client has read the answer.
+    void Linger() {
+        beast::error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.expires_after(std::chrono::seconds(1));
+        Drain();
+    }
+    void Drain() {
+        stream_.async_read_some(net::buffer(drain_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+            if (ec) return self->Close();
+            self->Drain();
+        });
+    }
+
     beast::tcp_stream stream_;
     beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> res_;
     net::steady_timer delay_;
+    std::array<char, 4096> drain_{};
     HttpServer::Impl& server_;
     std::string remote_;
 };

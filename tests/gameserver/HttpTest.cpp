@@ -85,8 +85,10 @@ TEST(GameServerHttp, OversizedMalformedAndMisdirectedRequestsGetTheProtocolsFail
         std::string request;
         const char* httpStatus;
     };
-    const std::string big(5000, 'x');
+    const std::string big(5000, 'x'), huge(2 << 20, 'x');
     const Case cases[] = {
+        // Sent whole before the answer is read: the answer still arrives.
+        {"POST /game HTTP/1.1\r\nContent-Length: " + std::to_string(huge.size()) + "\r\n\r\n" + huge, " 413 "},
         {"POST /game HTTP/1.1\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n" + big, " 413 "},
         {"POST /game HTTP/1.1\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n1388\r\n" + big + "\r\n0\r\n\r\n",
          " 413 "},
