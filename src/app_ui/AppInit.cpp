@@ -3,7 +3,11 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 
+#include "engine/SceneManager.h"
+#include "framework/popup/PopupManager.h"
+#include "framework/popup/PopupRegistry.h"
 #include "platform/AdManager.h"
+#include "platform/AdMask.h"
 #include "platform/PlatformManager.h"
 #include "platform/TrackManager.h"
 #include "record/GameDataManager.h"
@@ -19,8 +23,19 @@ std::vector<std::string>& Started() {
 const std::vector<std::string>& AppInit::initialised() { return Started(); }
 
 std::function<void()>& AppInit::backPressedHandler() {
-    static std::function<void()> handler = [] { VektaFramework::PlatformManager::Instance()->OnBackPressed(); };
+    static std::function<void()> handler = &AppInit::BackKey;
     return handler;
+}
+
+void AppInit::BackKey() {
+    if (VektaFramework::AdMask::isMasking) return;
+    if (VektaFramework::PopupManager::HasInstance())
+        if (auto* top = VektaFramework::PopupManager::Instance()->TopDialog()) {
+            top->OnBackKey();
+            return;
+        }
+    // Android players expect the back key to leave the game; it asks first (the game is saved).
+    if (engine::SceneManager::GetActiveScene().name == "Game") VektaFramework::PopupRegistry::Open("QuitConfirmPopup");
 }
 
 void AppInit::InitApp() {
@@ -40,8 +55,8 @@ void AppInit::InitApp() {
     started.push_back("GameDataManager");
 }
 
-void AppInit::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+void AppInit::LateUpdate() {
+    if (engine::Input::UseKeyDown(engine::KeyCode::Escape)) {
         if (auto& h = backPressedHandler()) h();
     }
 }

@@ -17,8 +17,13 @@ public:
     static const std::vector<std::string>& initialised();
 
     void Init() override {}
-    void Update() override;
+    // After every other update (a held piece takes the back key first, to be put back).
+    void LateUpdate() override;
 
-    // Called when the back key went down; the platform manager's handler by default.
+    // Called when the back key (Escape on the desktop) went down and nothing else took it;
+    // BackKey() by default.
     static std::function<void()>& backPressedHandler();
+    // The back key: an advert on screen keeps it; else the popup on top gets it (most close);
+    // else, on the game screen, the player is asked before the game quits.
+    static void BackKey();
 };

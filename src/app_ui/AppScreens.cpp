@@ -137,6 +137,7 @@ const std::vector<std::pair<std::string, VektaFramework::PopupRegistry::Opener>>
         {"DeleteUserDataPopup", &ShowPlain<DeleteUserDataPopup>},
         {"RestartConfirmPopup", &ShowPlain<RestartConfirmPopup>},
         {"DailyPopup", &ShowPlain<DailyPopup>},
+        {"QuitConfirmPopup", &ShowPlain<QuitConfirmPopup>},
         {"Tips", [](std::function<void()>) { return Tips::Show(0) != nullptr; }},
     };
     return popups;

@@ -35,6 +35,7 @@ void AppUiLayer::Register() {
     engine::Prefabs::RegisterUI("DeleteUserDataPopup", &DeleteUserDataPopup::BuildTemplate);
     engine::Prefabs::RegisterUI("RestartConfirmPopup", &RestartConfirmPopup::BuildTemplate);
     engine::Prefabs::RegisterUI("DailyPopup", &DailyPopup::BuildTemplate);
+    engine::Prefabs::RegisterUI("QuitConfirmPopup", &QuitConfirmPopup::BuildTemplate);
     RegisterLoginScene();
     // The app screens join each game scene that loads; a world reset forgets the scene's
     // listeners, so they join again.

@@ -3,6 +3,7 @@
 #include "app_ui/AppUi.h"
 #include "app_ui/PopupRules.h"
 #include "app_ui/SettingRules.h"
+#include "engine/Application.h"
 #include "game_ui/Lang.h"
 #include "game_ui/Ui.h"
 
@@ -163,6 +164,23 @@ void DeleteUserDataPopup::OnDeleteClick() {
 }
 
 // ---- RestartConfirmPopup ----
+
+void QuitConfirmPopup::BuildTemplate(GameObject* root) {
+    auto* p = root->AddComponent<QuitConfirmPopup>();
+    RectTransform* panel = AppUi::Dialog(root, {620, 520}, T("quit"));
+    auto* text = Ui::FittedLabel("Text", panel, T("quitConfirm"), 30, {0.5f, 0.5f}, {0, 30}, {520, 140}, Ui::kInk,
+                                 TextAnchor::MiddleCenter, false);
+    text->resizeTextForBestFit = true;
+    LabelButton("Quit", panel, "btn_orange", {-140, 80}, {240, 96}, T("quit"), [p] { p->OnQuitClick(); });
+    LabelButton("Cancel", panel, "btn_grey", {140, 80}, {240, 96}, T("cancel"), [p] { p->ClickClose(); });
+    AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
+}
+
+void QuitConfirmPopup::OnQuitClick() {
+    Close();
+    // The normal quit path: the records are saved, the game resumes at the next start.
+    engine::Application::Quit();
+}
 
 void RestartConfirmPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<RestartConfirmPopup>();

@@ -62,6 +62,14 @@ public:
 };
 
 // Asks before the settings' restart throws the game in progress away.
+// Asked when the back key is pressed on the game screen: quit (the game is saved and resumes) or
+// stay.
+class QuitConfirmPopup : public VektaFramework::PopupBase {
+public:
+    void OnQuitClick();
+    static void BuildTemplate(engine::GameObject* root);
+};
+
 class RestartConfirmPopup : public VektaFramework::PopupBase {
 public:
     // Ends this game and starts a new one, then closes.

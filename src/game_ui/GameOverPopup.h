@@ -35,6 +35,8 @@ public:
     void Init();
     void OnRestartClick();
     void OnNoAdClick();
+    // The back key does not start the next game: the tally stays until "Play again".
+    void OnBackKey() override {}
     // The grade letter of the board's game; plays its sound.
     std::string GradeLv();
     engine::Co NumAdd(engine::Ptr<engine::Text> txt, float startValue, float targetValue, float maxDuration, float interval);

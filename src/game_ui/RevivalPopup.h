@@ -36,6 +36,8 @@ public:
     void OnRestartClick();
     void VideoRestart();
     void OnCancelClick();
+    // The back key neither revives nor gives up: the offer stays with its countdown.
+    void OnBackKey() override {}
     // Stops the countdown, or starts it again where it stopped.
     void OnStopClockClick();
 

@@ -3,6 +3,7 @@
 // gives the screens built after it.
 #include "EconomyFixture.h"
 
+#include "app_ui/AppInit.h"
 #include "app_ui/AppUi.h"
 #include "app_ui/RewardPopup.h"
 #include "app_ui/SettingPopup.h"
@@ -20,8 +21,10 @@
 #include "game_ui/DemoPlayer.h"
 #include "game_ui/GameOverPopup.h"
 #include "game_ui/GameServices.h"
+#include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
+#include "game_ui/PiecePicker.h"
 #include "game_ui/RevivalPopup.h"
 #include "record/GameSetting.h"
 #include "support/TapUi.h"
@@ -188,6 +191,79 @@ TEST_F(GameScreensTest, AShopLeftEarlyResumesTheCountdownWhereItStopped) {
 
 INSTANTIATE_TEST_SUITE_P(Shops, RevivalShopTest, ::testing::Bool(),
                          [](const auto& p) { return p.param ? "Shop" : "FreeDiamonds"; });
+
+// The back key (Escape on the desktop): it puts a held piece back, closes the popup on top (one
+// at a time), leaves the revival offer to the player, and on the game screen asks before the
+// game quits.
+TEST_F(GameScreensTest, TheBackKeyClosesTheTopPopupAndAsksBeforeQuitting) {
+    AppInit::Instance();  // the back key's reader, as the launch scene starts it
+    GameField* f = StartGame();
+    ASSERT_TRUE(f);
+    d.Seconds(2.0f);
+    auto back = [this] {
+        d.Key(engine::KeyCode::Escape);
+        d.Seconds(0.5f);  // closing animations
+    };
+    // The game screen: the question, and the back key answers "stay".
+    back();
+    ASSERT_TRUE(ShownPopup<QuitConfirmPopup>());
+    back();
+    EXPECT_FALSE(ShownPopup<QuitConfirmPopup>());
+    EXPECT_FALSE(engine::World::quitRequested());
+
+    // The shop opened from the counter.
+    TapUi(d, MainUI::inst->diamondContent);
+    ASSERT_TRUE(ShownPopup<ShopPopup>());
+    back();
+    EXPECT_FALSE(ShownPopup<ShopPopup>());
+    EXPECT_FALSE(ShownPopup<QuitConfirmPopup>());
+
+    // Two popups: one press closes the top one only.
+    TapUi(d, MainUI::inst->settingBtn_EN);
+    auto* settings = ShownPopup<SettingPopup>();
+    ASSERT_TRUE(settings);
+    TapUi(d, AppUi::Child(settings->gameObject(), "Panel/Guide"));
+    ASSERT_TRUE(ShownPopup<GuideAnimationPopup>());
+    back();
+    EXPECT_FALSE(ShownPopup<GuideAnimationPopup>());
+    EXPECT_TRUE(ShownPopup<SettingPopup>());
+    back();
+    EXPECT_FALSE(ShownPopup<SettingPopup>());
+
+    // A piece picked with its key goes back to its slot first.
+    ASSERT_TRUE(PiecePicker::inst);
+    d.Key(engine::KeyCode::Alpha1);
+    d.Frame();
+    ASSERT_TRUE(PiecePicker::inst->held());
+    back();
+    EXPECT_FALSE(PiecePicker::inst->held());
+    EXPECT_FALSE(ShownPopup<QuitConfirmPopup>());
+
+    // The revival offer stays with its countdown.
+    f->GameLost();
+    d.Frame();
+    auto* revival = ShownPopup<RevivalPopup>();
+    ASSERT_TRUE(revival);
+    back();
+    EXPECT_EQ(ShownPopup<RevivalPopup>(), revival);
+    EXPECT_FALSE(ShownPopup<QuitConfirmPopup>());
+    TapUi(d, revival->btnDiamondRestart);  // too few diamonds: the shop; back closes it
+    back();
+    TapUi(d, AppUi::Child(revival->gameObject(), "panel/btnNoThanks"));
+    d.Seconds(6.0f);
+    ASSERT_TRUE(ShownPopup<GameOverPopup>());
+    back();
+    EXPECT_TRUE(ShownPopup<GameOverPopup>()) << "the tally waits for Play again";
+    TapUi(d, ShownPopup<GameOverPopup>()->btnStart);
+    d.Seconds(1.0f);
+
+    // Quit, confirmed.
+    back();
+    auto* quit = ShownPopup<QuitConfirmPopup>();
+    ASSERT_TRUE(quit);
+    TapUi(d, AppUi::Child(quit->gameObject(), "Panel/Quit"));
+    EXPECT_TRUE(engine::World::quitRequested());
+}
 
 // However a game ends (the tally and its restart button, or the settings' restart), its score
 // reaches the week's best and the rankings once; a restart the player cancels ends nothing.

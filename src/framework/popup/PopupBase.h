@@ -28,6 +28,10 @@ public:
     // Bound to close buttons.
     void ClickClose();
     void SetCloseListener(std::function<void()> listener);
+    // The back key (Escape on the desktop) with this popup on top: closes it as its close button
+    // does. A popup that waits for a decision of its own (the revival offer, the tally) overrides
+    // it to keep the key from deciding for the player.
+    virtual void OnBackKey() { ClickClose(); }
 
 protected:
     // Hides the popup, after its close animation when it has one, then calls OnClose; overrides

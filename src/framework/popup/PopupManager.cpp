@@ -80,6 +80,20 @@ bool PopupManager::IsShowing() const {
     return false;
 }
 
+PopupBase* PopupManager::TopDialog() const {
+    PopupBase* top = nullptr;
+    int topIndex = -1;
+    for (auto& [name, p] : _dialogPool) {
+        if (!p || !p->gameObject()->activeInHierarchy() || name == "ClickEffect" || name == "Tips") continue;
+        const int index = p->transform()->GetSiblingIndex();
+        if (index > topIndex) {
+            top = p.get();
+            topIndex = index;
+        }
+    }
+    return top;
+}
+
 void PopupManager::HideAllDialog() {
     for (auto& [name, p] : _dialogPool)
         if (p) p->gameObject()->SetActive(false);

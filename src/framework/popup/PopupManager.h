@@ -32,6 +32,8 @@ public:
     T* Show();
     // True when a pooled popup other than "ClickEffect" and "Tips" is showing.
     bool IsShowing() const;
+    // The showing pooled popup drawn on top of the others ("ClickEffect" and "Tips" aside), or none.
+    PopupBase* TopDialog() const;
     // Hides every pooled popup at once (no close animation, no close notification).
     void HideAllDialog();
     // Closes every showing pooled popup whose object is named `dialogName`.
