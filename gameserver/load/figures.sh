@@ -22,7 +22,6 @@ RATE=${RATE:-0}
 export PG_SETTINGS=${PG_SETTINGS:--c fsync=on -c shared_buffers=256MB}
 
 work=$(mktemp -d /tmp/ts-figures-XXXXXX)
-chmod 711 "$work"  # the private PostgreSQL runs as another user when this runs as root
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

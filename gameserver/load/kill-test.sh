@@ -20,7 +20,6 @@ RATE=${RATE:-0}  # requests per second (0: as fast as the servers answer)
 step=$((RUN_SECONDS / 6))
 
 work=$(mktemp -d /tmp/ts-kill-XXXXXX)
-chmod 711 "$work"  # the private PostgreSQL runs as another user when this runs as root
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -66,7 +65,7 @@ sleep "$step"
 echo "kill-test: server a starts again on port $pa"
 start_server a "$pa"
 sleep "$step"
-postmaster=$(head -1 "$work/pg/data/postmaster.pid")
+postmaster=$("$pg" pid "$work/pg")
 echo "kill-test: SIGKILL the database (postmaster $postmaster and its processes)"
 kill -KILL -- "-$postmaster" 2>/dev/null || kill -KILL "$postmaster"
 sleep "$step"
