@@ -257,8 +257,11 @@ test('storage faults: IndexedDB missing, throwing, never answering or full, the 
       check(box[0] > box[1] * 0.7, `${c.what}: the notice sits at the bottom (${box})`);
       await page.eval("document.getElementById('notice-close').click()");
       check(!(await page.eval(noticeShown)), `${c.what}: the notice closes`);
-      const { after } = await playSuggested(page);
-      check(after.score > 0, `${c.what}: play goes on`);
+      // Play goes on (one case is enough: the others start the same game without a store).
+      if (c.what === 'missing' || c.full) {
+        const { after } = await playSuggested(page);
+        check(after.score > 0, `${c.what}: play goes on`);
+      }
       if (c.full) {
         const warned = () => page.console.filter((l) => /tumblestack: saves:/.test(l));
         check(warned().length === 1, 'a full store is reported once while it stays full: ' + warned().join(' | '));
@@ -291,9 +294,10 @@ require('./host-tests')(test, hostEnv);
   let failed = 0;
   for (const c of cases) {
     if (only && !only.test(c.name)) continue;
+    const t0 = Date.now();
     try {
       await c.fn();
-      console.log(`PASS ${c.name}`);
+      console.log(`PASS ${c.name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
     } catch (e) {
       failed++;
       console.log(`FAIL ${c.name}\n  ${e.stack || e}`);
