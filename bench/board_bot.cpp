@@ -1,4 +1,6 @@
-// Whole games played by the simulator's greedy bot: pieces placed per second of processor time.
+// Whole games played by the simulator's greedy bot through the real game, frame by frame, through
+// the pieces' drag (tumblestack-sim --bot N --full): pieces placed per second of processor time.
+// The same player through the rules model alone is in bench_board_match (BM_ModelGames).
 #include <benchmark/benchmark.h>
 
 #include "engine/Log.h"

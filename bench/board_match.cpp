@@ -1,48 +1,86 @@
-// One match pass with the float-up that follows it, on a full board of random colours.
+// The rules model's step on a crowded board: a board of random colours nine rows deep, and a
+// single cell dropped into the tenth row of a middle column (its match passes, float-ups and the
+// end of the step). And the model alone playing whole games: steps per second of processor time.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <ctime>
 
-#include "board/BoardScene.h"
-#include "board/GameField.h"
-#include "engine/Driver.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Tween.h"
-#include "record/GameData.h"
+#include "board/rules/Game.h"
+#include "sim/BoardSim.h"
 
 namespace {
 
-void BM_MatchPassAndFloatUp(benchmark::State& state) {
-    engine::Log::SetLevel(engine::LogLevel::Warning);
-    engine::Driver driver;
-    GameField* f = BoardScene::Build();
-    f->SetRecord(std::make_shared<GameData>());
-    f->hooks.playSound = [](const std::string&) {};
-    f->SetColorSet(1);
-    driver.Frame();
-    std::uint64_t seed = 1;
+void BM_StepOnACrowdedBoard(benchmark::State& state) {
+    rules::Random colours(1);
+    rules::Events ev;
     long long removed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f->StopAllCoroutines();
-        engine::Tweens::KillAll(false);
-        f->ClearMap();
-        driver.Frame(0.15f);  // recycled cells become reusable after a short guard time
-        engine::Random::InitState(seed++);
-        for (int r = 1; r <= 10; ++r)
-            for (int c = 1; c <= 9; ++c)
-                f->PlaceCell({r, c}, f->colors[static_cast<size_t>(engine::Random::Range(0, 3))], ColorType::None);
-        // The placed piece: four cells of the bottom rows.
-        std::vector<Block*> moved = {f->CellAt({10, 4}), f->CellAt({10, 5}), f->CellAt({9, 5}), f->CellAt({10, 6})};
-        f->putBlockGroup = moved;
-        f->destroyedBlocks = 0;
+        rules::Game g;
+        g.SetColourSet(1);
+        for (int r = 1; r <= 9; ++r)
+            for (int c = 1; c <= 9; ++c) g.PutCell({r, c}, g.colours()[static_cast<size_t>(colours.Range(0, 3))]);
+        g.AddPiece(0, 1, false, {g.colours()[static_cast<size_t>(colours.Range(0, 3))]});
+        g.AddPiece(1, 1, false, {ColorType::Blue});
         state.ResumeTiming();
-        f->CheckMatchAndRemove(moved);
-        removed += f->destroyedBlocks;
+        g.Play(rules::Action::Drop(0, 5), ev);
+        removed += g.counters().destroyed;
     }
     state.counters["cellsRemoved"] = benchmark::Counter(static_cast<double>(removed), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MatchPassAndFloatUp)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_StepOnACrowdedBoard)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// Whole games of the simulator's greedy player, played by the rules model alone (no board object,
+// no frames): the player's own choice of a drop included.
+void BM_ModelGames(benchmark::State& state) {
+    BoardSim::Options opt;
+    opt.throughModel = true;
+    long long steps = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto s = BoardSim::RunBot(500, 1, opt);
+        steps += s.steps;
+        seconds += s.seconds;
+    }
+    state.counters["stepsPerSecond"] = seconds > 0 ? static_cast<double>(steps) / seconds : 0.0;
+}
+BENCHMARK(BM_ModelGames)->Unit(benchmark::kMillisecond);
+
+// The model's steps alone: whole games of random drops chosen ahead, only the rules' Play timed
+// (processor time).
+void BM_ModelStepsAlone(benchmark::State& state) {
+    rules::Events ev;
+    long long steps = 0;
+    double seconds = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        rules::Game g;
+        g.Start({.seed = seed++}, ev);
+        rules::Random pick(seed);
+        std::clock_t spent = 0;
+        for (int i = 0; i < 400 && !g.lost(); ++i) {
+            // A fitting drop, found before the clock runs.
+            rules::Action a = rules::Action::Restart();
+            for (int tries = 0; tries < 64; ++tries) {
+                const auto offer = g.offer();
+                if (offer.empty()) break;
+                const rules::Piece& p = offer[static_cast<size_t>(pick.Range(0, static_cast<int>(offer.size())))];
+                const int column = pick.Range(1, rules::kColumns + 2 - p.width());
+                if (g.Land(p, column).fits()) {
+                    a = rules::Action::Drop(p.slot, column);
+                    break;
+                }
+            }
+            if (a.kind != rules::ActionKind::Drop) break;
+            const std::clock_t c0 = std::clock();
+            g.Play(a, ev);
+            spent += std::clock() - c0;
+            ++steps;
+        }
+        seconds += static_cast<double>(spent) / CLOCKS_PER_SEC;
+    }
+    state.counters["stepsPerSecond"] = seconds > 0 ? static_cast<double>(steps) / seconds : 0.0;
+}
+BENCHMARK(BM_ModelStepsAlone)->Unit(benchmark::kMillisecond)->Iterations(2000);
 
 }  // namespace

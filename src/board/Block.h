@@ -2,6 +2,7 @@
 // One cell: a board cell, a cell of an offered piece or a ghost cell of the landing preview. A
 // pooled scene object made from the "Block" template: the main sprite on the root, a small
 // second-colour marker and the rainbow overlay as children.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,9 +65,8 @@ public:
     // colours, material and overlay stay as they are.
     void RefreshLook();
 
-    // Match-pass bookkeeping (how often the cell stands in the current removal list).
-    int claimPass = -1;
-    int claimCount = 0;
+    // The rules' id of a board cell (0 for a piece's or a ghost's cell).
+    std::uint32_t cellId = 0;
 
     // Builds the cell template on `root` (registered as "Block").
     static void BuildTemplate(engine::GameObject* root);

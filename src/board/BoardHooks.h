@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/rules/Game.h"
 #include "record/ColorType.h"
 
 class Block;
@@ -20,9 +21,7 @@ struct BoardHooks {
     // At a drop, a match pass, a refresh and a new line: the sound effect by key ("putdown_block",
     // "crush01", ...); must not change the board.
     std::function<void(const std::string& key)> playSound;
-    // The main screen's rainbow bar value: read and write (the screen clamps and shows it).
-    // Without hooks the board keeps the value itself.
-    std::function<int()> getColourProgress;
+    // The rainbow bar changed (the rules hold its value): the main screen shows it.
     std::function<void(int)> setColourProgress;
     // Main screen: score label, step score with grade banner, best-score label, new-record effect.
     std::function<void()> setScore;
@@ -54,4 +53,9 @@ struct BoardHooks {
     std::function<bool()> isPopupShowing;
     std::function<bool()> isAdMasking;
     std::function<bool()> isPointerOverUI;
+    // The rules took an action of the player (a drop, a refresh, the rainbow prop, a revival, a
+    // restart; after it was played, before it is shown), and a new game began (its seed, colour
+    // set and rules version are the rules' now): for the game's run. Must not play an action.
+    std::function<void(const rules::Action& action)> actionPlayed;
+    std::function<void()> gameStarted;
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "board/Catalogue.h"
+#include "board/rules/Log.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/Prefabs.h"
-#include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -16,6 +16,10 @@
 #include "record/GameSetting.h"
 
 using engine::Vector3;
+
+namespace {
+void RulesToLog(const std::string& message) { engine::Log::Warning("rules: " + message); }
+}  // namespace
 
 float GameField::ScaleForScreen(int width, int height) {
     if (width <= 0 || height <= 0) return 1;
@@ -28,12 +32,7 @@ void GameField::FitToScreen() {
 }
 
 GameField::GameField() {
-    using C = ColorType;
-    colorCombinationList = {
-        {C::Blue, C::Purple, C::Yellow},  {C::Blue, C::Red, C::Yellow},   {C::Blue, C::Green, C::Yellow},
-        {C::Green, C::Purple, C::Yellow}, {C::Blue, C::Green, C::Purple}, {C::Purple, C::Red, C::Yellow},
-        {C::Blue, C::Red, C::Yellow},
-    };
+    for (int i = 0; i < rules::kColourSets; ++i) colorCombinationList.push_back(rules::ColourSet(i));
 }
 
 GameData* GameField::Data() {
@@ -43,6 +42,7 @@ GameData* GameField::Data() {
 
 void GameField::Awake() {
     inst = this;
+    rules::SetLogSink(&RulesToLog);
     const GameSetting* gs = GameSetting::Instance();
     timings.blockMoveCurve = gs->blockMoveCurve;
     timings.moveDelayTime = gs->moveDelayTime;
@@ -50,12 +50,14 @@ void GameField::Awake() {
     timings.blockMoveA = gs->blockMoveA;
     timings.blockMoveB = gs->blockMoveB;
     timings.ReviveTimes = gs->ReviveTimes;
+    // The rules play from the settings assets as loaded now.
+    game_ = rules::Game(std::make_shared<rules::Tables>(CatalogueTables()));
     if (blockContent) blockContentPos = blockContent->position();
     if (bottomBlock) bottomBlockPos = bottomBlock->position();
     FitToScreen();
     score = combo = maxCombo = destroyedBlocks = maxDestroyedBlocks = useRefreshTimes = useColourTimes = totalStep = 0;
     isRevival = false;
-    reviveTimes = timings.ReviveTimes;
+    reviveTimes = game_.tables().reviveTimes;
     canWatchAD = true;
 }
 
@@ -81,15 +83,20 @@ engine::Camera* GameField::MainCamera() {
     return mainCamera_.get();
 }
 
-int GameField::ColourProgress() const { return hooks.getColourProgress ? hooks.getColourProgress() : colourProgressFallback; }
+int GameField::ColourProgress() const { return game_.counters().colourProgress; }
 
 void GameField::SetColourProgress(int value) {
-    if (hooks.setColourProgress) {
-        hooks.setColourProgress(value);
-        return;
-    }
-    const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
-    colourProgressFallback = std::clamp(value, 0, std::max(cap, 0));
+    game_.SetColourProgress(value);
+    if (hooks.setColourProgress) hooks.setColourProgress(game_.counters().colourProgress);
+}
+
+void GameField::UseTables(std::shared_ptr<const rules::Tables> tables) {
+    StopPlayback();
+    ClearMap();
+    ClearOffer();
+    const int set = game_.colourSet();
+    game_ = rules::Game(std::move(tables));
+    game_.SetColourSet(set);
 }
 
 // ---- queries ----
@@ -97,6 +104,11 @@ void GameField::SetColourProgress(int value) {
 Block* GameField::CellAt(BoardPos p) const {
     Block* const* b = mapBlockList.Find(p);
     return b ? *b : nullptr;
+}
+
+Block* GameField::CellById(std::uint32_t id) const {
+    auto it = cellById_.find(id);
+    return it == cellById_.end() ? nullptr : it->second;
 }
 
 void GameField::RecyclePreviewBlocks() {
@@ -121,9 +133,9 @@ Piece* GameField::PieceAt(int index) const {
     return _cubeGroups.pieces()[static_cast<size_t>(index)];
 }
 
-bool GameField::HasOfferedPiece() const {
-    return std::any_of(_cubeGroups.pieces().begin(), _cubeGroups.pieces().end(), [](Piece* g) { return engine::Exists(g); });
-}
+bool GameField::HasOfferedPiece() const { return !game_.offer().empty(); }
+
+bool GameField::AnyPieceFits() const { return game_.AnyPieceFits(); }
 
 Block* GameField::TakeCell(engine::Transform* parent) {
     Block* b = VektaFramework::PoolManager::Instance()->CreateObject<Block>(Block::kTemplate, true, nullptr);
@@ -136,57 +148,45 @@ Block* GameField::TakeCell(engine::Transform* parent) {
     }
     b->transform()->SetParent(parent, false);
     b->transform()->SetLocalRotationZ(0);
-    b->claimPass = -1;
-    b->claimCount = 0;
+    b->cellId = 0;
+    return b;
+}
+
+Block* GameField::NewCell(std::uint32_t id, Vector3 localPosition) {
+    Block* b = TakeCell(gameCenter.get());
+    if (!b) return nullptr;
+    b->transform()->SetLocalPosition(localPosition);
+    b->transform()->SetLocalScale({1, 1, 0});
+    b->SetTint(engine::Color::White());
+    b->cellId = id;
+    cellById_[id] = b;
     return b;
 }
 
 void GameField::RecycleCell(Block* b) {
     if (!engine::Exists(b)) return;
+    if (b->cellId != 0) {
+        auto it = cellById_.find(b->cellId);
+        if (it != cellById_.end() && it->second == b) cellById_.erase(it);
+        b->cellId = 0;
+    }
     engine::Tweens::Kill(b->transform(), true);
     VektaFramework::PoolMgrExternal::Recycle(b);
 }
 
-// ---- colour sets ----
+// ---- colour sets and the offer ----
 
 void GameField::SetColorSet(int index) {
-    if (index < 0 || index >= static_cast<int>(colorCombinationList.size())) {
+    if (game_.SetColourSet(index) != rules::Error::None) {
         engine::Log::Error("GameField: colour set " + std::to_string(index) + " does not exist; using set 0");
         index = 0;
+        game_.SetColourSet(0);
     }
-    colors = colorCombinationList[static_cast<size_t>(index)];
+    colors = rules::ColourSet(index);
     Data()->colorIndex = index;
 }
 
-void GameField::RandomColor() { SetColorSet(engine::Random::Range(0, 7)); }
-
-ColorType GameField::GetNewRandomColor(ColorType colorType) const {
-    std::vector<ColorType> list(colors.begin(), colors.end());
-    auto it = std::find(list.begin(), list.end(), colorType);
-    if (it != list.end()) list.erase(it);
-    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
-}
-
-ColorType GameField::GetExceptColor(const std::vector<ColorType>& exceptColors) const {
-    std::vector<ColorType> list(colors.begin(), colors.end());
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i)
-        if (std::find(exceptColors.begin(), exceptColors.end(), list[static_cast<size_t>(i)]) != exceptColors.end())
-            list.erase(list.begin() + i);
-    if (list.empty()) {
-        // Every colour of the set is excluded: nothing is left to draw from; keep to the set.
-        engine::Log::Error("GameField: GetExceptColor excludes the whole colour set");
-        return colors[static_cast<size_t>(engine::Random::Range(0, 3))];
-    }
-    return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
-}
-
-// ---- the offer ----
-
-std::array<const MainProject::BlockGroupType*, 3> GameField::GetFakeRandomValidBlocks() const {
-    auto ids = MainProject::BlockTypeWeight::Instance()->GetWeight(score);
-    auto* data = MainProject::BlockGroupsData::Instance();
-    return {data->GetGroupData(ids[0]), data->GetGroupData(ids[1]), data->GetGroupData(ids[2])};
-}
+void GameField::RandomColor() { SetColorSet(game_.random().Range(0, rules::kColourSets)); }
 
 Piece* GameField::CreatePiece(int slot) {
     engine::Transform* parent =
@@ -213,89 +213,130 @@ void GameField::ClearOffer() {
     for (Piece* g : _cubeGroups.pieces())
         if (engine::Exists(g)) g->Discard();
     _cubeGroups.pieces().clear();
+    game_.ClearOffer();
+}
+
+Piece* GameField::AddPiece(int slot, int id, bool rainbow, const std::vector<ColorType>& colours) {
+    const rules::Error e = game_.AddPiece(slot, id, rainbow, colours);
+    if (e != rules::Error::None) {
+        engine::Log::Error(std::string("GameField: a piece for slot ") + std::to_string(slot) +
+                           " refused: " + rules::ErrorText(e));
+        return nullptr;
+    }
+    const rules::Piece* p = game_.PieceInSlot(slot);
+    Piece* g = CreatePiece(slot);
+    if (!g) return nullptr;
+    if (p->rainbow)
+        g->CreateColourGroup(game_.tables().Rainbow(p->id));
+    else
+        g->CreateReloadGroup(game_.tables().Shape(p->id), p->colours);
+    _cubeGroups.pieces().push_back(g);
+    return g;
 }
 
 void GameField::AutoSpawnGroup() {
-    ClearOffer();
-    for (auto& ps : psRefreshBlockGroup)
-        if (ps) ps->SetActive(true);
-    if (hooks.refreshOfferEffect) hooks.refreshOfferEffect();
-    auto shapes = GetFakeRandomValidBlocks();
-    const int step = Data()->tutorialStep;
-    auto* data = MainProject::BlockGroupsData::Instance();
-    if (step <= 5) {
-        shapes[0] = data->GetGroupData(1);
-        if (step == 1) {
-            shapes[1] = shapes[2] = nullptr;
-        } else {
-            shapes[1] = data->GetGroupData(5);
-            shapes[2] = data->GetGroupData(16);
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (!shapes[static_cast<size_t>(i)]) continue;
-        Piece* g = CreatePiece(i);
-        if (!g) continue;
-        g->InitWithData(shapes[static_cast<size_t>(i)]);
-        _cubeGroups.pieces().push_back(g);
-    }
-    if (step <= 5) {
-        using C = ColorType;
-        static const std::vector<std::vector<C>> kStep1 = {{C::Yellow}};
-        static const std::vector<std::vector<C>> kLater = {
-            {C::Green}, {C::Yellow, C::Green, C::Purple}, {C::Green, C::Yellow, C::Yellow, C::Green, C::Green, C::Yellow}};
-        const auto& table = step == 1 ? kStep1 : kLater;
-        for (size_t j = 0; j < _cubeGroups.pieces().size() && j < table.size(); ++j) {
-            auto& cells = _cubeGroups.pieces()[j]->cubes;
-            for (size_t k = 0; k < cells.size() && k < table[j].size(); ++k) cells[k]->SetColor(table[j][k]);
-        }
-    }
+    auto ev = std::make_shared<rules::Events>();
+    game_.DealOffer(*ev);
+    Show(std::move(ev));
 }
 
-void GameField::SaveOffer() {
-    GameData* d = Data();
-    d->blockGroupList.clear();
-    for (Piece* g : _cubeGroups.pieces()) {
-        std::vector<ColorType> cs;
-        for (Block* b : g->cubes) cs.push_back(b->blockColor);
-        d->SaveBlockGroupInfo(g->index, g->ShapeId(), cs);
-    }
+void GameField::RefreshGroups() { PlayAction(rules::Action::Refresh()); }
+
+bool GameField::CanUseRainbow() const { return !isMoving && game_.barFull() && !game_.offer().empty() && !game_.lost(); }
+
+bool GameField::UseRainbow() {
+    if (!CanUseRainbow()) return false;
+    return PlayAction(rules::Action::Rainbow()) == rules::Error::None;
 }
 
-void GameField::RefreshGroups() {
-    AutoSpawnGroup();
-    SaveOffer();
-    Data()->useRefreshTimes = useRefreshTimes;
+// ---- actions ----
+
+rules::Error GameField::PlayAction(const rules::Action& action, std::function<void()> afterClearing) {
+    auto ev = std::make_shared<rules::Events>();
+    const rules::Error e = game_.Play(action, *ev);
+    if (e != rules::Error::None) {
+        engine::Log::Warning(std::string("GameField: the rules refused an action: ") + rules::ErrorText(e));
+        return e;
+    }
+    if (hooks.actionPlayed) hooks.actionPlayed(action);
+    PlaybackHooks h;
+    h.afterClearing = std::move(afterClearing);
+    Show(std::move(ev), std::move(h));
+    return rules::Error::None;
 }
 
-void GameField::ChangeGroupToColour() {
-    if (_cubeGroups.pieces().empty()) {
-        // Pressed between the last drop of an offer and the next offer: nothing to convert.
-        engine::Log::Warning("GameField: no offered piece to turn into a rainbow piece");
-        return;
+rules::Error GameField::StartGame(const rules::GameSpec& spec, std::function<void()> afterOffer) {
+    StopPlayback();
+    rules::GameSpec s = spec;
+    s.version = rulesVersion_;
+    auto ev = std::make_shared<rules::Events>();
+    const rules::Error e = game_.Start(s, *ev);
+    if (e != rules::Error::None) {
+        engine::Log::Error(std::string("GameField: a new game could not start: ") + rules::ErrorText(e));
+        return e;
     }
-    GameData* d = Data();
-    const bool tutorial = d->tutorialStep == 4;
-    auto* rainbow = MainProject::ColorBlockData::Instance();
-    MainProject::ColorBlockGroupType* entry = tutorial ? rainbow->GetGroupData(0) : rainbow->GetGroupData();
-    if (!entry) {
-        engine::Log::Error("GameField: no rainbow shape could be drawn; the offer stays as it is");
-        return;
-    }
-    const int p = tutorial ? 0 : engine::Random::Range(0, static_cast<int>(_cubeGroups.pieces().size()));
-    Piece* old = _cubeGroups.pieces()[static_cast<size_t>(p)];
-    const int slot = old->index;
-    old->Discard();
-    _cubeGroups.pieces().erase(_cubeGroups.pieces().begin() + p);
-    Piece* g = CreatePiece(slot);
-    if (g) {
-        g->CreateColourGroup(entry);
-        if (tutorial) d->tutorialStep += 1;
-        if (hooks.changeToColourEffect) hooks.changeToColourEffect(g);
-        _cubeGroups.pieces().insert(_cubeGroups.pieces().begin() + p, g);
-    }
-    if (d->tutorialStep == 5 && hooks.tutorialGoStep) hooks.tutorialGoStep();
-    SaveOffer();
-    d->lastColorProgress = ColourProgress();
-    d->useColourTimes = useColourTimes;
+    if (hooks.gameStarted) hooks.gameStarted();
+    PlaybackHooks h;
+    h.afterOffer = std::move(afterOffer);
+    Show(std::move(ev), std::move(h));
+    return rules::Error::None;
+}
+
+void GameField::Show(std::shared_ptr<const rules::Events> events, PlaybackHooks h) {
+    playback_ = StartCoroutine(Playback(std::move(events), std::move(h)));
+}
+
+void GameField::StopPlayback() {
+    if (playback_) StopCoroutine(playback_);
+    playback_ = 0;
+}
+
+void GameField::OnGroupPut(Piece* group) {
+    if (!engine::Exists(group)) return;
+    // The drag names the middle column of a piece three wide; the rules, its left one.
+    const int W = group->Width();
+    if (W == 3)
+        putColumn -= 1;
+    else if (W == 2 && putColumn == 0)
+        putColumn = 1;
+    PlayAction(rules::Action::Drop(group->index, putColumn));
+}
+
+void GameField::SetScore(int value) {
+    game_.SetScore(value);
+    score = game_.counters().score;
+}
+
+void GameField::SetTutorialStep(int step) {
+    game_.SetTutorialStep(step);
+    Data()->tutorialStep = step;
+}
+
+bool GameField::LoseIfStuck() { return game_.LoseIfStuck(); }
+
+void GameField::SyncProps() {
+    const rules::Counters& k = game_.counters();
+    useRefreshTimes = k.useRefreshTimes;
+    useColourTimes = k.useColourTimes;
+    reviveTimes = k.revivesLeft;
+    isRevival = k.isRevival;
+    isLost = game_.lost();
+    colors = game_.colours();
+}
+
+void GameField::SyncCounters() {
+    const rules::Counters& k = game_.counters();
+    score = k.score;
+    onceScore = k.onceScore;
+    combo = k.combo;
+    maxCombo = k.maxCombo;
+    destroyedBlocks = k.destroyed;
+    maxDestroyedBlocks = k.maxDestroyed;
+    totalStep = k.totalStep;
+    useRefreshTimes = k.useRefreshTimes;
+    useColourTimes = k.useColourTimes;
+    reviveTimes = k.revivesLeft;
+    isRevival = k.isRevival;
+    isLost = game_.lost();
+    colors = game_.colours();
 }

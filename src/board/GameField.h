@@ -1,16 +1,23 @@
 #pragma once
-// The board controller: the board map, the offer, one step per dropped piece (rise, match passes,
-// float-ups, end of step), new lines and the end of the game. One instance, published in `inst`.
+// The board on screen: it plays the rules model (board/rules/Game.h) and shows what it does. Every
+// action (a drop, a refresh, the rainbow prop, a revival, a restart, a new game) is decided by the
+// model at once; its events are then played back here over time with the cells' sprites, tweens,
+// sounds, shakes and waits: the drop and the rise, each match pass with its labels and removals,
+// the float-ups, the end of the step, the new offer and line, the lost game. One instance,
+// published in `inst`.
 //
-// The rules live in several files: GameField.cpp (fields, queries, colour sets and the offer),
-// GameFieldStep.cpp (drop, rise, end of step), GameFieldFloat.cpp (float-up), GameFieldMatch.cpp
-// (match passes and points), GameFieldLines.cpp (new lines, placement test, lost game) and
-// GameFieldSave.cpp (writing and rebuilding the unfinished game). The game's lifecycle (first
-// frame, restart, revival, idle advert) is added beside them by the game screen.
+// The fields below are what the screen shows (the cells in mapBlockList, the pieces in
+// _cubeGroups, score and counters as the playback reaches them); the model holds the game itself
+// (Rules()). Files: GameField.cpp (fields, queries, the offer and the actions), GameFieldStep.cpp
+// (the playback), GameFieldMatch.cpp (points, grades, shakes), GameFieldLines.cpp (new lines and
+// the lost game) and GameFieldSave.cpp (the record). The game's lifecycle (first frame, restart,
+// revival, idle advert) is added beside them by the game screen.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,6 +28,7 @@
 #include "board/Piece.h"
 #include "board/PieceList.h"
 #include "board/SlotMap.h"
+#include "board/rules/Events.h"
 #include "board/rules/Game.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
@@ -90,24 +98,19 @@ public:
     std::vector<Block*> moveBlockList;
     SlotMap<Block*> mapBlockList;
     PieceList<BlockGroup> _cubeGroups;  // the board uses _cubeGroups.pieces()
-    std::vector<Block*> twoColorBlockList;
     std::vector<Block*> putBlockGroup;
-    bool isColourCrush = false;
     int reviveTimes = 2;
     // The game is lost and its revival offer or tally is open (kept in the record, so a restart
     // comes back to the same offer).
     bool isLost = false;
     float checkClickTime = 0;
     std::vector<Block*> previewBlocks;
-    std::vector<std::pair<ColorType, std::vector<Block*>>> turnScoreList;
     int bestScore = 0;
     bool isShowBestAnim = false;
     bool isShake = false;
     engine::DateTime startTime;
     engine::DateTime endTime;
     std::vector<std::array<ColorType, 3>> colorCombinationList;
-    std::vector<Block*> sameColorList;
-    std::vector<std::tuple<int, int, ColorType, int>> blockScoreList;
     std::array<std::string, 4> scoreLvStr{"good", "great", "perfect", "amazing"};
 
     // ---- the world around the board ----
@@ -115,13 +118,39 @@ public:
     BoardTimings timings;
     // Popups opened without a popup hook, by class name, in order.
     std::vector<std::string> openPopups;
-    // The rainbow bar value kept here while the main screen does not provide one.
-    int colourProgressFallback = 0;
-    // Fixed tutorial lines (set by the tutorial): lines for the start and the first line.
-    std::vector<std::vector<TutorialCell>> tutorialMapData;
-    std::vector<TutorialCell> tutorialMapDataFirst;
 
     GameField();
+
+    // ---- the rules ----
+    // The game in play. Change it only through the operations below (the screen follows them).
+    const rules::Game& Rules() const { return game_; }
+    // Plays with these tables from now on (a fresh game over them: the simulator's own shapes).
+    void UseTables(std::shared_ptr<const rules::Tables> tables);
+    // The rules version of the games started from now on (the game's own unless told).
+    void SetRulesVersion(int version) { rulesVersion_ = version; }
+    // Plays an action and shows what it did; an error (the action refused, nothing changed) is
+    // logged and returned. `afterClearing` runs once the revival has cleared its rows (its effect).
+    rules::Error PlayAction(const rules::Action& action, std::function<void()> afterClearing = {});
+    // Starts a new game as `spec` describes (with the rules version of SetRulesVersion) and shows
+    // it; `afterOffer` runs once its first offer is dealt, before its start lines come in (the
+    // tutorial's first steps).
+    rules::Error StartGame(const rules::GameSpec& spec, std::function<void()> afterOffer = {});
+    // The rainbow prop, when the bar is full and a piece is offered (false otherwise: nothing
+    // happens).
+    bool CanUseRainbow() const;
+    bool UseRainbow();
+    // Stops what is being played back (a new game replaces it).
+    void StopPlayback();
+    // A resumed game where no offered piece fits any more is lost (as the step would have found):
+    // true when it is now.
+    bool LoseIfStuck();
+    // A seed for a new game drawn from the game's random source.
+    std::uint64_t NextSeed() { return game_.random().NextU64(); }
+    // Setting up a position (tests and the simulator): the game's random source seeded afresh,
+    // the score, the tutorial's step (also in the record).
+    void SeedRandom(std::uint64_t seed) { game_.random().Seed(seed); }
+    void SetScore(int value);
+    void SetTutorialStep(int step);
 
     // The player record the board writes: the player's record, or one set by a test or the
     // simulator.
@@ -149,38 +178,33 @@ public:
     void SetColourProgress(int value);
 
     // ---- colour sets and the offer ----
+    // The colour set drawn from the game's random source, or the one given.
     void RandomColor();
     void SetColorSet(int index);
-    ColorType GetNewRandomColor(ColorType colorType) const;
-    ColorType GetExceptColor(const std::vector<ColorType>& exceptColors) const;
-    std::array<const MainProject::BlockGroupType*, 3> GetFakeRandomValidBlocks() const;
+    // A new offer (as the end of a step deals it).
     void AutoSpawnGroup();
+    // The refresh: a new offer, counted.
     void RefreshGroups();
-    void ChangeGroupToColour();
-    // A new piece in slot `slot` (no colours applied yet), or null without a template.
+    // Adds an offered piece (a test's or a scenario's): the shape `id` with `colours`, or with
+    // `rainbow` the rainbow entry `id`; null when the rules refuse it.
+    Piece* AddPiece(int slot, int id, bool rainbow, const std::vector<ColorType>& colours = {});
+    template <class P = BlockGroup>
+    P* AddOfferedPiece(int slot, int id, bool rainbow, const std::vector<ColorType>& colours = {}) {
+        return static_cast<P*>(AddPiece(slot, id, rainbow, colours));
+    }
+    // A new piece object in slot `slot` (no cells yet), or null without a template.
     Piece* CreatePiece(int slot);
     template <class P = BlockGroup>
     P* CreateGroupObject(int slot) {
         return static_cast<P*>(CreatePiece(slot));
     }
     void ClearOffer();
-    void SaveOffer();
 
     // ---- the step ----
+    // The drop event of a piece let go over the board: the rules play the step.
     void OnGroupPut(Piece* group);
-    engine::Co MoveBlockGroup();
-    engine::Co EndOfStep(float waitTime);
-
-    // ---- float-up ----
-    void MoveBlocks();
-    engine::Co CheckMoveBlock(float waitTime, std::vector<Block*> cells);
-    bool IsPieceCell(const Block* b) const;
-
-    // ---- matching ----
-    void CheckMatchAndRemove(std::vector<Block*> moveList);
-    void CheckSameFromStart(Block* block, ColorType startColor);
-    void CheckSameBlock(std::vector<Block*>& L, ColorType g, Block* x, ColorType S);
-    engine::Co CheckTwoColorMatch();
+    // Points scored (the score, the best score and its effects, the player's total); the board's
+    // setting-up for tests and the simulator, the step's own points come with its playback.
     void AddScore(int points);
     // The grade of the step, or empty while combo < 3.
     std::string ScoreLv() const;
@@ -188,10 +212,6 @@ public:
     // ---- new lines and the end of the game ----
     void AddNewLine();
     void AddNewLine_Tutorial();
-    void TutorialAddNewLine(int dataRow);
-    engine::Co AddStartLine(int lineCount);
-    engine::Co MapMoveDown();
-    void CheckSameColor(BoardPos pos, std::vector<BoardPos>& sameList, ColorType color) const;
     bool AnyPieceFits() const;
     void GameLost();
 
@@ -199,10 +219,13 @@ public:
     void SaveData();
     void ClearMap();
     void ClearData();
-    // Rebuilds the board and the offer from the record (cells, pieces, statistics).
+    // Rebuilds the board and the offer from the record (cells, pieces, statistics, the game's
+    // random source).
     void ReloadLastGame();
-    // A board cell from the pool, at its place under gameCenter, stored in the map.
+    // A board cell at `p` (a test's or a scenario's board), shown and in the rules.
     Block* PlaceCell(BoardPos p, ColorType color, ColorType second);
+    // Takes the cell at `p` off the board (a test's or a scenario's board).
+    void RemoveCell(BoardPos p);
     void PrintMapList() const;
 
     // Feedback for one entry of the removal list.
@@ -221,26 +244,41 @@ protected:
     void OnDestroy() override;
 
 private:
-    bool IsClaimed(const Block* b) const;
-    void Claim(Block* b);
-    void Unclaim(Block* b);
-    bool Eligible(const Block* n, const std::vector<Block*>& L) const;
-    void Visit(std::vector<Block*>& L, ColorType& g, Block* x, ColorType S, Block* n);
+    struct PlaybackHooks {
+        std::function<void()> afterOffer;
+        std::function<void()> afterClearing;
+    };
+    // Shows the events of one action, waiting where the step waits.
+    engine::Co Playback(std::shared_ptr<const rules::Events> events, PlaybackHooks hooks);
+    void Show(std::shared_ptr<const rules::Events> events, PlaybackHooks hooks = {});
+    void ShowGameStarted(const rules::Events& ev, const rules::Event& e);
+    void ShowOffer(const rules::Events& ev, const rules::Event& e);
+    float ShowDrop(const rules::Events& ev, const rules::Event& e);
+    void ShowRemoval(const rules::Events& ev, const rules::Event& e, bool& stripped);
+    float ShowFloatUp(const rules::Events& ev, const rules::Event& e);
+    void ShowLine(const rules::Events& ev, const rules::Event& e);
+    void ShowConversion(const rules::Events& ev, const rules::Event& e);
+    void ShowRowsCleared(const rules::Events& ev, const rules::Event& e);
+    void ShowPoints(int points, int scoreAfter);
+    void RemoveCellsOf(const rules::Events& ev, const rules::Event& e);
+    // The screen's counters from the rules': all of them (a new or loaded game), or those no
+    // event shows step by step (the props' counts, revivals, the lost state; when an action has
+    // been shown whole).
+    void SyncCounters();
+    void SyncProps();
+    // Rebuilds every cell and piece on screen from the rules (a loaded game).
+    void ShowWholeGame();
+    Block* CellById(std::uint32_t id) const;
+    Block* NewCell(std::uint32_t id, engine::Vector3 localPosition);
     Block* TakeCell(engine::Transform* parent);
     void RecycleCell(Block* b);
-    void InsertLine(const std::vector<std::pair<ColorType, ColorType>>& line);
-    // Size (up to `cap`) of the same-colour group that the new line's cell in `column` would be
-    // part of with `colour`, given the line's cells chosen so far (`line`, columns 1 on).
-    int NewCellGroupSize(const std::vector<std::pair<ColorType, bool>>& line, int column, ColorType colour, int cap = 3) const;
+    void SlideDown();
 
+    rules::Game game_;
+    int rulesVersion_ = rules::kRulesVersion;
+    std::unordered_map<std::uint32_t, Block*> cellById_;
+    engine::CoroutineHandle playback_ = 0;
     std::shared_ptr<GameData> record_;
     engine::Ptr<engine::Camera> mainCamera_;
-    int matchPass_ = 0;
-    float secondColourRatio_ = 0;
-    bool drawSecondColours_ = false;
     bool subscribed_ = false;
-    // Start lines: the slides finished so far, and whether another start line follows the one
-    // coming in (isMoving then stays true between them).
-    int linesSettled_ = 0;
-    bool holdMovingBetweenLines_ = false;
 };

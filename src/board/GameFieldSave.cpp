@@ -1,4 +1,4 @@
-// Writing the unfinished game into the record and rebuilding it from there.
+// The unfinished game in the record: written from the rules, and taken back into them.
 #include <algorithm>
 #include <array>
 #include <sstream>
@@ -6,16 +6,24 @@
 #include "board/Catalogue.h"
 #include "board/GameField.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "record/GameData.h"
 
+static_assert(GameData::kBoardRows == Board::kRows && GameData::kBoardColumns == Board::kColumns,
+              "the record checks saved boards of the board's size");
+static_assert(GameData::kMaxScore == rules::kMaxScore, "the record and the rules hold scores alike");
+
 Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
-    Block* b = TakeCell(gameCenter.get());
+    if (game_.PutCell(p, color, second) != rules::Error::None) {
+        engine::Log::Error("GameField: no cell can stand at (" + std::to_string(p.row) + ", " + std::to_string(p.column) +
+                           ") in that colour");
+        return nullptr;
+    }
+    if (Block* old = CellAt(p)) RecycleCell(old);
+    Block* b = NewCell(game_.CellAt(p)->id, LocalCenter(p));
     if (!b) return nullptr;
-    b->transform()->SetLocalPosition(LocalCenter(p));
-    b->transform()->SetLocalScale({1, 1, 0});
-    b->SetTint(engine::Color::White());
     b->blockLocation = p;
     b->SetColor(color);
     if (second == ColorType::None) {
@@ -25,29 +33,39 @@ Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
         b->ShowSecondMarker(true);
         b->SetSecondColor(second);
     }
-    if (Block* old = CellAt(p)) RecycleCell(old);
     mapBlockList.Set(p, b);
     return b;
 }
 
+void GameField::RemoveCell(BoardPos p) {
+    game_.RemoveCell(p);
+    if (Block* b = CellAt(p)) RecycleCell(b);
+    mapBlockList.Remove(p);
+}
+
 void GameField::SaveData() {
     GameData* d = Data();
+    const rules::Saved s = game_.Save();
     d->mapBlockList.clear();
-    mapBlockList.ForEach(
-        [&](BoardPos k, Block* const& b) { d->SaveMapBlockInfo(k.row, k.column, b->blockColor, b->secondColor); });
-    SaveOffer();
-    d->score = score;
-    d->lastColorProgress = ColourProgress();
+    for (const rules::SavedCell& c : s.cells) d->SaveMapBlockInfo(c.row, c.column, c.color, c.second);
+    d->blockGroupList.clear();
+    for (const rules::SavedPiece& p : s.offer) d->SaveBlockGroupInfo(p.slot, p.id, p.colours);
+    d->colorIndex = s.colourSet;
+    d->score = s.counters.score;
+    d->lastColorProgress = s.counters.colourProgress;
     d->SetLastStartTime(startTime);
-    d->maxCombo = maxCombo;
-    d->maxDestroyBlocks = maxDestroyedBlocks;
+    d->maxCombo = s.counters.maxCombo;
+    d->maxDestroyBlocks = s.counters.maxDestroyed;
     d->isShowBestAnim = isShowBestAnim;
-    d->useRefreshTimes = useRefreshTimes;
-    d->useColourTimes = useColourTimes;
-    d->totalStep = totalStep;
-    d->isRevival = isRevival;
-    d->reviveTimes = reviveTimes;
-    d->isLost = isLost;
+    d->useRefreshTimes = s.counters.useRefreshTimes;
+    d->useColourTimes = s.counters.useColourTimes;
+    d->totalStep = s.counters.totalStep;
+    d->isRevival = s.counters.isRevival;
+    d->reviveTimes = s.counters.revivesLeft;
+    d->isLost = s.lost;
+    d->rules.version = s.version;
+    d->rules.random = game_.random().ToText();
+    d->rules.freeSlots.assign(s.freeSlots.begin(), s.freeSlots.end());
 }
 
 void GameField::ClearData() {
@@ -60,78 +78,97 @@ void GameField::ClearData() {
     d->scoreAdIndex = 0;
     d->reviveTimes = -1;
     d->isLost = false;
+    d->rules = RulesState{};
 }
 
 void GameField::ClearMap() {
     for (auto& [k, b] : mapBlockList.Entries()) RecycleCell(b);
     mapBlockList.Clear();
     putBlockGroup.clear();
+    cellById_.clear();
+    game_.ClearBoard();
     Data()->mapBlockList.clear();
 }
 
-static_assert(GameData::kBoardRows == Board::kRows && GameData::kBoardColumns == Board::kColumns,
-              "the record checks saved boards of the board's size");
-
 void GameField::ReloadLastGame() {
     GameData* d = Data();
-    maxCombo = d->maxCombo;
-    maxDestroyedBlocks = d->maxDestroyBlocks;
-    isShowBestAnim = d->isShowBestAnim;
-    useRefreshTimes = d->useRefreshTimes;
-    useColourTimes = d->useColourTimes;
-    totalStep = d->totalStep;
-    isRevival = d->isRevival;
+    StopPlayback();
+    rules::Saved s;
+    s.version = d->rules.version != 0 ? d->rules.version : rulesVersion_;
+    s.colourSet = d->colorIndex;
+    s.tutorialStep = d->tutorialStep;
+    for (const MapBlockInfo& c : d->mapBlockList) s.cells.push_back({c.row, c.col, c.blockColor, c.secondColor});
+    s.freeSlots.assign(d->rules.freeSlots.begin(), d->rules.freeSlots.end());
+    for (const BlockGroupInfo& p : d->blockGroupList) s.offer.push_back({p.touchFieldIndex, p.id, p.colors});
+    rules::Counters& k = s.counters;
+    k.score = d->score;
+    k.maxCombo = d->maxCombo;
+    k.maxDestroyed = d->maxDestroyBlocks;
+    k.totalStep = d->totalStep;
+    k.colourProgress = d->lastColorProgress;
+    k.useRefreshTimes = d->useRefreshTimes;
+    k.useColourTimes = d->useColourTimes;
+    k.isRevival = d->isRevival;
     // Revivals already used in this game stay used (a record from before they were kept has the
     // full allowance; a lowered allowance caps what is left).
-    reviveTimes = d->reviveTimes < 0 ? timings.ReviveTimes : std::min(d->reviveTimes, timings.ReviveTimes);
-    isLost = d->isLost;
-    SetColorSet(d->colorIndex);
-    std::array<bool, static_cast<size_t>(Board::kRows * Board::kColumns)> taken{};
-    size_t skipped = 0;
-    for (const MapBlockInfo& c : d->mapBlockList) {
-        // Saved data comes from outside: a cell off the board, with an unknown colour or at a
-        // position already filled is dropped.
-        if (!Board::InRange({c.row, c.col}) || ToInt(c.blockColor) < 0 || ToInt(c.blockColor) > 5 ||
-            taken[static_cast<size_t>((c.row - 1) * Board::kColumns + (c.col - 1))]) {
-            if (skipped++ == 0)
-                engine::Log::Error("GameField: a saved cell at (" + std::to_string(c.row) + ", " + std::to_string(c.col) +
-                                   ") is not a board cell or repeats one; skipped (and any more like it)");
-            continue;
-        }
-        taken[static_cast<size_t>((c.row - 1) * Board::kColumns + (c.col - 1))] = true;
-        ColorType second = c.secondColor;
-        if (ToInt(second) < 0 || ToInt(second) > 6 || second == ColorType::Colour) second = ColorType::None;
-        PlaceCell({c.row, c.col}, c.blockColor, second);
+    k.revivesLeft = d->reviveTimes < 0 ? -1 : std::min(d->reviveTimes, game_.tables().reviveTimes);
+    s.lost = d->isLost;
+    // The game's random source goes on where it stopped; a record from before it was kept starts
+    // a fresh one.
+    rules::Random r;
+    s.hasRandom = !d->rules.random.empty() && r.FromText(d->rules.random);
+    if (s.hasRandom) {
+        s.random = r.state();
+        s.seed = r.seed();
+    } else {
+        if (!d->rules.random.empty()) engine::Log::Error("GameField: the saved game's random state cannot be read; a fresh one");
+        s.seed = engine::Random::seed();
     }
-    ClearOffer();
-    for (const BlockGroupInfo& p : d->blockGroupList) {
-        if (p.touchFieldIndex < 0 || p.touchFieldIndex > 2) {
-            engine::Log::Error("GameField: a saved piece names slot " + std::to_string(p.touchFieldIndex) + "; skipped");
-            continue;
-        }
-        const bool rainbow = !p.colors.empty() && p.colors.front() == ColorType::Colour;
-        const MainProject::ColorBlockGroupType* ce = nullptr;
-        const MainProject::BlockGroupType* oe = nullptr;
-        if (rainbow)
-            ce = MainProject::ColorBlockData::Instance()->GetGroupData(p.id);
-        else
-            oe = MainProject::BlockGroupsData::Instance()->GetGroupData(p.id);
-        if (!ce && !oe) {
-            engine::Log::Error("GameField: a saved piece has the unknown id " + std::to_string(p.id) + "; skipped");
-            continue;
-        }
-        Piece* g = CreatePiece(p.touchFieldIndex);
-        if (!g) continue;
-        if (ce)
-            g->CreateColourGroup(ce);
-        else
-            g->CreateReloadGroup(oe, p.colors);
-        _cubeGroups.pieces().push_back(g);
-    }
-    SetColourProgress(d->lastColorProgress);
-    score = d->score;
+    std::string report;
+    const rules::Error e = game_.LoadRepairing(s, report);
+    if (e != rules::Error::None)
+        engine::Log::Error(std::string("GameField: the saved game was damaged (") + rules::ErrorText(e) + "); repaired:\n" +
+                           report);
+    ShowWholeGame();
+    isShowBestAnim = d->isShowBestAnim;
+    if (hooks.setColourProgress) hooks.setColourProgress(ColourProgress());
     startTime = d->LastStartTime();
     if (hooks.setScore) hooks.setScore();
+}
+
+void GameField::ShowWholeGame() {
+    for (auto& [k, b] : mapBlockList.Entries()) RecycleCell(b);
+    mapBlockList.Clear();
+    putBlockGroup.clear();
+    cellById_.clear();
+    game_.grid().ForEach([&](BoardPos p, const rules::Cell& c) {
+        Block* b = NewCell(c.id, LocalCenter(p));
+        if (!b) return;
+        b->blockLocation = p;
+        b->SetColor(c.color);
+        if (c.second == ColorType::None) {
+            b->ShowSecondMarker(false);
+            b->secondColor = ColorType::None;
+        } else {
+            b->ShowSecondMarker(true);
+            b->SetSecondColor(c.second);
+        }
+        mapBlockList.Set(p, b);
+    });
+    for (Piece* g : _cubeGroups.pieces())
+        if (engine::Exists(g)) g->Discard();
+    _cubeGroups.pieces().clear();
+    for (const rules::Piece& p : game_.offer()) {
+        Piece* g = CreatePiece(p.slot);
+        if (!g) continue;
+        if (p.rainbow)
+            g->CreateColourGroup(game_.tables().Rainbow(p.id));
+        else
+            g->CreateReloadGroup(game_.tables().Shape(p.id), p.colours);
+        _cubeGroups.pieces().push_back(g);
+    }
+    SyncCounters();
+    Data()->colorIndex = game_.colourSet();
 }
 
 void GameField::PrintMapList() const {
@@ -141,9 +178,4 @@ void GameField::PrintMapList() const {
             << b->blockLocation.column << ",color" << ColorTypeName(b->blockColor) << "\n";
     });
     engine::Log::Debug(out.str());
-}
-
-engine::Co GameField::WaitForGoStep() {
-    co_await engine::WaitForSeconds(2.0f);
-    if (hooks.tutorialGoStep) hooks.tutorialGoStep();
 }

@@ -3,6 +3,7 @@
 #include "board/GameField.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
@@ -53,33 +54,29 @@ engine::Co GameLifecycle::LoseResumedGameWithoutPlace() {
     co_await engine::NextFrame{};
     GameField* f = Field();
     if (!f || f->isMoving) co_return;
-    if (f->isLost || (!f->_cubeGroups.pieces().empty() && !f->AnyPieceFits())) f->GameLost();
+    if (f->isLost || f->LoseIfStuck()) f->GameLost();
 }
 
 void GameLifecycle::NewGameAtStart() {
     GameField* f = Field();
     recorded_ = false;
     auto* data = f->Data();
-    f->RandomColor();
     // A new game has its full allowance of refreshes, also when the last one ended with the app.
     if (hooks.resetRefreshesOfGame) hooks.resetRefreshesOfGame();
-    if (data->tutorialStep <= 5) data->tutorialStep = 1;  // an interrupted tutorial starts over
-    f->AutoSpawnGroup();
-    int lines = 2;
-    if (data->tutorialStep <= 5) {
-        StartTutorialIfDue();
-        lines = 1;
-    }
     // The start time first: the start lines write the new game into the record.
     f->startTime = Now();
-    startLines_ = f->StartCoroutine(f->AddStartLine(lines));
+    // The run's seed: the first game of a run is the run's seed (--seed, or a fresh one per run),
+    // so a seeded run plays the same first game; an interrupted tutorial starts over.
+    rules::GameSpec spec;
+    spec.seed = engine::Random::seed();
+    spec.tutorialStep = data->tutorialStep;
+    f->StartGame(spec, [this] { StartTutorialIfDue(); });
 }
 
 void GameLifecycle::StartTutorialIfDue() {
     GameField* f = Field();
     auto* data = f->Data();
-    f->SetColorSet(3);
-    data->colorIndex = 3;
+    if (data->tutorialStep > 5) return;
     if (f->hooks.tutorialGoStep) f->hooks.tutorialGoStep();
     if (data->tutorialStep == 1 && hooks.openGuidePopup) hooks.openGuidePopup();
 }
@@ -87,9 +84,9 @@ void GameLifecycle::StartTutorialIfDue() {
 void GameLifecycle::ClearBoardForNewGame() {
     GameField* f = Field();
     auto* data = f->Data();
-    // The previous game's start lines may still be coming in: they must not land on the new board.
-    if (startLines_) f->StopCoroutine(startLines_);
-    startLines_ = 0;
+    // The previous game's start lines (or its step) may still be coming in: they must not land
+    // on the new board.
+    f->StopPlayback();
     // Every board cell back to the pool, the ghost cells too.
     f->ClearMap();
     f->RecyclePreviewBlocks();
@@ -100,7 +97,7 @@ void GameLifecycle::ClearBoardForNewGame() {
     f->ClearData();
     f->bestScore = data->bestScore;
     f->isShowBestAnim = false;
-    f->reviveTimes = f->timings.ReviveTimes;
+    f->reviveTimes = f->Rules().tables().reviveTimes;
     f->SetColourProgress(0);
     if (hooks.resetMainScreen) hooks.resetMainScreen();
     if (hooks.resetRefreshesOfGame) hooks.resetRefreshesOfGame();
@@ -118,11 +115,10 @@ void GameLifecycle::Restart() {
     RecordEndedGame();
     ClearBoardForNewGame();
     recorded_ = false;
-    f->RandomColor();
-    f->AutoSpawnGroup();
     f->startTime = Now();
     f->Data()->SetLastStartTime(f->startTime);
-    startLines_ = f->StartCoroutine(f->AddStartLine(2));
+    // The new game goes on with the game's random source: a run's restart is one of its actions.
+    f->PlayAction(rules::Action::Restart());
     if (hooks.playGridAnimation) hooks.playGridAnimation();
     if (hooks.trackGameStart) hooks.trackGameStart();
 }
@@ -134,40 +130,27 @@ void GameLifecycle::ReplayGame() {
     ClearBoardForNewGame();
     recorded_ = false;
     if (hooks.recreateTutorial) hooks.recreateTutorial();
-    auto* data = f->Data();
-    f->RandomColor();
-    if (data->tutorialStep <= 5) data->tutorialStep = 1;
-    f->AutoSpawnGroup();
-    if (data->tutorialStep <= 5) StartTutorialIfDue();
     f->startTime = Now();
-    startLines_ = f->StartCoroutine(f->AddStartLine(1));
+    // A brand-new player: a new game from a seed of the game's random source, one start line.
+    rules::GameSpec spec;
+    spec.seed = f->NextSeed();
+    spec.tutorialStep = f->Data()->tutorialStep;
+    spec.startLines = 1;
+    f->StartGame(spec, [this] { StartTutorialIfDue(); });
 }
 
-void GameLifecycle::RestartDestroyRow(int destroyRows) {
+void GameLifecycle::RestartDestroyRow(int destroyRows, bool byDiamonds) {
     GameField* f = Field();
     if (!f) return;
-    f->reviveTimes -= 1;
-    for (int i = 0; i < destroyRows; ++i) {
-        const int row = Board::kRows - i;
-        if (row < 1) break;
-        for (int col = 1; col <= Board::kColumns; ++col) {
-            const BoardPos p{row, col};
-            if (Block* b = f->CellAt(p)) {
-                engine::Tweens::Kill(b->transform(), true);
-                VektaFramework::PoolMgrExternal::Recycle(b);
-            }
-            f->mapBlockList.Remove(p);
-        }
-    }
-    if (hooks.playClearRowsEffect) hooks.playClearRowsEffect(f->offsetYToBg - 3.5f * f->sqSize.y);
-    f->PlaySound("revive");
-    f->AutoSpawnGroup();
-    f->isMoving = false;
-    f->isRevival = true;
-    f->isLost = false;
-    // The revived board and its new offer go into the record at once (a kill now must not bring
-    // back the lost board).
-    f->SaveData();
+    if (destroyRows != rules::kRevivalRows)
+        engine::Log::Warning("GameLifecycle: a revival clears " + std::to_string(rules::kRevivalRows) + " rows, not " +
+                             std::to_string(destroyRows));
+    // The rules clear the bottom rows and deal a new offer; the revived board goes into the
+    // record at once (a kill now must not bring back the lost board).
+    const float effectY = f->offsetYToBg - 3.5f * f->sqSize.y;
+    f->PlayAction(byDiamonds ? rules::Action::ReviveByDiamonds() : rules::Action::ReviveByVideo(), [this, effectY] {
+        if (hooks.playClearRowsEffect) hooks.playClearRowsEffect(effectY);
+    });
 }
 
 engine::Co GameLifecycle::CountAD_CDtime() {

@@ -63,8 +63,9 @@ public:
     void Restart();
     // Starts over as a brand-new player (after the record was reset).
     void ReplayGame();
-    // Revival: clears the bottom `destroyRows` rows, makes a new offer and continues.
-    void RestartDestroyRow(int destroyRows);
+    // Revival (paid with a video, or with diamonds): clears the bottom rows, makes a new offer and
+    // continues. The rules clear three rows (rules::kRevivalRows); another count is logged.
+    void RestartDestroyRow(int destroyRows, bool byDiamonds = false);
     // Cool-down of the idle advert: canWatchAD false for 10 s.
     engine::Co CountAD_CDtime();
     void StartCD_CountDown();
@@ -94,6 +95,4 @@ private:
     bool resumed_ = false;
     // The current game's end was recorded (RecordEndedGame); false again for each new game.
     bool recorded_ = false;
-    // The start-line sequence of the current game (on the board object).
-    engine::CoroutineHandle startLines_ = 0;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // What the board knows of an offered piece: its slot, its cells, how tall each of its columns is,
-// whether it is a rainbow piece, how to fill it from the catalogue, and the event it raises when it
-// is let go over a column where it fits. The game screen's piece object (BlockGroup) is the one
-// implementation; the board makes it from the piece template and never includes it.
+// whether it is a rainbow piece, how to build it from the catalogue with the colours the rules
+// gave it, and the event it raises when it is let go over a column where it fits. The game screen's piece object (BlockGroup) is
+// the one implementation; the board makes it from the piece template and never includes it.
 #include <vector>
 
 #include "board/Block.h"
@@ -25,8 +25,6 @@ public:
     // Raised by a piece let go where it fits; the board takes its cells.
     inline static engine::Event<Piece*> GroupPutEvent;
 
-    // Fills a fresh piece from a catalogue shape (random colours, corrected).
-    virtual void InitWithData(const MainProject::BlockGroupType* data) = 0;
     // Rebuilds a saved piece with its saved colours.
     virtual void CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colors) = 0;
     // Fills a rainbow piece from a rainbow catalogue entry.

@@ -7,7 +7,6 @@
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/Tween.h"
 #include "framework/pool/PoolManager.h"
@@ -105,20 +104,6 @@ void BlockGroup::BuildCells(int R, int C, const std::vector<std::uint8_t>& data,
     }
 }
 
-void BlockGroup::InitWithData(const MainProject::BlockGroupType* data) {
-    if (!data) return;
-    Data = data;
-    DataColour = nullptr;
-    isColour = false;
-    GameField* f = Field();
-    const std::array<ColorType, 3> set =
-        f ? f->colors : std::array<ColorType, 3>{ColorType::Blue, ColorType::Purple, ColorType::Yellow};
-    std::vector<ColorType> colours;
-    for (int i = 0, n = data->CellCount(); i < n; ++i) colours.push_back(set[static_cast<size_t>(engine::Random::Range(0, 3))]);
-    CorrectColors(data->id, colours, set);
-    BuildCells(data->row, data->column, data->data, colours, true);
-}
-
 void BlockGroup::CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colours) {
     if (!data) return;
     Data = data;
@@ -140,219 +125,6 @@ void BlockGroup::CreateColourGroup(const MainProject::ColorBlockGroupType* data)
     std::vector<ColorType> colours(static_cast<size_t>(data->CellCount()), ColorType::Colour);
     BuildCells(data->row, data->column, data->data, colours, true);
     if (psColour) psColour->SetActive(true);
-}
-
-namespace {
-
-// The colours of a fresh piece being corrected, with the helpers every shape's rule uses.
-struct ColourFix {
-    int id;
-    std::vector<ColorType>& col;
-    const std::array<ColorType, 3>& set;
-    int n = static_cast<int>(col.size());
-
-    // The first colour of the set that differs from x (Blue if none does).
-    ColorType Away(ColorType x) const {
-        for (ColorType c : set)
-            if (c != x) return c;
-        return ColorType::Blue;
-    }
-    ColorType At(int i) const { return (i >= 0 && i < n) ? col[static_cast<size_t>(i)] : ColorType::None; }
-    void Recolour(int i, ColorType x) {
-        if (i >= 0 && i < n) col[static_cast<size_t>(i)] = Away(x);
-    }
-    void Need(int cells) const {
-        if (n < cells) {
-            engine::Log::Error("BlockGroup: shape " + std::to_string(id) + " has " + std::to_string(n) +
-                               " cells; its colour rule reads " + std::to_string(cells));
-        }
-    }
-    // The two scans over the cells in order; the holding one keeps a run of three.
-    void Scan(bool holding, ColorType& X, int& count, int& start) const {
-        X = col[0];
-        count = 0;
-        start = 0;
-        for (int i = 0; i < n; ++i) {
-            if (col[static_cast<size_t>(i)] == X) {
-                count += 1;
-            } else if (!holding || count <= 2) {
-                X = col[static_cast<size_t>(i)];
-                count = 1;
-                start = i;
-            }
-        }
-    }
-};
-
-// Shapes 13 and 14.
-void FixHoldingRun(ColourFix& f) {
-    ColorType X;
-    int count = 0, start = 0;
-    f.Scan(true, X, count, start);
-    if (count == 3)
-        f.Recolour(start + engine::Random::Range(0, 3), X);
-    else if (count >= 4)
-        f.Recolour(engine::Random::Range(1, 3), X);
-}
-
-void FixShape10(ColourFix& f) {
-    f.Need(4);
-    ColorType X = f.col[0];
-    int count = 0;
-    int p = 0;
-    for (int i = 0; i < f.n; ++i) {
-        if (f.col[static_cast<size_t>(i)] == X) {
-            count += 1;
-            p = i;
-        }
-        if (count >= 4) f.Recolour(3, X);
-    }
-    if (count == 3)
-        f.Recolour(p, X);
-    else if (count >= 4)
-        f.Recolour(0, X);
-    else if (f.At(1) == f.At(2) && f.At(2) == f.At(3))
-        f.Recolour(3, f.At(1));
-}
-
-void FixShape11(ColourFix& f) {
-    f.Need(4);
-    ColorType X = f.col[0];
-    int count = 1;
-    for (int i = f.n - 1; i >= 1; --i) {
-        if (f.col[static_cast<size_t>(i)] == X)
-            count += 1;
-        else if (count <= 2) {
-            X = f.col[static_cast<size_t>(i)];
-            count = 1;
-        }
-    }
-    if (count >= 4)
-        f.Recolour(3, X);
-    else if (count == 3)
-        f.Recolour(engine::Random::Range(2, 4), X);
-}
-
-void FixShape12(ColourFix& f) {
-    f.Need(3);
-    ColorType X = f.At(1);
-    int count = 1;
-    for (int i = 0; i < f.n; ++i) {
-        if (i == 1) continue;
-        if (f.col[static_cast<size_t>(i)] == X)
-            count += 1;
-        else if (count <= 2) {
-            X = f.col[static_cast<size_t>(i)];
-            count = 1;
-        }
-    }
-    if (count == 3)
-        f.Recolour(2, X);
-    else if (count >= 4)
-        f.Recolour(0, X);
-}
-
-void FixShape15(ColourFix& f) {
-    f.Need(5);
-    ColorType X;
-    int count = 0, start = 0;
-    f.Scan(true, X, count, start);
-    if (count >= 4) {
-        f.Recolour(2, X);
-    } else if (count == 3 && f.At(0) == f.At(3)) {
-        f.Recolour(2, X);
-    } else if (count == 3) {
-        const int s = start + engine::Random::Range(0, 3);
-        const int target = s == 2 ? (start == 0 ? 1 : 3) : s;
-        f.Recolour(target, X);
-    } else {
-        bool found = false;
-        int target = 0;
-        if (f.At(0) == f.At(2) && f.At(2) == f.At(4)) {
-            X = f.At(0);
-            target = 0;
-            found = true;
-        }
-        if (f.At(0) == f.At(2) && f.At(2) == f.At(3)) {
-            X = f.At(3);
-            target = 3;
-            found = true;
-        }
-        if (f.At(1) == f.At(2) && f.At(2) == f.At(4)) {
-            X = f.At(4);
-            target = 4;
-            found = true;
-        }
-        if (found) f.Recolour(target, X);
-    }
-}
-
-void FixShape16(ColourFix& f) {
-    f.Need(6);
-    auto at = [&f](int i) { return f.At(i); };
-    if (at(0) == at(2) && (at(2) == at(3) || at(2) == at(4))) f.Recolour(0, at(0));
-    if ((at(2) == at(3) && at(3) == at(5)) || (at(1) == at(3) && at(3) == at(5))) f.Recolour(5, at(5));
-    if (at(0) == at(1) && at(1) == at(3)) f.Recolour(1, at(0));
-    ColorType X = f.col[0];
-    int k = 1, m = 0, breaks = 0;
-    for (int i = 1; i < f.n; ++i) {
-        const ColorType ci = f.col[static_cast<size_t>(i)];
-        if (ci == X) {
-            if (breaks < 2) k += 1;
-        } else if (k >= 3) {
-            if (i != f.n - 1) breaks += 1;
-        } else {
-            X = ci;
-            k = 1;
-            m = i;
-        }
-    }
-    if (k == 3 && m >= 2) {
-        f.Recolour(m + 2, X);
-    } else if (k == 3 && m == 1) {
-        f.Recolour(1, X);
-    } else if (k == 3 && m == 0) {
-        if (at(3) == at(4) && at(4) == at(5)) f.Recolour(5, at(5));
-        f.Recolour(0, X);
-    } else if (k >= 4) {
-        f.Recolour(engine::Random::Range(2, 4), X);
-    } else if (at(2) == at(4) && at(4) == at(5)) {
-        X = at(2);
-        if (m == 0 && at(3) == at(4) && at(4) == at(5)) f.Recolour(5, at(5));
-        f.Recolour(4, X);
-    }
-}
-
-// Every other shape: the first run of three or more in cell order loses one random cell of it.
-void FixFirstRun(ColourFix& f) {
-    ColorType X;
-    int count = 0, start = 0;
-    f.Scan(false, X, count, start);
-    if (count >= 3) f.Recolour(start + engine::Random::Range(0, 3), X);
-}
-
-// The shapes whose cell order needs a rule of its own.
-struct ColourRule {
-    int shapeId;
-    void (*fix)(ColourFix&);
-};
-constexpr ColourRule kColourRules[] = {
-    {10, &FixShape10},    {11, &FixShape11}, {12, &FixShape12}, {13, &FixHoldingRun},
-    {14, &FixHoldingRun}, {15, &FixShape15}, {16, &FixShape16},
-};
-
-}  // namespace
-
-void BlockGroup::CorrectColors(int id, std::vector<ColorType>& col, const std::array<ColorType, 3>& set) {
-    if (col.empty()) return;
-    ColourFix f{id, col, set};
-    for (const ColourRule& r : kColourRules) {
-        if (r.shapeId == id) {
-            r.fix(f);
-            return;
-        }
-    }
-    FixFirstRun(f);
 }
 
 // ---- layouts ----
@@ -451,8 +223,7 @@ void BlockGroup::CreatePreviewBlockGroup() {
             b->SetColor(k < cubes.size() ? cubes[k]->blockColor : ColorType::Blue);
             b->ShowSecondMarker(false);
             b->secondColor = ColorType::None;
-            b->claimPass = -1;
-            b->claimCount = 0;
+            b->cellId = 0;
             f->AddPreviewBlocks(b);
         }
     }
@@ -588,20 +359,12 @@ void BlockGroup::OnMouseCancel() {
 void BlockGroup::BeginHold() {
     GameField* f = Field();
     if (!f) return;
-    if (f->Data()->tutorialStep <= 5) tutorialStep = f->Data()->tutorialStep;
     canPut = false;
     isClick = true;
     const int W = Width();
     moveOffset = (W % 2 == 0) ? 0.375f : 0.0f;
     if (f->preview) f->preview->size.x = static_cast<float>(W);
     previewOffset = W < 3 ? 0.0f : static_cast<float>(W - 2) * 0.74f;
-    columnMaxRow.fill(0);
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9) {
-            int& m = columnMaxRow[static_cast<size_t>(k.column - 1)];
-            m = std::max(m, k.row);
-        }
-    });
     CreatePreviewBlockGroup();
     engine::Tweens::Rewind(transform());
     engine::Tweens::Kill(transform());
@@ -616,43 +379,21 @@ void BlockGroup::TestColumn() {
     const int W = Width();
     canPut = true;
     if (pv) pv->color = engine::Color(1, 1, 1, 0.5f);
-    for (int i = 0; i < W; ++i) {
-        const int j = W <= 2 ? f->putColumn + i : f->putColumn - 1 + i;
-        // A column off the board (a pick of 0) offers no room at all.
-        const int free = (j >= 1 && j <= 9) ? 10 - columnMaxRow[static_cast<size_t>(j - 1)] : -1;
-        const int needRows = i < static_cast<int>(groupMaxRow.size()) ? groupMaxRow[static_cast<size_t>(i)] : 0;
-        if (free < needRows) {
-            if (pv) pv->color = engine::Color(1, 0, 0, 0.5f);
-            canPut = false;
-        }
+    // The rules say whether the piece fits there (a column off the board offers no room at all)
+    // and whether the tutorial allows the column.
+    const rules::Landing landing = f->Rules().Land(index, W == 3 ? f->putColumn - 1 : f->putColumn);
+    if (!landing.room) {
+        if (pv) pv->color = engine::Color(1, 0, 0, 0.5f);
+        canPut = false;
     }
-    int required = 0;
-    switch (tutorialStep) {
-        case 1: required = 5; break;
-        case 2:
-        case 5: required = 4; break;
-        case 3: required = 6; break;
-        default: break;
-    }
-    if (required != 0 && f->putColumn != required) {
+    if (landing.error == rules::Error::TutorialColumn) {
         if (pv) pv->gameObject()->SetActive(false);
         canPut = false;
     }
+    if (!landing.fits()) canPut = false;
 }
 
 void BlockGroup::Drop() {
-    GameField* f = Field();
-    if (!f) return;
+    // The board plays the drop (and the tutorial's next step) through the rules.
     GroupPutEvent.Invoke(this);
-    if (tutorialStep >= 1 && tutorialStep <= 5) {
-        const int before = tutorialStep;
-        f->Data()->tutorialStep += 1;
-        tutorialStep += 1;
-        if (before == 1) {
-            if (f->hooks.tutorialStopAllAnim) f->hooks.tutorialStopAllAnim();
-            f->StartCoroutine(f->WaitForGoStep());
-        } else if (f->hooks.tutorialGoStep) {
-            f->hooks.tutorialGoStep();
-        }
-    }
 }

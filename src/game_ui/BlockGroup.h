@@ -1,8 +1,9 @@
 #pragma once
 // One offered piece: a small rigid group of cells that sits in an offer slot, is grabbed with the
 // pointer, dragged over the board and released onto a column. It builds its cells from a catalogue
-// entry (or a saved colour list), corrects the random colours of a fresh piece, shows the ghost
-// cells on the landing preview while held, picks the landing column and announces the drop.
+// entry with the colours the rules gave it, shows the ghost cells on the landing preview while
+// held, picks the landing column (the rules say whether the piece fits there) and announces the
+// drop.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -28,14 +29,11 @@ public:
     float previewOffset = 0;
     bool canPut = false;
     bool isClick = false;
-    std::array<int, 9> columnMaxRow{};
-    int tutorialStep = 0;
 
     // Shared by all pieces; each starts with a handler that does nothing (the drop is Piece::GroupPutEvent).
     inline static engine::Event<BlockGroup*> GroupTouchedEvent;
     inline static engine::Event<BlockGroup*> GroupDragEvent;
 
-    void InitWithData(const MainProject::BlockGroupType* data) override;
     void CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colors) override;
     void CreateColourGroup(const MainProject::ColorBlockGroupType* data) override;
     // The first colour of the game's set that differs from `color` (Blue if none does).
@@ -85,17 +83,15 @@ public:
     int LastColumn() const { return Width() == 3 ? 8 : 10 - Width(); }
 
     static void BuildTemplate(engine::GameObject* root);
-    // The colour correction of a fresh piece on its colour list (cells in creation order);
-    // `set` is the game's colour set, which decides what "away from" a colour means.
-    static void CorrectColors(int id, std::vector<ColorType>& colors, const std::array<ColorType, 3>& set);
 
 private:
     engine::TweenPtr nudge_;
-    // The part of a press and of Lift after their checks: held look, ghost cells, column heights.
+    // The part of a press and of Lift after their checks: held look, ghost cells.
     void BeginHold();
-    // Fit test and tutorial gate for the board's putColumn, on the preview; sets canPut.
+    // Fit test and tutorial gate for the board's putColumn (the rules' Land), on the preview;
+    // sets canPut.
     void TestColumn();
-    // The drop where canPut: raises GroupPutEvent and moves the tutorial on.
+    // The drop where canPut: raises GroupPutEvent (the rules move the tutorial on).
     void Drop();
     void BuildCells(int R, int C, const std::vector<std::uint8_t>& data, const std::vector<ColorType>& colors, bool fresh);
 };

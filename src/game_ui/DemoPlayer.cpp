@@ -39,32 +39,17 @@ engine::Vector3 DemoPlayer::DropPoint(GameField* f, int W, int column) {
 }
 
 bool DemoPlayer::Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells) {
-    const int W = g->Width();
-    const int left = W == 3 ? column - 1 : column;
-    std::array<int, 10> lowest{};
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9)
-            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
-    });
-    for (int i = 0; i < W; ++i) {
-        const int j = left + i;
-        if (j < 1 || j > 9) return false;
-        if (i >= static_cast<int>(g->groupMaxRow.size())) return false;
-        if (10 - lowest[static_cast<size_t>(j)] < g->groupMaxRow[static_cast<size_t>(i)]) return false;
-    }
+    // The column pick names the middle column of a piece three wide; the rules land by its left.
+    const rules::Landing l = f->Rules().Land(g->index, g->Width() == 3 ? column - 1 : column);
+    // Only the board decides here: the tutorial's column is the caller's to keep.
+    if (!l.room) return false;
     cells.clear();
-    int shift = 0;
-    for (Block* b : g->cubes) {
-        const int row = b->blockLocation.row + 1, col = b->blockLocation.column + left;
-        const int low = lowest[static_cast<size_t>(col)];
-        if (low >= 1 && row <= low) shift = std::max(shift, low - b->blockLocation.row);
-        cells.emplace_back(row, col);
-    }
-    for (auto& c : cells) c.first += shift;
+    for (BoardPos p : l.Cells()) cells.emplace_back(p.row, p.column);
     return true;
 }
 
-bool DemoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused) {
+bool DemoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused,
+                            rules::Random* random) {
     std::vector<Move> best;
     std::vector<std::pair<int, int>> cells;
     // The tutorial's moves go to fixed columns.
@@ -95,8 +80,8 @@ bool DemoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
                 deepest = std::max(deepest, row);
                 static constexpr int kN[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
                 for (auto& d : kN) {
-                    Block* n = f->CellAt({row + d[0], col + d[1]});
-                    if (n && (n->blockColor == colour || colour == ColorType::Colour || n->IsRainbow())) value += 10;
+                    const rules::Cell* n = f->Rules().CellAt({row + d[0], col + d[1]});
+                    if (n && (n->color == colour || colour == ColorType::Colour || n->IsRainbow())) value += 10;
                 }
             }
             value -= deepest * 3;
@@ -107,7 +92,8 @@ bool DemoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
         }
     }
     if (best.empty()) return false;
-    out = best[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(best.size())))];
+    const int n = static_cast<int>(best.size());
+    out = best[static_cast<size_t>(random ? random->Range(0, n) : engine::Random::Range(0, n))];
     return true;
 }
 
@@ -208,7 +194,12 @@ void DemoPlayer::Update() {
         if (!first || !first->canClickCrossUI) return;
     }
     Move m;
-    if (!ChooseMove(f, m, refused_)) {
+    if (!seeded_) {
+        // The player's own choices: the same seed plays the same moves whatever the effects draw.
+        random_.Seed(engine::Random::seed() ^ 0x6a09e667f3bcc908ULL);
+        seeded_ = true;
+    }
+    if (!ChooseMove(f, m, refused_, &random_)) {
         if (guided) {
             // The tutorial's offer cannot be renewed: try its move again.
             refused_.clear();

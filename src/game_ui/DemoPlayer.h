@@ -2,13 +2,14 @@
 // A greedy player for demos and long-running tests: it plays the real game through the pointer,
 // like a player would, game after game. Each move it tries every offered piece in every column it
 // fits and takes the placement whose cells touch the most cells of their colour, preferring higher
-// placements; ties are broken by the seeded random source. At a lost game it revives while it can
-// (with a video when one is ready, else with diamonds, else it declines), and after the tally it
-// presses restart.
+// placements; ties are broken by a random source of its own, seeded from the run's seed. At a lost
+// game it revives while it can (with a video when one is ready, else with diamonds, else it
+// declines), and after the tally it presses restart.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "board/rules/Random.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -51,9 +52,12 @@ public:
     // The main screen's refresh button, pressed only while a refresh is allowed (false when not).
     static inline std::function<bool()> pressRefresh;
 
-    // The best placement now, or none.
-    static bool ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused = {});
-    // Where the cells of `g` would land with column pick `column`; false when it does not fit.
+    // The best placement now, or none; ties are broken with `random` (the engine's source when
+    // none is given).
+    static bool ChooseMove(GameField* f, Move& out, const std::vector<std::pair<BlockGroup*, int>>& refused = {},
+                           rules::Random* random = nullptr);
+    // Where the cells of `g` would land with column pick `column` (the rules' landing); false
+    // when it does not fit.
     static bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<int, int>>& cells);
     // The world point the pointer is released at to drop a piece of width W in `column`.
     static engine::Vector3 DropPoint(GameField* f, int W, int column);
@@ -73,4 +77,7 @@ private:
     float wait_ = 0;
     engine::Vector3 target_{};
     engine::Vector2 tap_{};
+    // The player's tie-breaks, apart from the game's and the effects' random sources.
+    rules::Random random_;
+    bool seeded_ = false;
 };

@@ -146,7 +146,6 @@ GameField* BuildBoard(GameLifecycle*& life) {
     f->gameObject()->AddComponent<PiecePicker>();
     f->gameObject()->AddComponent<SwitchScan>();
     life = f->gameObject()->AddComponent<GameLifecycle>();
-    TutorialData::GiveTo(f);
     BoardEffects::Wire(f);
     return f;
 }

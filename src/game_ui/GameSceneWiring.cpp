@@ -73,7 +73,6 @@ void WireLifecycle(GameField* f, GameLifecycle* life) {
 void WireBoard(GameField* f, const engine::Ptr<MainUI>& mainUi) {
     f->hooks.playSound = [](const std::string& key) { GameServices::PlaySound(key); };
     f->hooks.trackRecord = [](int score) { TrackHelper::Record(score); };
-    f->hooks.getColourProgress = [mainUi] { return mainUi ? mainUi->ColourProgress() : 0; };
     f->hooks.setColourProgress = [mainUi](int v) {
         if (mainUi) mainUi->ColourProgress(v);
     };

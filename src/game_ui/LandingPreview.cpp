@@ -19,11 +19,6 @@ const engine::Color kNoFitTint{1, 0.2f, 0.2f, 1};
 const engine::Color kNoFitCells{1, 0.5f, 0.5f, 1};
 constexpr float kMarkerAlpha = 0.7f;
 
-const std::vector<std::uint8_t>* ShapeData(const BlockGroup* g) {
-    if (g->isColour) return g->DataColour ? &g->DataColour->data : nullptr;
-    return g->Data ? &g->Data->data : nullptr;
-}
-
 // The mark of a cell in the look every other cell has (with its colour's symbol while symbols
 // are shown).
 std::string CellArt(ColorType c) {
@@ -39,30 +34,10 @@ void Tint(BlockGroup* g, engine::Color c) {
 }  // namespace
 
 std::vector<BoardPos> LandingPreview::StopCells(const GameField* f, const BlockGroup* piece, int left) {
-    std::vector<BoardPos> out;
-    if (!f || !piece) return out;
-    const std::vector<std::uint8_t>* data = ShapeData(piece);
-    if (!data) return out;
-    const int R = piece->Height(), C = piece->Width();
-    // As the board places a drop: every cell goes to (r + 1, left + c), then the whole piece moves
-    // down as far as its most blocked column asks (it rises until it meets the cells above).
-    std::array<int, 10> lowest{};
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9)
-            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
-    });
-    int shift = 0;
-    for (int r = 0; r < R; ++r)
-        for (int c = 0; c < C; ++c) {
-            const size_t i = static_cast<size_t>(r * C + c);
-            if (i >= data->size() || (*data)[i] != 1) continue;
-            const int column = left + c;
-            const int g = column >= 1 && column <= 9 ? lowest[static_cast<size_t>(column)] : 0;
-            if (g >= 1 && r + 1 <= g) shift = std::max(shift, g - r);
-            out.push_back({r + 1, column});
-        }
-    for (BoardPos& p : out) p.row += shift;
-    return out;
+    if (!f || !piece) return {};
+    // Where the rules would land it.
+    const rules::Landing l = f->Rules().Land(piece->index, left);
+    return {l.Cells().begin(), l.Cells().end()};
 }
 
 void LandingPreview::Awake() {

@@ -32,7 +32,8 @@ public:
     std::vector<engine::Ptr<engine::SpriteRenderer>> markers;
 
     // The board cells where `piece`, dropped with its leftmost column `left`, comes to rest (in the
-    // order of the piece's cells); rows past the bottom row mean it does not fit.
+    // order of the piece's cells), as the rules land it; rows past the bottom row mean it does not
+    // fit, and a column off the board gives none.
     static std::vector<BoardPos> StopCells(const GameField* f, const BlockGroup* piece, int left);
 
     void Awake() override;

@@ -265,12 +265,11 @@ void MainUI::OnColorBlockClick() {
     if (colourProgress < ProgressCap()) return;
     GameField* f = GameField::inst.get();
     // Only an offered piece can become a rainbow piece; without one (or while the board moves)
-    // the press does nothing and the full bar stays.
-    if (f && (f->isMoving || !f->HasOfferedPiece())) return;
+    // the press does nothing and the full bar stays. The rules count the prop, empty the bar and
+    // turn a piece into a rainbow piece.
+    if (!f || !f->CanUseRainbow()) return;
     GameServices::PlaySound("prop_colour_use");
-    if (GameField::inst) GameField::inst->useColourTimes += 1;
-    ColourProgress(0);
-    if (GameField::inst) GameField::inst->ChangeGroupToColour();
+    f->UseRainbow();
 }
 
 void MainUI::OnRankClick() { GameServices::OpenPopup("RankUI"); }

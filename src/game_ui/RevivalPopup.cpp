@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/GameLifecycle.h"
+#include "board/rules/Game.h"
 #include "engine/DateTime.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -126,7 +127,7 @@ void RevivalPopup::OnDiamondRestartClick() {
     if (d->diamond >= price) {
         d->SetDiamond(d->diamond - price);
         TrackHelper::DiamondChange(price, "consume", "revival");
-        if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
+        if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(rules::kRevivalRows, true);
         StopCountDown();
         ClickClose();
         return;
@@ -159,7 +160,7 @@ void RevivalPopup::VideoRestart() {
     stopCountdown = false;
     if (GameLang::IsInternationalLayout()) RevivalData()->todayVideoTimes = GameData::AddCount(RevivalData()->todayVideoTimes, 1);
     TrackHelper::TotalVideo(1);
-    if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(3);
+    if (GameLifecycle::inst) GameLifecycle::inst->RestartDestroyRow(rules::kRevivalRows);
     StopCountDown();
     ClickClose();
 }

@@ -1,14 +1,12 @@
 #pragma once
 // The fixed lines of the tutorial board: the first line and the three lines that rise while the
-// tutorial runs.
+// tutorial runs. They are the rules' own (rules::Tables::Defaults()); the board's rules play them.
 #include <array>
 #include <vector>
 
-#include "board/GameField.h"
+#include "board/rules/Tables.h"
 
 struct TutorialData {
     static const std::vector<TutorialCell> mapData_first;
     static const std::array<std::vector<TutorialCell>, 3> mapData;
-    // Gives the tables to the board.
-    static void GiveTo(GameField* field);
 };

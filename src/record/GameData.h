@@ -54,6 +54,24 @@ struct BlockGroupInfo {
     bool IsRainbow() const { return !colors.empty() && colors.front() == ColorType::Colour; }
 };
 
+// What the rules keep of the unfinished game beyond the fields of the record: the rules version it
+// is played with, its own random source (seed and state as text, see rules::Random::ToText) and
+// the board's free places (the order the next new cells take). Version 0 in a record from before
+// it was kept: that game goes on with a fresh random source.
+struct RulesState {
+    std::int32_t version = 0;
+    std::string random;
+    std::vector<std::int32_t> freeSlots;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("version", version);
+        v("random", random);
+        v("freeSlots", freeSlots);
+    }
+    bool operator==(const RulesState&) const = default;
+};
+
 // A finished game's bests waiting to reach the game server: the text of the rankings' object
 // ({"week":120,"total":120}), the game's run, and for a weekly value the Monday its week began
 // (a value of a week that is over is not sent any more).
@@ -145,6 +163,7 @@ public:
     // quit at the revival offer comes back to the same offer with the same revivals left.
     std::int32_t reviveTimes = -1;
     bool isLost = false;
+    RulesState rules;
     // The best score of the current week for the weekly ranking, and the Monday that week began
     // on (the time service's date); a record from before the ranking reads no weekly best.
     std::int32_t weekBestScore = 0;
@@ -224,6 +243,7 @@ public:
         v("ScoreADindex", scoreAdIndex);
         v("reviveTimes", reviveTimes);
         v("isLost", isLost);
+        v("rules", rules);
         v("weekBestScore", weekBestScore);
         v("weekBestStart", weekBestStart);
         v("isShowSymbols", isShowSymbols);

@@ -190,12 +190,15 @@ void PrepareField(GameField* f, const Scenario& sc) {
     rec->bestScore = sc.bestScore;
     rec->score = sc.score;
     f->bestScore = sc.bestScore;
-    f->score = sc.score;
+    // The scenario's seed is the game's: its random source draws from it.
+    f->SeedRandom(sc.seed);
+    f->SetScore(sc.score);
+    f->SetTutorialStep(sc.tutorialStep);
     if (sc.colorIndex >= 0)
         f->SetColorSet(sc.colorIndex);
     else
         f->RandomColor();
-    f->colourProgressFallback = std::max(0, sc.colourProgress);
+    f->SetColourProgress(std::max(0, sc.colourProgress));
     f->startTime = VektaFramework::TimeManager::Now();
 }
 
@@ -232,34 +235,45 @@ std::string ReadInlineShape(const json& s, int id, MainProject::BlockGroupType& 
     return {};
 }
 
-// One offered piece: a rainbow entry, a catalogue shape or an inline shape, with its colours.
-std::string PlaceOfferedPiece(const json& e, GameField* f, int maxId, std::deque<MainProject::BlockGroupType>& inlineShapes) {
+// The inline shapes of the offer, with the ids they are given (after the catalogue's).
+std::string ReadInlineShapes(const json& o, std::vector<MainProject::BlockGroupType>& shapes) {
+    if (!o.is_array()) return "\"offer\" must be a list";
+    int maxId = 0;
+    for (auto& g : MainProject::BlockGroupsData::Instance()->groups) maxId = std::max(maxId, g.id);
+    for (auto& e : o) {
+        if (!e.is_object() || !e.contains("shape") || e.contains("id") || e.contains("rainbow")) continue;
+        MainProject::BlockGroupType t;
+        if (std::string err = ReadInlineShape(e["shape"], maxId + 1 + static_cast<int>(shapes.size()), t); !err.empty())
+            return err;
+        shapes.push_back(std::move(t));
+    }
+    return {};
+}
+
+// One offered piece: a rainbow entry, a catalogue shape or an inline shape (the next of
+// `inlineShapes`), with its colours.
+std::string PlaceOfferedPiece(const json& e, GameField* f, const std::vector<MainProject::BlockGroupType>& inlineShapes,
+                              size_t& nextInline) {
     if (!e.is_object() || !e.contains("slot") || !e["slot"].is_number_integer()) return "an offer entry needs a \"slot\"";
     const int slot = e["slot"].get<int>();
     if (slot < 0 || slot > 2) return "offer slot " + std::to_string(slot) + " is not 0, 1 or 2";
     if (PieceInSlot(f, slot)) return "offer slot " + std::to_string(slot) + " is given twice";
     if (e.contains("rainbow")) {
         if (!e["rainbow"].is_number_integer()) return "\"rainbow\" must be an entry number";
-        auto* entry = MainProject::ColorBlockData::Instance()->GetGroupData(e["rainbow"].get<int>());
-        if (!entry) return "rainbow entry " + e["rainbow"].dump() + " does not exist";
-        entry->id = e["rainbow"].get<int>();
-        BlockGroup* g = f->CreateGroupObject(slot);
-        if (!g) return "the piece template is missing";
-        g->CreateColourGroup(entry);
-        f->_cubeGroups.push_back(g);
+        if (!f->Rules().tables().Rainbow(e["rainbow"].get<int>()))
+            return "rainbow entry " + e["rainbow"].dump() + " does not exist";
+        if (!f->AddOfferedPiece(slot, e["rainbow"].get<int>(), true)) return "the piece template is missing";
         return {};
     }
     const MainProject::BlockGroupType* shape = nullptr;
     if (e.contains("id")) {
         if (!e["id"].is_number_integer()) return "\"id\" must be a number";
-        shape = MainProject::BlockGroupsData::Instance()->GetGroupData(e["id"].get<int>());
+        shape = f->Rules().tables().Shape(e["id"].get<int>());
         if (!shape) return "no catalogue shape has id " + e["id"].dump();
     } else if (e.contains("shape")) {
-        MainProject::BlockGroupType t;
-        if (std::string err = ReadInlineShape(e["shape"], maxId + 1 + static_cast<int>(inlineShapes.size()), t); !err.empty())
-            return err;
-        inlineShapes.push_back(std::move(t));
-        shape = &inlineShapes.back();
+        if (nextInline >= inlineShapes.size()) return "an inline shape could not be read";
+        shape = f->Rules().tables().Shape(inlineShapes[nextInline++].id);
+        if (!shape) return "an inline shape is missing from the rules' tables";
     } else {
         return "an offer entry needs \"id\", \"shape\" or \"rainbow\"";
     }
@@ -273,20 +287,16 @@ std::string PlaceOfferedPiece(const json& e, GameField* f, int maxId, std::deque
     if (static_cast<int>(colours.size()) != shape->CellCount())
         return "the piece in slot " + std::to_string(slot) + " has " + std::to_string(shape->CellCount()) + " cells but " +
                std::to_string(colours.size()) + " colours";
-    BlockGroup* g = f->CreateGroupObject(slot);
-    if (!g) return "the piece template is missing";
-    g->CreateReloadGroup(shape, colours);
-    f->_cubeGroups.push_back(g);
+    if (!f->AddOfferedPiece(slot, shape->id, false, colours)) return "the piece template is missing";
     return {};
 }
 
-// The offer as listed (inline shapes are kept in `inlineShapes` for as long as the game runs).
-std::string PlaceOffer(const json& o, GameField* f, std::deque<MainProject::BlockGroupType>& inlineShapes) {
+// The offer as listed.
+std::string PlaceOffer(const json& o, GameField* f, const std::vector<MainProject::BlockGroupType>& inlineShapes) {
     if (!o.is_array()) return "\"offer\" must be a list";
-    int maxId = 0;
-    for (auto& g : MainProject::BlockGroupsData::Instance()->groups) maxId = std::max(maxId, g.id);
+    size_t nextInline = 0;
     for (auto& e : o)
-        if (std::string err = PlaceOfferedPiece(e, f, maxId, inlineShapes); !err.empty()) return err;
+        if (std::string err = PlaceOfferedPiece(e, f, inlineShapes, nextInline); !err.empty()) return err;
     return {};
 }
 
@@ -315,12 +325,9 @@ std::string Drop(Play& p, const json& d) {
 
 void UseRainbow(Play& p) {
     GameField* f = p.f;
-    const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
-    if (f->ColourProgress() >= cap && !f->isMoving && f->HasOfferedPiece()) {
+    if (f->CanUseRainbow()) {
         p.obs.sounds.push_back("prop_colour_use");
-        f->useColourTimes += 1;
-        f->SetColourProgress(0);
-        f->ChangeGroupToColour();
+        f->UseRainbow();
     }
 }
 
@@ -339,7 +346,7 @@ std::string Revive(Play& p, const json& how) {
         if (record->diamond < price) return "not enough diamonds for a revival";
         record->diamond -= price;
         f->openPopups.pop_back();
-        p.life->RestartDestroyRow(3);
+        p.life->RestartDestroyRow(3, true);
     } else if (choice == "cancel") {
         f->openPopups.back() = "GameOverPopup";
         p.life->EndGame();
@@ -368,7 +375,6 @@ std::string RunAction(Play& p, const json& a) {
         err = Drop(p, a["drop"]);
     } else if (a.contains("refresh")) {
         p.obs.sounds.push_back("prop_refresh");
-        p.f->useRefreshTimes += 1;
         p.f->RefreshGroups();
     } else if (a.contains("rainbow")) {
         UseRainbow(p);
@@ -409,7 +415,9 @@ Result RunScenario(const std::string& text, const Options& options) {
     Scenario sc;
     if (std::string err = ReadScenario(j, sc); !err.empty()) return Fail(err);
 
-    std::deque<MainProject::BlockGroupType> inlineShapes;
+    std::vector<MainProject::BlockGroupType> inlineShapes;
+    if (j.contains("offer"))
+        if (std::string err = ReadInlineShapes(j["offer"], inlineShapes); !err.empty()) return Fail(err);
     engine::DriverOptions dopt;
     dopt.seed = sc.seed;
     dopt.dt = options.dt;
@@ -420,6 +428,12 @@ Result RunScenario(const std::string& text, const Options& options) {
     f->SetRecord(std::make_shared<GameData>());
     auto* life = f->gameObject()->AddComponent<GameLifecycle>();
     life->startOnFirstFrame = false;
+    if (!inlineShapes.empty()) {
+        // The scenario's own shapes join the rules' tables.
+        auto tables = std::make_shared<rules::Tables>(f->Rules().tables());
+        tables->shapes.insert(tables->shapes.end(), inlineShapes.begin(), inlineShapes.end());
+        f->UseTables(std::move(tables));
+    }
     PrepareField(f, sc);
 
     if (j.contains("board"))
@@ -441,36 +455,41 @@ Result RunScenario(const std::string& text, const Options& options) {
 
 namespace {
 
-struct Move {
-    BlockGroup* group = nullptr;
-    int column = 0;
-    int value = 0;
+// The bot's choice among the drops the rules allow: every offered piece in every column it fits
+// (in offer order, columns from the left), valued by the cells of their colour its cells would
+// touch less three points a row of depth, or all alike for the random player.
+struct Candidate {
+    int slot;
+    int left;
+    int value;
 };
 
-// Where the cells of `g` land with pick `column`, like the board's placing; false if it does not fit.
-bool Landing(GameField* f, BlockGroup* g, int column, std::vector<std::pair<BoardPos, ColorType>>& out) {
-    const int W = g->Width();
-    const int left = W == 3 ? column - 1 : column;
-    std::array<int, 10> lowest{};
-    f->mapBlockList.ForEach([&](BoardPos k, Block* const&) {
-        if (k.column >= 1 && k.column <= 9)
-            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
-    });
-    for (int i = 0; i < W; ++i) {
-        const int j = left + i;
-        if (j < 1 || j > 9) return false;
-        if (10 - lowest[static_cast<size_t>(j)] < g->groupMaxRow[static_cast<size_t>(i)]) return false;
+void Candidates(const rules::Game& game, bool randomPlayer, std::vector<Candidate>& best) {
+    best.clear();
+    for (const rules::Piece& p : game.offer()) {
+        const int W = p.width();
+        for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
+            const int left = W == 3 ? c - 1 : c;
+            const rules::Landing l = game.Land(p, left);
+            if (!l.fits()) continue;
+            int value = 0, deepest = 0;
+            for (int i = 0; i < l.count; ++i) {
+                const BoardPos at = l.cells[static_cast<size_t>(i)];
+                const ColorType col = p.colours[static_cast<size_t>(i)];
+                deepest = std::max(deepest, at.row);
+                for (BoardPos d : Board::kNeighbour) {
+                    const rules::Cell* n = game.CellAt({at.row + d.row, at.column + d.column});
+                    if (n && (n->color == col || col == ColorType::Colour || n->IsRainbow())) value += 10;
+                }
+            }
+            value -= deepest * 3;
+            if (randomPlayer) value = 0;
+            if (best.empty() || value > best.front().value)
+                best.assign(1, Candidate{p.slot, left, value});
+            else if (value == best.front().value)
+                best.push_back(Candidate{p.slot, left, value});
+        }
     }
-    out.clear();
-    int shift = 0;
-    for (Block* b : g->cubes) {
-        const BoardPos t{b->blockLocation.row + 1, b->blockLocation.column + left};
-        const int low = lowest[static_cast<size_t>(t.column)];
-        if (low >= 1 && t.row <= low) shift = std::max(shift, low - b->blockLocation.row);
-        out.emplace_back(t, b->blockColor);
-    }
-    for (auto& [p, c] : out) p.row += shift;
-    return true;
 }
 
 StepState Capture(GameField* f, Observer& o) {
@@ -578,8 +597,11 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
         if (options.onStep) options.onStep(game, Capture(f, obs));
     };
     driver.Frame();
+    std::vector<Candidate> best;
+    if (options.rulesVersion > 0) f->SetRulesVersion(options.rulesVersion);
     for (int game = 0; game < games; ++game) {
         // A fresh game on the same board object (the cells go back to the pool and are reused).
+        f->StopPlayback();
         f->StopAllCoroutines();
         engine::Tweens::KillAll(true);
         f->ClearMap();
@@ -588,13 +610,9 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
         driver.Frame();
         *record = GameData();
         record->tutorialStep = 7;
-        f->score = f->combo = f->maxCombo = f->destroyedBlocks = f->maxDestroyedBlocks = f->onceScore = 0;
-        f->totalStep = f->useRefreshTimes = f->useColourTimes = 0;
         f->bestScore = 0;
-        f->isShowBestAnim = f->isRevival = f->isShake = false;
-        f->reviveTimes = f->timings.ReviveTimes;
+        f->isShowBestAnim = f->isShake = false;
         f->openPopups.clear();
-        f->colourProgressFallback = 0;
         f->isMoving = false;
         obs.sounds.clear();
         obs.labels.clear();
@@ -605,10 +623,10 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
             pick.seed(PickSeed(gameSeed));
             randomPlayer = gameSeed % 4 == 3;
         }
-        f->RandomColor();
-        f->AutoSpawnGroup();
         f->startTime = VektaFramework::TimeManager::Now();
-        f->StartCoroutine(f->AddStartLine(2));
+        rules::GameSpec spec;
+        spec.seed = gameSeed;
+        f->StartGame(spec);
         Settle(driver, f);
         if (options.afterStep) options.afterStep(f, game);
         step(game);
@@ -624,45 +642,21 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
                 continue;
             }
             if (options.recordingPlayer) {
-                const int cap = MainProject::ColorBlockData::Instance()->colourProgressScore;
-                if (f->ColourProgress() >= cap && f->HasOfferedPiece()) {
-                    f->useColourTimes += 1;
-                    f->SetColourProgress(0);
-                    f->ChangeGroupToColour();
+                if (f->CanUseRainbow()) {
+                    f->UseRainbow();
                     step(game);
                 }
                 if (f->useRefreshTimes < 2 && pick() % 16 == 0) {
-                    f->useRefreshTimes += 1;
                     f->RefreshGroups();
                     step(game);
                 }
             }
-            std::vector<Move> best;
-            std::vector<std::pair<BoardPos, ColorType>> cells;
-            for (BlockGroup* g : f->_cubeGroups) {
-                const int W = g->Width();
-                for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
-                    if (!Landing(f, g, c, cells)) continue;
-                    int value = 0, deepest = 0;
-                    for (auto& [p, col] : cells) {
-                        deepest = std::max(deepest, p.row);
-                        static constexpr BoardPos kN[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-                        for (BoardPos d : kN) {
-                            Block* n = f->CellAt({p.row + d.row, p.column + d.column});
-                            if (n && (n->blockColor == col || col == ColorType::Colour || n->IsRainbow())) value += 10;
-                        }
-                    }
-                    value -= deepest * 3;
-                    if (randomPlayer) value = 0;
-                    if (best.empty() || value > best.front().value)
-                        best.assign(1, Move{g, c, value});
-                    else if (value == best.front().value)
-                        best.push_back(Move{g, c, value});
-                }
-            }
+            Candidates(f->Rules(), randomPlayer, best);
             if (best.empty()) break;
-            const Move m = best[static_cast<size_t>(pick() % best.size())];
-            Drop(driver, f, m.group, m.column);
+            const Candidate m = best[static_cast<size_t>(pick() % best.size())];
+            BlockGroup* piece = PieceInSlot(f, m.slot);
+            if (!piece) break;
+            Drop(driver, f, piece, piece->Width() == 3 ? m.left + 1 : m.left);
             if (!Settle(driver, f)) break;
             ++steps;
             if (options.afterStep) options.afterStep(f, game);
@@ -725,11 +719,6 @@ BotStats RunModelBot(int games, std::uint64_t seed, const Options& options) {
     rules::Game game(tables);
     rules::Events ev;
     std::vector<std::string> popups;
-    struct Candidate {
-        int slot;
-        int left;
-        int value;
-    };
     std::vector<Candidate> best;
     best.reserve(32);
     for (int g = 0; g < games; ++g) {
@@ -768,31 +757,7 @@ BotStats RunModelBot(int games, std::uint64_t seed, const Options& options) {
                     step();
                 }
             }
-            best.clear();
-            for (const rules::Piece& p : game.offer()) {
-                const int W = p.width();
-                for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
-                    const int left = W == 3 ? c - 1 : c;
-                    const rules::Landing l = game.Land(p, left);
-                    if (!l.fits()) continue;
-                    int value = 0, deepest = 0;
-                    for (int i = 0; i < l.count; ++i) {
-                        const BoardPos at = l.cells[static_cast<size_t>(i)];
-                        const ColorType col = p.colours[static_cast<size_t>(i)];
-                        deepest = std::max(deepest, at.row);
-                        for (BoardPos d : Board::kNeighbour) {
-                            const rules::Cell* n = game.CellAt({at.row + d.row, at.column + d.column});
-                            if (n && (n->color == col || col == ColorType::Colour || n->IsRainbow())) value += 10;
-                        }
-                    }
-                    value -= deepest * 3;
-                    if (randomPlayer) value = 0;
-                    if (best.empty() || value > best.front().value)
-                        best.assign(1, Candidate{p.slot, left, value});
-                    else if (value == best.front().value)
-                        best.push_back(Candidate{p.slot, left, value});
-                }
-            }
+            Candidates(game, randomPlayer, best);
             if (best.empty()) break;
             const Candidate m = best[static_cast<size_t>(pick() % best.size())];
             if (game.Play(rules::Action::Drop(m.slot, m.left), ev) != rules::Error::None) break;

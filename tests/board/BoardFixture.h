@@ -33,10 +33,7 @@ protected:
         return field->PlaceCell({row, column}, c, second);
     }
     BlockGroup* Offer(int slot, int id, std::vector<ColorType> colours) {
-        BlockGroup* g = field->CreateGroupObject(slot);
-        g->CreateReloadGroup(MainProject::BlockGroupsData::Instance()->GetGroupData(id), colours);
-        field->_cubeGroups.push_back(g);
-        return g;
+        return field->AddOfferedPiece(slot, id, false, colours);
     }
     engine::Vector2 Screen(engine::Vector3 world) { return field->MainCamera()->WorldToScreenPoint(world).xy(); }
     // Presses the piece and drags the pointer to world x (over the board); one drag frame.

@@ -53,14 +53,16 @@ TEST_F(BoardRulesTest, CellColoursMaterialsAndSecondColour) {
 }
 
 TEST_F(BoardRulesTest, ColourPickingHelpers) {
-    field->SetColorSet(0);  // Blue, Purple, Yellow
+    rules::Game g;
+    ASSERT_EQ(g.SetColourSet(0), rules::Error::None);  // Blue, Purple, Yellow
     std::set<C> drawn;
-    for (int i = 0; i < 200; ++i) drawn.insert(field->GetNewRandomColor(C::Red));
+    for (int i = 0; i < 200; ++i) drawn.insert(g.OtherColour(C::Red));
     EXPECT_EQ(drawn, (std::set<C>{C::Blue, C::Purple, C::Yellow}));
     drawn.clear();
-    for (int i = 0; i < 200; ++i) drawn.insert(field->GetNewRandomColor(C::Blue));
+    for (int i = 0; i < 200; ++i) drawn.insert(g.OtherColour(C::Blue));
     EXPECT_EQ(drawn, (std::set<C>{C::Purple, C::Yellow}));
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(field->GetExceptColor({C::Purple, C::Blue}), C::Yellow);
+    const C except[] = {C::Purple, C::Blue};
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(g.ColourExcept(except), C::Yellow);
     std::set<int> sets;
     for (int i = 0; i < 300; ++i) {
         field->RandomColor();
@@ -71,13 +73,13 @@ TEST_F(BoardRulesTest, ColourPickingHelpers) {
 }
 
 TEST_F(BoardRulesTest, TutorialOffers) {
-    record->tutorialStep = 1;
+    field->SetTutorialStep(1);
     field->AutoSpawnGroup();
     ASSERT_EQ(field->_cubeGroups.size(), 1u);
     EXPECT_EQ(field->_cubeGroups[0]->index, 0);
     EXPECT_EQ(field->_cubeGroups[0]->cubes[0]->blockColor, C::Yellow);
     for (int step = 2; step <= 5; ++step) {
-        record->tutorialStep = step;
+        field->SetTutorialStep(step);
         field->AutoSpawnGroup();
         ASSERT_EQ(field->_cubeGroups.size(), 3u);
         EXPECT_EQ(field->_cubeGroups[0]->ShapeId(), 1);
@@ -93,9 +95,10 @@ TEST_F(BoardRulesTest, TutorialOffers) {
 TEST_F(BoardRulesTest, RainbowPropAtTutorialStep4ConvertsSlot0AndAdvances) {
     int goSteps = 0;
     field->hooks.tutorialGoStep = [&goSteps] { ++goSteps; };
-    record->tutorialStep = 4;
+    field->SetTutorialStep(4);
     field->AutoSpawnGroup();
-    field->ChangeGroupToColour();
+    field->SetColourProgress(field->Rules().tables().ProgressCap());
+    ASSERT_TRUE(field->UseRainbow());
     ASSERT_EQ(field->_cubeGroups.size(), 3u);
     EXPECT_TRUE(field->_cubeGroups[0]->isColour);
     EXPECT_EQ(field->_cubeGroups[0]->index, 0);
@@ -105,10 +108,13 @@ TEST_F(BoardRulesTest, RainbowPropAtTutorialStep4ConvertsSlot0AndAdvances) {
     ASSERT_EQ(record->blockGroupList.size(), 3u);
     EXPECT_EQ(record->blockGroupList[0].colors, (std::vector<C>{C::Colour}));
     EXPECT_EQ(record->blockGroupList[0].id, 0);
-    // Without any offered piece the prop does nothing.
+    EXPECT_EQ(field->ColourProgress(), 0) << "the prop empties the bar";
+    // Without any offered piece the prop does nothing (and the full bar stays).
     field->ClearOffer();
-    field->ChangeGroupToColour();
+    field->SetColourProgress(field->Rules().tables().ProgressCap());
+    EXPECT_FALSE(field->UseRainbow());
     EXPECT_TRUE(field->_cubeGroups.empty());
+    EXPECT_TRUE(field->Rules().barFull());
 }
 
 TEST_F(BoardRulesTest, RainbowPropKeepsTheSlotAndListPosition) {
@@ -116,7 +122,8 @@ TEST_F(BoardRulesTest, RainbowPropKeepsTheSlotAndListPosition) {
     ASSERT_EQ(field->_cubeGroups.size(), 3u);
     for (int i = 0; i < 10; ++i) {
         field->AutoSpawnGroup();
-        field->ChangeGroupToColour();
+        field->SetColourProgress(field->Rules().tables().ProgressCap());
+        ASSERT_TRUE(field->UseRainbow());
         int rainbow = 0;
         for (size_t k = 0; k < 3; ++k) {
             EXPECT_EQ(field->_cubeGroups[k]->index, static_cast<int>(k));
@@ -171,7 +178,7 @@ TEST_F(BoardRulesTest, NewCellAvoidsALoneBelowColourRepeatedOnItsLeft) {
 TEST_F(BoardRulesTest, SecondColoursOnlyAboveTheFormulasStart) {
     const int start = MainProject::TwoColorBlockWeight::Instance()->ratioFormula.minScore;
     auto seconds = [&](int score) {
-        field->score = score;
+        field->SetScore(score);
         int n = 0;
         for (std::uint64_t s = 1; s <= 60; ++s) {
             Reseed(s);
@@ -209,7 +216,7 @@ TEST_F(BoardRulesTest, ANewLinePushesTheBoardDownAndSlidesIn) {
 }
 
 TEST_F(BoardRulesTest, TutorialLineIsFixedAndAdvancesTheTutorial) {
-    record->tutorialStep = 6;
+    field->SetTutorialStep(6);
     field->AddNewLine_Tutorial();
     const std::pair<C, C> want[] = {{C::Purple, C::None}, {C::Purple, C::Green},  {C::Green, C::None},
                                     {C::Yellow, C::None}, {C::Purple, C::Yellow}, {C::Purple, C::None},
@@ -229,7 +236,7 @@ TEST_F(BoardRulesTest, PlacementTest) {
     for (int c = 1; c <= 9; ++c)
         for (int r = 1; r <= 9; ++r) Put(r, c, (r + c) % 2 ? C::Green : C::Purple);
     EXPECT_FALSE(field->AnyPieceFits());
-    field->mapBlockList.Remove({9, 5});
+    field->RemoveCell({9, 5});
     EXPECT_TRUE(field->AnyPieceFits());
     field->ClearOffer();
     EXPECT_FALSE(field->AnyPieceFits());
@@ -266,7 +273,7 @@ TEST_F(BoardRulesTest, ScoresNearTheTopStopThereInsteadOfWrapping) {
     const int top = GameData::kMaxScore;
     record->bestScore = top - 5;
     field->bestScore = top - 5;
-    field->score = top - 5;
+    field->SetScore(top - 5);
     field->AddScore(500);
     EXPECT_EQ(field->score, top);
     EXPECT_EQ(field->bestScore, top);
@@ -299,15 +306,13 @@ TEST_F(BoardRulesTest, SaveAndReloadRestoreTheBoardInItsOrderAndTheOffer) {
     Put(1, 3, C::Red);
     Put(1, 1, C::Blue, C::Yellow);
     Put(2, 1, C::Yellow);
-    field->mapBlockList.Remove({1, 3});
+    field->RemoveCell({1, 3});
     Put(3, 1, C::Green);  // takes the freed first place
     Offer(2, 12, {C::Red, C::Blue, C::Red, C::Yellow});
-    BlockGroup* r = field->CreateGroupObject(0);
-    r->CreateColourGroup(MainProject::ColorBlockData::Instance()->GetGroupData(2));
-    field->_cubeGroups.push_back(r);
-    field->score = 120;
-    field->maxCombo = 3;
+    field->AddOfferedPiece(0, 2, true);
+    field->SetScore(120);
     field->SaveData();
+    record->maxCombo = 3;
     ASSERT_EQ(record->mapBlockList.size(), 3u);
     EXPECT_EQ(record->mapBlockList[0], (MapBlockInfo{3, 1, C::Green, C::None}));
     EXPECT_EQ(record->mapBlockList[1], (MapBlockInfo{1, 1, C::Blue, C::Yellow}));
@@ -323,7 +328,7 @@ TEST_F(BoardRulesTest, SaveAndReloadRestoreTheBoardInItsOrderAndTheOffer) {
     EXPECT_TRUE(record->mapBlockList.empty());
     record->mapBlockList = saved;
     field->ClearOffer();
-    field->score = 0;
+    field->SetScore(0);
     field->ReloadLastGame();
     std::vector<BoardPos> keys = field->mapBlockList.Keys();
     EXPECT_EQ(keys, (std::vector<BoardPos>{{3, 1}, {1, 1}, {2, 1}}));

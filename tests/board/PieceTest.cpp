@@ -1,8 +1,10 @@
-// Pieces: building, colour correction of fresh pieces, the column pick and fit test of the drag.
+// Pieces: building, the colour correction of fresh pieces (the rules' own), the column pick and
+// the fit test of the drag.
 #include <gtest/gtest.h>
 
 #include "BoardFixture.h"
-#include "engine/Random.h"
+#include "board/rules/Pieces.h"
+#include "board/rules/Random.h"
 
 namespace {
 
@@ -32,9 +34,10 @@ TEST(ColourCorrectionTest, RulesWithoutADraw) {
         {16, {C::Red, C::Blue, C::Red, C::Red, C::Blue, C::Yellow}, {C::Blue, C::Blue, C::Red, C::Red, C::Blue, C::Yellow}},
         {16, {C::Yellow, C::Blue, C::Red, C::Blue, C::Yellow, C::Blue}, {C::Yellow, C::Blue, C::Red, C::Blue, C::Yellow, C::Red}},
     };
+    rules::Random random(4);
     for (const auto& c : cases) {
         auto col = c.in;
-        BlockGroup::CorrectColors(c.id, col, kSet);
+        rules::CorrectColours(c.id, col, kSet, random);
         EXPECT_EQ(col, c.out) << "id " << c.id;
     }
 }
@@ -53,12 +56,12 @@ TEST(ColourCorrectionTest, RulesWithADrawRecolourOneOfTheNamedCells) {
         {15, {C::Red, C::Blue, C::Blue, C::Blue, C::Red}, {1, 3}},
         {16, {C::Blue, C::Red, C::Red, C::Red, C::Red, C::Yellow}, {2, 3}},
     };
-    engine::Random::InitState(4);
+    rules::Random random(4);
     for (const auto& c : cases) {
         std::set<int> seen;
         for (int i = 0; i < 60; ++i) {
             auto col = c.in;
-            BlockGroup::CorrectColors(c.id, col, kSet);
+            rules::CorrectColours(c.id, col, kSet, random);
             int changed = -1, count = 0;
             for (size_t k = 0; k < col.size(); ++k)
                 if (col[k] != c.in[k]) {
@@ -85,8 +88,7 @@ TEST_F(PieceTest, LayoutAndRowsNeededPerColumn) {
     EXPECT_FLOAT_EQ(g->cubes[0]->LargePos.y, 0.37f);
     EXPECT_FLOAT_EQ(g->cubes[0]->SmallPos.x, -0.37f);
     EXPECT_EQ(g->cubes[2]->blockColor, C::Red);
-    BlockGroup* r = field->CreateGroupObject(1);
-    r->CreateColourGroup(MainProject::ColorBlockData::Instance()->GetGroupData(0));
+    BlockGroup* r = field->AddOfferedPiece(1, 0, true);
     EXPECT_TRUE(r->isColour);
     EXPECT_EQ(r->cubes.front()->blockColor, C::Colour);
     EXPECT_TRUE(r->psColour->activeSelf());
@@ -152,7 +154,7 @@ TEST_F(PieceTest, PointerBelowTheBoardCannotDrop) {
 }
 
 TEST_F(PieceTest, TutorialStep1AcceptsOnlyColumn5) {
-    record->tutorialStep = 1;
+    field->SetTutorialStep(1);
     BlockGroup* g = Offer(0, 1, {C::Yellow});
     Hold(g, GameField::LocalX(4));
     EXPECT_FALSE(g->canPut);

@@ -5,6 +5,7 @@
 //   build/bin/tumblestack-sim --record tests/board/data/recorded-games.txt --bot 20000 --seed 1
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,9 +18,11 @@ namespace {
 
 // The frame-by-frame game is slow, and much slower under the sanitizers: a sample of it.
 #if defined(TS_SANITIZE_BUILD)
-constexpr int kFramedGames = 40;
+constexpr int kFramedGames = 16;
+constexpr int kModelGames = 80;
 #else
 constexpr int kFramedGames = 400;
+constexpr int kModelGames = 20000;
 #endif
 
 struct Record {
@@ -59,20 +62,18 @@ TEST(RecordedGamesTest, TheRecordHoldsTwentyThousandGames) {
     EXPECT_EQ(r.rulesVersion, 1);
 }
 
-// The rules model alone, with the rules the games were recorded with: every game.
+// The rules model alone, with the rules the games were recorded with: every game (a share of
+// them under the sanitizers).
 TEST(RecordedGamesTest, TheRulesModelPlaysEveryRecordedGame) {
     const Record r = ReadRecord();
     BoardSim::Options opt;
     opt.throughModel = true;
-#if defined(TS_SANITIZE_BUILD)
-    ExpectSameGames(r, 0, 1000, opt);
-#else
-    ExpectSameGames(r, 0, static_cast<int>(r.hashes.size()), opt);
-#endif
+    ExpectSameGames(r, 0, std::min(kModelGames, static_cast<int>(r.hashes.size())), opt);
 }
 
 // The whole game, frame by frame, through the pieces' drag: games from the start and from the
-// end of the record (a game's hash does not depend on the games played before it).
+// end of the record (a game's hash does not depend on the games played before it). All of them:
+//   build/bin/tumblestack-sim --check tests/board/data/recorded-games.txt --full
 TEST(RecordedGamesTest, TheFramedGamePlaysTheRecordedGames) {
     const Record r = ReadRecord();
     BoardSim::Options opt;

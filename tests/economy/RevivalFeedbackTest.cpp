@@ -34,7 +34,12 @@ struct RevivalFeedbackTest : AppScreensFixture {
         d.Seconds(1.5f);
         GameField* f = GameField::inst.get();
         if (!f || !f->hooks.showPopup) return nullptr;
-        f->hooks.showPopup("RevivalPopup");
+        // No room left for any piece: the game is lost as the step would find it.
+        for (int r = 1; r <= 10; ++r)
+            for (int c = 1; c <= 9; ++c)
+                if (!f->CellAt({r, c})) f->PlaceCell({r, c}, (r + c) % 2 ? ColorType::Blue : ColorType::Red, ColorType::None);
+        if (!f->LoseIfStuck()) return nullptr;
+        f->GameLost();
         d.Seconds(0.5f);
         auto all = engine::World::FindObjectsOfType<RevivalPopup>();
         return all.empty() ? nullptr : all.front();

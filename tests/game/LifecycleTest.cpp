@@ -177,6 +177,8 @@ TEST_F(LifecycleTest, RevivalClearsTheBottomRowsAndMakesANewOffer) {
     for (int c = 1; c <= 9; ++c)
         for (int r = 6; r <= 10; ++r)
             if (!f->CellAt({r, c})) f->PlaceCell({r, c}, c % 2 ? C::Blue : C::Yellow, C::None);
+    // Nothing fits any more: the game is lost (a revival is for a lost game only).
+    ASSERT_TRUE(f->LoseIfStuck());
     f->isMoving = true;
     GameLifecycle::inst->RestartDestroyRow(3);
     for (int c = 1; c <= 9; ++c) {

@@ -58,6 +58,22 @@ Seen Look(GameField* f) {
     return s;
 }
 
+// The game as the rules hold it (what the record is written from), ahead of the screen while an
+// action is still being shown.
+Seen Held(GameField* f) {
+    Seen s;
+    f->Rules().grid().ForEach(
+        [&](BoardPos k, const rules::Cell& c) { s.cells.emplace_back(k.row, k.column, ToInt(c.color), ToInt(c.second)); });
+    std::sort(s.cells.begin(), s.cells.end());
+    for (const rules::Piece& p : f->Rules().offer()) {
+        std::vector<int> cols;
+        for (ColorType c : p.colours) cols.push_back(ToInt(c));
+        s.pieces.emplace_back(p.slot, p.id, p.rainbow, cols);
+    }
+    std::sort(s.pieces.begin(), s.pieces.end());
+    return s;
+}
+
 int RainbowCap() { return MainProject::ColorBlockData::Instance()->colourProgressScore; }
 
 }  // namespace
@@ -249,7 +265,9 @@ TEST_F(PlayStateTest, AnAdvertOverTheGameSendsAHeldPieceHome) {
 }
 
 TEST_F(PlayStateTest, ARestartedGameIsStoredAtOnce) {
-    // Killed in the frame after the restart (its first start line is in) and after both lines.
+    // Killed in the frame after the restart (its first start line is in) and after both lines:
+    // the new game comes back whole, as the rules made it (both its start lines), also when the
+    // second line had not yet slid in on screen.
     for (const float wait : {0.0f, 2.0f}) {
         SCOPED_TRACE(wait);
         SaveGame();
@@ -263,9 +281,12 @@ TEST_F(PlayStateTest, ARestartedGameIsStoredAtOnce) {
             driver.Seconds(wait);
             Settle(f);
         }
-        const Seen fresh = Look(f);
-        ASSERT_FALSE(fresh.cells.empty());
+        const Seen fresh = Held(f);
+        ASSERT_FALSE(Look(f).cells.empty());
         ASSERT_EQ(fresh.pieces.size(), 3u);
+        if (wait > 0) {
+            EXPECT_EQ(Look(f), fresh) << "the screen has caught up";
+        }
         const int colours = Data()->colorIndex;
         Kill();
 

@@ -15,11 +15,14 @@ namespace {
 
 using C = ColorType;
 
-// Sanitizer builds play a share of the boards (the release build all of them).
+// Sanitizer builds play a share of the boards and check a few of the lines that leave a group
+// against every colouring (the release build: all of them).
 #if defined(TS_SANITIZE_BUILD)
-constexpr int kBoards = 600;
+constexpr int kBoards = 400;
+constexpr int kCheckedWhole = 4;
 #else
 constexpr int kBoards = 10000;
+constexpr int kCheckedWhole = 1 << 30;
 #endif
 
 // The board as it stands after a line: colour at (row, column), with `line` in row 1 and the old
@@ -124,6 +127,7 @@ TEST(NewLineSearchTest, ALineCompletesNoGroupThatAnyColouringWouldAvoid) {
         // A group was left: no colouring of the line may do better.
         ++forced;
         if (!g.lastLineForced()) faults.push_back("board " + std::to_string(i) + ": a group left without need, line " + Row(g));
+        if (forced > kCheckedWhole) continue;
         int least = cost;
         LineBoard trial = before;
         for (int code = 0; code < 19683 && least > 0; ++code) {

@@ -5,7 +5,6 @@
 #include <random>
 
 #include "board/rules/Game.h"
-#include "board/rules/Pieces.h"
 
 namespace {
 
@@ -417,34 +416,6 @@ TEST(RulesReplayTest, TheTutorialsGameIsPlayedByItsRules) {
     ASSERT_EQ(g.Play(Action::Rainbow(), ev), Error::None);
     EXPECT_EQ(g.tutorialStep(), 5);
     EXPECT_TRUE(g.offer()[0].rainbow) << "the tutorial's rainbow piece is the first";
-}
-
-// ---- the colour correction of fresh pieces ----
-
-struct FixedCase {
-    int id;
-    std::vector<C> in;
-    std::vector<C> out;
-};
-
-TEST(RulesPieceColoursTest, RulesWithoutADraw) {
-    const std::array<C, 3> set{C::Blue, C::Red, C::Yellow};  // away from Red is Blue, from Blue is Red
-    const FixedCase cases[] = {
-        {1, {C::Red}, {C::Red}},
-        {5, {C::Red, C::Red, C::Yellow}, {C::Red, C::Red, C::Yellow}},
-        {20, {C::Red, C::Red, C::Red, C::Green}, {C::Red, C::Red, C::Red, C::Green}},
-        {10, {C::Red, C::Red, C::Red, C::Red}, {C::Blue, C::Red, C::Red, C::Blue}},
-        {11, {C::Red, C::Red, C::Red, C::Red}, {C::Red, C::Red, C::Red, C::Blue}},
-        {12, {C::Red, C::Red, C::Red}, {C::Red, C::Red, C::Blue}},
-        {15, {C::Red, C::Blue, C::Red, C::Blue, C::Red}, {C::Blue, C::Blue, C::Red, C::Blue, C::Red}},
-        {16, {C::Red, C::Blue, C::Red, C::Red, C::Blue, C::Yellow}, {C::Blue, C::Blue, C::Red, C::Red, C::Blue, C::Yellow}},
-    };
-    rules::Random r(4);
-    for (const auto& c : cases) {
-        auto col = c.in;
-        rules::CorrectColours(c.id, col, set, r);
-        EXPECT_EQ(col, c.out) << "id " << c.id;
-    }
 }
 
 }  // namespace

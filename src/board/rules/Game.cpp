@@ -10,15 +10,16 @@
 namespace rules {
 
 namespace {
-using SetColour = ColorType;  // not C: other files of the library use C locally, and are batched with this one
+constexpr ColorType kBlue = ColorType::Blue, kGreen = ColorType::Green, kPurple = ColorType::Purple, kRed = ColorType::Red,
+                    kYellow = ColorType::Yellow;
 constexpr std::array<std::array<ColorType, 3>, kColourSets> kColourSetTable = {{
-    {SetColour::Blue, SetColour::Purple, SetColour::Yellow},
-    {SetColour::Blue, SetColour::Red, SetColour::Yellow},
-    {SetColour::Blue, SetColour::Green, SetColour::Yellow},
-    {SetColour::Green, SetColour::Purple, SetColour::Yellow},
-    {SetColour::Blue, SetColour::Green, SetColour::Purple},
-    {SetColour::Purple, SetColour::Red, SetColour::Yellow},
-    {SetColour::Blue, SetColour::Red, SetColour::Yellow},
+    {kBlue, kPurple, kYellow},
+    {kBlue, kRed, kYellow},
+    {kBlue, kGreen, kYellow},
+    {kGreen, kPurple, kYellow},
+    {kBlue, kGreen, kPurple},
+    {kPurple, kRed, kYellow},
+    {kBlue, kRed, kYellow},
 }};
 
 // The column the tutorial's guided drops ask for (the pick column: the middle one of a piece three
@@ -166,8 +167,10 @@ Landing Game::Land(const Piece& piece, int column) const {
         return l;
     }
     const auto lowest = Depths(grid_);
+    l.room = true;
     for (int i = 0; i < W; ++i)
-        if (kRows - lowest[static_cast<size_t>(column + i)] < piece.needs[static_cast<size_t>(i)]) l.error = Error::NoRoom;
+        if (kRows - lowest[static_cast<size_t>(column + i)] < piece.needs[static_cast<size_t>(i)]) l.room = false;
+    if (!l.room) l.error = Error::NoRoom;
     const int required = TutorialPick(tutorialStep_);
     if (required != 0 && (W == 3 ? column + 1 : column) != required) l.error = Error::TutorialColumn;
     // Every cell goes to (r + 1, left + c); then the piece moves down, as one, as far as the most
@@ -267,11 +270,9 @@ void Game::Deal(Events& out, int why) {
         CorrectColours(s->id, p.colours, set, random_);
     }
     if (tutorial) {
-        static const std::vector<std::vector<SetColour>> kStep1 = {{SetColour::Yellow}};
-        static const std::vector<std::vector<SetColour>> kLater = {
-            {SetColour::Green},
-            {SetColour::Yellow, SetColour::Green, SetColour::Purple},
-            {SetColour::Green, SetColour::Yellow, SetColour::Yellow, SetColour::Green, SetColour::Green, SetColour::Yellow}};
+        static const std::vector<std::vector<ColorType>> kStep1 = {{kYellow}};
+        static const std::vector<std::vector<ColorType>> kLater = {
+            {kGreen}, {kYellow, kGreen, kPurple}, {kGreen, kYellow, kYellow, kGreen, kGreen, kYellow}};
         const auto& table = tutorialStep_ == 1 ? kStep1 : kLater;
         for (size_t j = 0; j < offer_.size() && j < table.size(); ++j)
             for (size_t k = 0; k < offer_[j].colours.size() && k < table[j].size(); ++k) offer_[j].colours[k] = table[j][k];
@@ -316,7 +317,7 @@ Error Game::Start(const GameSpec& spec, Events& out) {
 }
 
 void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& out) {
-    // By its place, not a reference: the events below grow the list and may move it.
+    // (An index, not a reference: the list grows before the event is complete.)
     const size_t started = out.list.size();
     Emit(out, EventKind::GameStarted);
     grid_.ForEach([&](BoardPos k, const Cell& c) {
@@ -445,8 +446,7 @@ void Game::EndOfStep(Events& out) {
         if (!AnyPieceFits()) Lose(out);
         Emit(out, EventKind::Settled);
     } else if (tutorialStep_ == 2) {
-        Event& cleared = Emit(out, EventKind::BoardCleared);
-        (void)cleared;
+        Emit(out, EventKind::BoardCleared);
         grid_.ForEach([&](BoardPos k, const Cell& c) {
             CellChange ch;
             ch.cell = c.id;
@@ -464,6 +464,16 @@ void Game::EndOfStep(Events& out) {
         if (!AnyPieceFits()) Lose(out);
         Emit(out, EventKind::Settled);
     }
+}
+
+void Game::FinishLine(Events& out) {
+    if (!AnyPieceFits()) Lose(out);
+    Emit(out, EventKind::Settled);
+}
+
+bool Game::LoseIfStuck() {
+    if (!lost_ && !offer_.empty() && !AnyPieceFits()) lost_ = true;
+    return lost_;
 }
 
 void Game::Lose(Events& out) {
@@ -542,6 +552,14 @@ Error Game::PutCell(BoardPos p, ColorType color, ColorType second) {
     c.second = second;
     grid_.Set(p, c);
     return Error::None;
+}
+
+void Game::RemoveCell(BoardPos p) {
+    if (const Cell* c = grid_.Find(p)) {
+        auto it = std::find(placed_.begin(), placed_.end(), c->id);
+        if (it != placed_.end()) placed_.erase(it);
+    }
+    grid_.Remove(p);
 }
 
 void Game::ClearBoard() {

@@ -131,7 +131,8 @@ struct Piece {
 // given when it does not fit but stands on the board: rows past row 10 then show by how much).
 struct Landing {
     Error error = Error::None;
-    int left = 0;  // the leftmost column
+    bool room = false;  // every column of the piece has the rows it needs (whatever the tutorial asks)
+    int left = 0;       // the leftmost column
     int count = 0;
     std::array<BoardPos, kMaxPieceCells> cells{};
     bool fits() const { return error == Error::None; }
@@ -243,6 +244,10 @@ public:
     void PlaybackDone() { busy_ = false; }
     bool busy() const { return busy_; }
 
+    // A game taken back where the offer holds pieces and none of them fits is lost, as the step
+    // that led there would have found: true when the game is lost (now or before).
+    bool LoseIfStuck();
+
     // ---- saving ----
     Saved Save() const;
     // Takes a saved game; on any fault of it an error, and nothing changed.
@@ -256,6 +261,7 @@ public:
 
     // ---- setting up a position (tests, scenarios, a board editor; never part of a game) ----
     Error PutCell(BoardPos p, ColorType color, ColorType second = ColorType::None);
+    void RemoveCell(BoardPos p);
     void ClearBoard();
     // Adds a piece to the offer (after the others) from a shape id or, with `rainbow`, a rainbow
     // entry; an ordinary piece takes the colours given.
@@ -272,6 +278,9 @@ public:
     void DealOffer(Events& out, int why = kDealt);
     void InsertLine(Events& out);
     void InsertTutorialLine(Events& out);
+    // What follows every line: the game is lost when no offered piece fits (none offered counts
+    // as none fitting), and the board settles.
+    void FinishLine(Events& out);
     void SetVersion(int version) { version_ = version; }
     Random& random() { return random_; }
 
