@@ -58,6 +58,7 @@ const char* kHelp =
     "  --fps                 show the frame rate in the top-left corner\n"
     "  --popup NAME          open a popup at start (ShopPopup, SettingPopup, RevivalPopup, GameOverPopup, ...)\n"
     "  --hold SLOT:COLUMN    hold the offered piece of SLOT (0-2) over COLUMN (1-9) to look at its landing preview\n"
+    "  --text-size P         draw every text at P percent (100, 125 or 150) for this run\n"
     "  --press KEYS          send keys through SDL once the game runs, one every 10 frames from frame 120\n"
     "                        (SDL key names, comma-separated, e.g. 2,Right,Return or Tab,Tab; . waits)\n"
     "  --help                this text\n";
@@ -159,6 +160,9 @@ int Parse(int argc, char** argv, Options& o) {
         } else if (a == "--popup") {
             if (!value(v) || v.empty()) return Fail("--popup needs a popup name");
             engine::Application::SetLaunchOption("popup", v);
+        } else if (a == "--text-size") {
+            if (!value(v) || (v != "100" && v != "125" && v != "150")) return Fail("--text-size is 100, 125 or 150");
+            engine::Application::SetLaunchOption("text-size", v);
         } else if (a == "--press") {
             if (!value(v) || v.empty()) return Fail("--press needs key names");
             for (size_t at = 0; at <= v.size();) {

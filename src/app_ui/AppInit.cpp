@@ -6,6 +6,7 @@
 #include "engine/SceneManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
+#include "game_ui/TextSize.h"
 #include "platform/AdManager.h"
 #include "platform/AdMask.h"
 #include "platform/PlatformManager.h"
@@ -53,6 +54,8 @@ void AppInit::InitApp() {
     started.push_back("GxHttpRequest");
     GameDataManager::Instance()->Init();
     started.push_back("GameDataManager");
+    // Every text from the first screen on at the player's text size.
+    TextSize::Apply();
 }
 
 void AppInit::LateUpdate() {

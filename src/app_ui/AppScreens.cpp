@@ -1,5 +1,6 @@
 #include "app_ui/AppScreens.h"
 
+#include "app_ui/AccessPopup.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/DailyPopup.h"
 #include "app_ui/EconomyLinks.h"
@@ -130,6 +131,7 @@ const std::vector<std::pair<std::string, VektaFramework::PopupRegistry::Opener>>
         {"FreeDiamondPopup", &ShowShop<FreeDiamondPopup>},
         {"BuyItemPopup", &ShowPlain<BuyItemPopup>},
         {"SettingPopup", &ShowPlain<SettingPopup>},
+        {"AccessPopup", &ShowPlain<AccessPopup>},
         {"CommentPopup", &ShowPlain<CommentPopup>},
         {"CommentRewardPopup", &ShowPlain<CommentRewardPopup>},
         {"RewardPopup", &ShowPlain<RewardPopup>},

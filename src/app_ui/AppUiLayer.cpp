@@ -1,5 +1,6 @@
 #include "app_ui/AppUiLayer.h"
 
+#include "app_ui/AccessPopup.h"
 #include "app_ui/AppScreens.h"
 #include "app_ui/DailyPopup.h"
 #include "app_ui/Launcher.h"
@@ -26,6 +27,7 @@ void AppUiLayer::Register() {
     engine::Prefabs::RegisterUI(RewardPopup::kTemplate, &RewardPopup::BuildTemplate);
     engine::Prefabs::RegisterUI(RewardPopup::kItemTemplate, &RewardPopup::BuildItem);
     engine::Prefabs::RegisterUI("SettingPopup", &SettingPopup::BuildTemplate);
+    engine::Prefabs::RegisterUI("AccessPopup", &AccessPopup::BuildTemplate);
     engine::Prefabs::RegisterUI("RankUI", &RankUI::BuildTemplate);
     engine::Prefabs::RegisterUI("playerInfoItem", &playerInfoItem::BuildTemplate);
     engine::Prefabs::RegisterUI("FreeDiamondPopup", &FreeDiamondPopup::BuildTemplate);

@@ -2,6 +2,7 @@
 
 #include "engine/Localization.h"
 
+#include "app_ui/AccessPopup.h"
 #include "app_ui/AppUi.h"
 #include "app_ui/SettingRules.h"
 #include "app_ui/SmallPopups.h"
@@ -28,7 +29,7 @@ const char* const kSliderImages[] = {"Handle Slide Area/Handle", "Handle Slide A
 constexpr Color kGreyTint{0.55f, 0.55f, 0.58f, 1};
 
 Slider* MakeSlider(const std::string& name, Transform* parent, Vector2 pos, const std::string& icon) {
-    auto* track = Ui::Image(name, parent, "slider_track", {0.5f, 1}, pos, {240, 34}, Ui::Fit::Sliced);
+    auto* track = Ui::Image(name, parent, "slider_track", {0.5f, 1}, pos, {190, 34}, Ui::Fit::Sliced);
     track->raycastTarget = true;
     Transform* fillArea = Ui::Fill("Fill Area", track->transform());
     auto* fill = Ui::Image("Fill", fillArea, "slider_fill", {0, 0}, {0, 0}, {0, 0}, Ui::Fit::Sliced);
@@ -78,12 +79,12 @@ void SettingPopup::BuildTemplate(GameObject* root) {
 
     RectTransform* music = Ui::Rect("MusicRow", t, {0.5f, 1}, {0, -140}, {620, 80});
     RowLabel(music, "icon_music", T("music"), -40);
-    p->musicSlider = MakeSlider("musicSlider", music, {22, -40}, "icon_music");
+    p->musicSlider = MakeSlider("musicSlider", music, {52, -40}, "icon_music");
     p->musicActivate = MakeToggle("musicActivate", music, {236, -40});
 
     RectTransform* sound = Ui::Rect("SoundRow", t, {0.5f, 1}, {0, -224}, {620, 80});
     RowLabel(sound, "icon_sound", T("sound"), -40);
-    p->soundSlider = MakeSlider("soundSlider", sound, {22, -40}, "icon_sound");
+    p->soundSlider = MakeSlider("soundSlider", sound, {52, -40}, "icon_sound");
     p->soundActivate = MakeToggle("soundActivate", sound, {236, -40});
 
     RectTransform* shakeRow = Ui::Rect("shake", t, {0.5f, 1}, {0, -308}, {620, 80});
@@ -97,15 +98,7 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     Ui::Image("Icon", delBtn->transform(), "icon_trash", {0, 0.5f}, {44, 0}, {44, 44}, Ui::Fit::KeepAspect);
     p->deleteData = del->gameObject();
 
-    RectTransform* symbolsRow = Ui::Rect("SymbolsRow", t, {0.5f, 1}, {0, -392}, {620, 80});
-    RowLabel(symbolsRow, "icon_symbols", T("symbols"), -40);
-    p->symbolsActivate = MakeToggle("symbolsActivate", symbolsRow, {236, -40});
-
-    RectTransform* motionRow = Ui::Rect("MotionRow", t, {0.5f, 1}, {0, -476}, {620, 80});
-    RowLabel(motionRow, "icon_motion", T("reduceMotion"), -40);
-    p->motionActivate = MakeToggle("motionActivate", motionRow, {236, -40});
-
-    RectTransform* lang = Ui::Rect("LanguageRow", t, {0.5f, 1}, {0, -564}, {620, 90});
+    RectTransform* lang = Ui::Rect("LanguageRow", t, {0.5f, 1}, {0, -396}, {620, 90});
     RowLabel(lang, "icon_language", T("language"), -45);
     auto* group = lang->gameObject()->AddComponent<ToggleGroup>();
     auto langChoice = [&](const std::string& name, float x, const std::string& text) {
@@ -122,6 +115,11 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     p->english = langChoice("english", 50, "English");
     p->chinese = langChoice("chinese", 206, "中文");
 
+    // Switch control, more time, text size, vibration strength, symbols and reduced motion.
+    auto* access = SettingsButton("Accessibility", t, "btn_purple", {0, -520}, {460, 88}, T("accessibility"),
+                                  [p] { p->OnAccessibilityClick(); });
+    Ui::Image("Icon", access->transform(), "icon_textsize", {0, 0.5f}, {48, 0}, {52, 52}, Ui::Fit::KeepAspect);
+
     SettingsButton("Continue", t, "btn_green", {0, -704}, {460, 88}, T("continue"), [p] { p->OnContinueClick(); });
     SettingsButton("Restart", t, "btn_orange", {0, -804}, {460, 88}, T("restart"), [p] { p->OnRestartClick(); });
     SettingsButton("Guide", t, "btn_blue", {0, -904}, {460, 88}, T("howToPlay"), [p] { p->OnGuide(); });
@@ -136,8 +134,6 @@ void SettingPopup::BuildTemplate(GameObject* root) {
     p->musicActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMusicSwitch(); }));
     p->soundActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSoundSwitch(); }));
     p->shakeActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnShakeSwitch(); }));
-    p->symbolsActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSymbolsSwitch(); }));
-    p->motionActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMotionSwitch(); }));
     p->english->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool on) {
         if (on) p->OnLanguageSwitch(2);
     }));
@@ -162,8 +158,6 @@ void SettingPopup::OnEnableProc() {
     if (musicActivate) musicActivate->SetIsOnWithoutNotify(audio->IsMusicOn());
     const auto& record = GameDataManager::Instance()->data;
     if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->VibrationStrength() != GameData::kVibrationOff);
-    if (symbolsActivate) symbolsActivate->SetIsOnWithoutNotify(record->isShowSymbols);
-    if (motionActivate) motionActivate->SetIsOnWithoutNotify(record->ReducesMotion());
     const bool isEnglish = GameLang::IsEnglish();
     if (english) english->SetIsOnWithoutNotify(isEnglish);
     if (chinese) chinese->SetIsOnWithoutNotify(!isEnglish);
@@ -231,16 +225,7 @@ void SettingPopup::OnShakeSwitch() {
                                                                                       : GameData::kVibrationOff);
 }
 
-void SettingPopup::OnSymbolsSwitch() {
-    if (!symbolsActivate || syncing_) return;
-    GameDataManager::Instance()->data->isShowSymbols = symbolsActivate->isOn();
-    if (GameField::inst) GameField::inst->RefreshCellLook();
-}
-
-void SettingPopup::OnMotionSwitch() {
-    if (!motionActivate || syncing_) return;
-    GameDataManager::Instance()->data->SetReducesMotion(motionActivate->isOn());
-}
+void SettingPopup::OnAccessibilityClick() { VektaFramework::PopupManager::Instance()->Show<AccessPopup>(); }
 
 void SettingPopup::OnLanguageSwitch(int index) {
     if (syncing_) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The pause and settings popup: music and sound switches and volumes (a switched-off slider is
 // drawn grey), vibration, the language, the version and player id, continue, restart, the
-// tutorial animation and, on the Facebook platform, deleting the player data. Two switches make
-// the game kinder to play: symbols on the cells (colour need not be told apart) and reduced motion.
+// tutorial animation and, on the Facebook platform, deleting the player data. The accessibility
+// choices open from here (AccessPopup).
 #include "engine/Object.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
@@ -16,8 +16,6 @@ public:
     engine::Ptr<engine::Toggle> musicActivate;
     engine::Ptr<engine::Toggle> soundActivate;
     engine::Ptr<engine::Toggle> shakeActivate;
-    engine::Ptr<engine::Toggle> symbolsActivate;  // colour symbols on the cells
-    engine::Ptr<engine::Toggle> motionActivate;   // reduced motion
     std::shared_ptr<engine::Material> gray;
     engine::Ptr<engine::Text> txtVersion;
     engine::Ptr<engine::Text> txtPID;
@@ -31,11 +29,9 @@ public:
     void OnMusicSwitch();
     void OnSoundSwitch();
     void OnShakeSwitch();
-    // Symbols on or off: stored in the player record; the cells in sight are redrawn at once.
-    void OnSymbolsSwitch();
-    // Reduced motion on or off: the player's choice, stored in the record, from now on replaces
-    // the device's preference.
-    void OnMotionSwitch();
+    // Opens the accessibility choices (switch control, more time, text size, vibration strength,
+    // symbols on the cells, reduced motion) over the settings.
+    void OnAccessibilityClick();
     void OnLanguageSwitch(int index);
     void OnContinueClick();
     void OnRestartClick();

@@ -26,7 +26,7 @@ RectTransform* Card(const std::string& name, Transform* parent, Vector2 pos, Vec
     Transform* mask = Ui::Fill("mask", b->transform());
     if (priced) {
         Ui::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 44}, {size.x * 0.7f, 64}, Ui::Fit::Sliced);
-        Ui::FittedLabel("Cost", mask, "--", 30, {0.5f, 0}, {0, 46}, {size.x * 0.66f, 56});
+        Ui::FittedLabel("Cost", mask, "--", 30, {0.5f, 0}, {0, 44}, {size.x * 0.66f, 50});
     }
     auto* sold = Ui::FittedLabel("SoldOut", mask, T(soldOutTerm), 30, {0.5f, 0}, {0, 46}, {size.x * 0.8f, 56}, Ui::kGrey);
     sold->gameObject()->SetActive(false);
@@ -43,10 +43,11 @@ void ShopPopup::BuildItem(GameObject* root) {
     img->type = Image::Type::Sliced;
     root->AddComponent<Button>()->targetGraphic = img;
     Transform* mask = Ui::Fill("mask", root->transform());
-    Ui::Image("DiamondIcon", mask, "diamond_pack_1", {0.5f, 1}, {0, -70}, {96, 96}, Ui::Fit::KeepAspect);
-    Ui::FittedLabel("RewardCount", mask, "0", 34, {0.5f, 1}, {0, -140}, {180, 44}, Ui::kInk);
+    // Room for the count at every text size: the pack's picture above it, the price pill below.
+    Ui::Image("DiamondIcon", mask, "diamond_pack_1", {0.5f, 1}, {0, -64}, {88, 88}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("RewardCount", mask, "0", 34, {0.5f, 1}, {0, -136}, {180, 40}, Ui::kInk);
     Ui::Image("CostBg", mask, "btn_green", {0.5f, 0}, {0, 40}, {160, 60}, Ui::Fit::Sliced);
-    Ui::FittedLabel("Cost", mask, "--", 28, {0.5f, 0}, {0, 42}, {150, 52});
+    Ui::FittedLabel("Cost", mask, "--", 28, {0.5f, 0}, {0, 40}, {150, 46});
     auto* badge = Ui::Image("ExtraBgImage", mask, "btn_red", {1, 1}, {-52, -24}, {104, 42}, Ui::Fit::Sliced);
     Ui::FittedLabel("Count", badge->transform(), "0", 22, {0.5f, 0.5f}, {0, 1}, {96, 32});
 }
@@ -73,7 +74,8 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     static_cast<RectTransform*>(costBg)->SetAnchoredPosition({0, 34});
     static_cast<RectTransform*>(costBg)->SetSizeDelta({260, 56});
     auto* cost = static_cast<RectTransform*>(sm->Find("Cost"));
-    cost->SetAnchoredPosition({0, 36});
+    cost->SetAnchoredPosition({0, 34});
+    cost->SetSizeDelta({240, 46});
     auto* sold = static_cast<RectTransform*>(sm->Find("SoldOut"));
     sold->SetAnchoredPosition({0, 36});
     shop->starterPack = starter->gameObject();
@@ -87,9 +89,9 @@ void ShopPopup::BuildTemplate(GameObject* root) {
 
     RectTransform* free = Card("diamondFree", p, {157, -430}, {306, 230}, false, "freeTomorrow");
     Transform* fm = free->Find("mask");
-    Ui::Image("Icon", fm, "icon_diamond", {0.5f, 1}, {-50, -56}, {72, 72}, Ui::Fit::KeepAspect);
-    Ui::FittedLabel("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -56}, {110, 44}, Ui::kInk);
-    Ui::FittedLabel("Name", fm, T("freeDiamonds"), 26, {0.5f, 1}, {0, -112}, {280, 36}, Ui::kInk);
+    Ui::Image("Icon", fm, "icon_diamond", {0.5f, 1}, {-50, -52}, {72, 72}, Ui::Fit::KeepAspect);
+    Ui::FittedLabel("RewardCount", fm, "0", 34, {0.5f, 1}, {40, -52}, {110, 44}, Ui::kInk);
+    Ui::FittedLabel("Name", fm, T("freeDiamonds"), 26, {0.5f, 1}, {0, -108}, {280, 34}, Ui::kInk);
     // The daily allowance; the popup shows the videos left over it.
     Ui::FittedLabel("VideoTimes", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, Ui::kGrey, TextAnchor::MiddleCenter, false)
         ->gameObject()
@@ -99,7 +101,7 @@ void ShopPopup::BuildTemplate(GameObject* root) {
     Ui::FittedLabel("Text", video->transform(), T("free"), 26, {0.5f, 0.5f}, {18, 2}, {120, 48});
     shop->diamondFreeVideo = video->gameObject();
     shop->diamondFreeCD = Ui::FittedLabel("diamondFreeCD", fm, "00:00", 30, {0.5f, 0}, {0, 46}, {200, 52}, Ui::kInk);
-    shop->freeTimesText = Ui::FittedLabel("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -144}, {280, 28}, Ui::kGrey,
+    shop->freeTimesText = Ui::FittedLabel("freeTimesText", fm, "0 times", 20, {0.5f, 1}, {0, -140}, {280, 24}, Ui::kGrey,
                                           TextAnchor::MiddleCenter, false);
     shop->diamondFree = free->gameObject();
 

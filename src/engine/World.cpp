@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WorldState.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace detail {
@@ -256,6 +257,7 @@ void World::Reset() {
     w.quitRequested = false;
     AppLifecycle::ResetState();
     detail::ResetInput();
+    Text::SetTextScale(1);
     auto resets = w.resets;
     for (auto& fn : resets) fn();
 }

@@ -30,6 +30,7 @@
 #include "game_ui/MainUI.h"
 #include "game_ui/RevivalPopup.h"
 #include "game_ui/SceneIndex.h"
+#include "game_ui/TextSize.h"
 #include "game_ui/TutorialData.h"
 #include "game_ui/Tutorials.h"
 #include "platform/ADSetting.h"
@@ -236,6 +237,8 @@ void WireGameScene(GameField* f, GameLifecycle* life, MainUI* ui) {
     WireTutorial(f, life, ui);
     WireEndOfGame(f, life, mainUi);
     WireDemoPlayer(mainUi);
+    // The player's text size, for every text of the game's screens.
+    TextSize::Apply();
     // Keys and switches: the ring goes into a popup by itself; on the board it waits for a key.
     engine::FocusRing::Install();
     engine::FocusRing::autoFocus = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };

@@ -104,6 +104,7 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     });
     ui->refreshIcon = Ui::Image("refreshIcon", refresh->transform(), "icon_refresh", kMid, {0, 0}, {58, 58})->gameObject();
     auto* badge = Ui::Image("badge", refresh->transform(), "badge", kMid, {30, 30}, {36, 36});
+    badge->gameObject()->AddComponent<engine::GrowWithText>();  // the count stays on its badge
     ui->refreshTimesText = Ui::Label("refreshTimesText", badge->transform(), "0", 22, kMid, {0, 1}, {36, 36}, Ui::kWhite);
     auto* videoBtn = Ui::Button("refreshVideoBtn", r, "btn_round_orange", kMid, {250, y}, {84, 84}, [] {
         if (MainUI::inst) MainUI::inst->OnRefreshVideoClick();

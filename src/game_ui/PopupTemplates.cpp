@@ -39,8 +39,10 @@ engine::RectTransform* Panel(engine::GameObject* root, const std::string& titleT
     return static_cast<engine::RectTransform*>(panel->transform());
 }
 
-engine::Text* ButtonLabel(engine::Button* b, const std::string& term, int size = 34) {
-    return TermLabel("label", b->transform(), term, size, {0, 4}, {300, 60}, Ui::kWhite);
+// A button's words, `width` wide around x; on a button with an icon at its left and a badge at
+// its right they sit between them, so that they run into neither at any text size.
+engine::Text* ButtonLabel(engine::Button* b, const std::string& term, int size = 34, float x = 0, float width = 300) {
+    return TermLabel("label", b->transform(), term, size, {x, 4}, {width, 60}, Ui::kWhite);
 }
 
 void BuildRevival(engine::GameObject* root) {
@@ -49,7 +51,7 @@ void BuildRevival(engine::GameObject* root) {
     p->backdrop = true;  // the game below is dimmed and takes no touches
     engine::Ptr<RevivalPopup> self = p;
     // What a revival does, above the countdown.
-    TermLabel("reviveTips", panel, "reviveTips", 30, {0, 290}, {540, 96}, Ui::kInk);
+    TermLabel("reviveTips", panel, "reviveTips", 30, {0, 282}, {540, 84}, Ui::kInk);
     auto* ringBg = Ui::Image("ring", panel, "countdown_ring_bg", kPopupMid, {0, 150}, {180, 180});
     (void)ringBg;
     p->timeCountTxt = Ui::Label("timeCountTxt", panel, "10", 80, kPopupMid, {0, 150}, {180, 110}, Ui::kWhite);
@@ -83,10 +85,11 @@ void BuildRevival(engine::GameObject* root) {
                              });
     static_cast<engine::Image*>(video->targetGraphic.get())->type = engine::Image::Type::Sliced;
     Ui::Image("icon", video->transform(), "icon_video", kPopupMid, {-150, 2}, {60, 60});
-    ButtonLabel(video, "reviveVideo");
+    ButtonLabel(video, "reviveVideo", 34, 20, 230);
     p->btnRestart = video->gameObject();
     // Videos left today, as a badge on the video button's corner.
     auto* remain = Ui::Image("videoRemain", video->transform(), "badge", kPopupMid, {185, 40}, {48, 48});
+    remain->gameObject()->AddComponent<engine::GrowWithText>();
     p->videoRemainTxt = Ui::Label("videoRemainTxt", remain->transform(), "3", 26, kPopupMid, {0, 1}, {48, 48}, Ui::kWhite);
     p->videoRemain = remain->gameObject();
 

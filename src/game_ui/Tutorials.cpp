@@ -314,6 +314,9 @@ void Tutorials::BuildTemplate(engine::GameObject* root) {
     label->resizeTextMinSize = 20;
     label->resizeTextMaxSize = 30;
     t->tipsText = label->gameObject()->AddComponent<engine::Localize>();
+    // A larger text size makes the bubble taller (its width is the board's).
+    for (engine::GameObject* g : {bubble->gameObject(), label->gameObject()})
+        g->AddComponent<engine::GrowWithText>()->growWidth = false;
 
     // Ghost pieces, each starting on the offer slot of the piece it demonstrates: the yellow cell
     // (slot 0), the green cell (slot 0 of the next offer), the three-cell bar (slot 1) and the

@@ -138,10 +138,10 @@ TEST_F(KeysToPlaceTest, TabRingsTheScreensButtonsAndThenThoseOfThePopupOnTop) {
         EXPECT_TRUE(Inside(FocusRing::focused(), settings->gameObject())) << "only the popup's controls";
     }
     // A toggle in the ring flips with Return; "Continue" closes the popup.
-    while (FocusRing::focused()->gameObject()->name() != "motionActivate") sdltest::Key(d, SDLK_TAB);
-    const bool before = data().ReducesMotion();
+    while (FocusRing::focused()->gameObject()->name() != "shakeActivate") sdltest::Key(d, SDLK_TAB);
+    const bool before = data().isOpenShake;
     sdltest::Key(d, SDLK_RETURN);
-    EXPECT_NE(data().ReducesMotion(), before);
+    EXPECT_NE(data().isOpenShake, before);
     while (FocusRing::focused()->gameObject()->name() != "Continue") sdltest::Key(d, SDLK_TAB);
     sdltest::Key(d, SDLK_RETURN);
     d.Frames(30);

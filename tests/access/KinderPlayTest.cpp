@@ -7,7 +7,7 @@
 #include <fstream>
 #include <optional>
 
-#include "app_ui/SettingPopup.h"
+#include "app_ui/AccessPopup.h"
 #include "board/Block.h"
 #include "board/GameField.h"
 #include "economy/EconomyFixture.h"
@@ -129,7 +129,7 @@ TEST_F(KinderPlayTest, TheSymbolSwitchRedrawsEveryCellAtOnceAndIsKept) {
     EXPECT_STREQ(marker(), "symbol");
     EXPECT_EQ(Block::CellArtName(ColorType::Green), "cell_green_symbol");
 
-    auto* settings = PopupManager::Instance()->Show<SettingPopup>();
+    auto* settings = PopupManager::Instance()->Show<AccessPopup>();
     ASSERT_TRUE(settings && settings->symbolsActivate);
     d.Frame();
     EXPECT_TRUE(settings->symbolsActivate->isOn());
@@ -145,7 +145,7 @@ TEST_F(KinderPlayTest, TheSymbolSwitchRedrawsEveryCellAtOnceAndIsKept) {
     field->AutoSpawnGroup();
     for (Block* b : Cells(field)) EXPECT_TRUE(ShowsPlain(b));
 
-    settings = PopupManager::Instance()->Show<SettingPopup>();
+    settings = PopupManager::Instance()->Show<AccessPopup>();
     d.Frame();
     EXPECT_FALSE(settings->symbolsActivate->isOn());  // the popup shows the stored choice
     settings->symbolsActivate->SetIsOn(true);
@@ -161,7 +161,7 @@ TEST_F(KinderPlayTest, ReducedMotionKeepsTheCameraStillAndFollowsTheDeviceUntilT
     ASSERT_TRUE(shaker);
 
     engine::Application::SetPrefersReducedMotion(true);  // the desktop asks for less motion
-    auto* settings = PopupManager::Instance()->Show<SettingPopup>();
+    auto* settings = PopupManager::Instance()->Show<AccessPopup>();
     d.Frame();
     EXPECT_TRUE(settings->motionActivate->isOn());
     settings->ClickClose();
@@ -170,7 +170,7 @@ TEST_F(KinderPlayTest, ReducedMotionKeepsTheCameraStillAndFollowsTheDeviceUntilT
     EXPECT_FALSE(shaker->isPlaying);
     EXPECT_TRUE(shaker->paramQueue.empty());
 
-    settings = PopupManager::Instance()->Show<SettingPopup>();
+    settings = PopupManager::Instance()->Show<AccessPopup>();
     d.Frame();
     settings->motionActivate->SetIsOn(false);  // the player wants the shake back
     EXPECT_EQ(data().reduceMotion, 0);

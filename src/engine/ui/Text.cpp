@@ -8,6 +8,24 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+namespace {
+float& Scale() {
+    static float scale = 1;
+    return scale;
+}
+// Texts this large (the score, the step's points) are large already: they keep their size, and
+// smaller ones grow no larger than this.
+constexpr int kLargeText = 60;
+// A size at the text scale.
+int Scaled(int size) {
+    if (size >= kLargeText) return size;
+    return std::max(1, std::min(kLargeText, static_cast<int>(std::lround(static_cast<float>(size) * Scale()))));
+}
+}  // namespace
+
+void Text::SetTextScale(float scale) { Scale() = std::clamp(scale, 0.5f, 3.0f); }
+float Text::textScale() { return Scale(); }
+int Text::ScaledFontSize() const { return Scaled(fontSize); }
 
 float Text::PixelScale() const {
     // Canvas units to screen pixels: the root canvas's scale factor.
@@ -28,7 +46,7 @@ TextRequest Text::MakeRequest(float px, const Rect& rect, Color drawColor) const
     const int col = static_cast<int>(alignment) % 3;
     r.align = col;
     r.wrapWidth = horizontalOverflow ? 0 : std::max(1, static_cast<int>(std::floor(rect.width * px)));
-    r.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * px)));
+    r.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(Scaled(fontSize)) * px)));
     if (outlineWidth > 0 && outlineColor.a > 0) {
         auto rgba = [](Color c, float alpha) {
             auto byte = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -39,7 +57,7 @@ TextRequest Text::MakeRequest(float px, const Rect& rect, Color drawColor) const
         r.outlineRgba = rgba(outlineColor, outlineColor.a);
     }
     if (resizeTextForBestFit && !text.empty() && rect.width > 0 && rect.height > 0) {
-        const int hi = std::max(resizeTextMinSize, resizeTextMaxSize), lo = std::max(1, resizeTextMinSize);
+        const int hi = Scaled(std::max(resizeTextMinSize, resizeTextMaxSize)), lo = Scaled(std::max(1, resizeTextMinSize));
         for (int s = hi; s >= lo; --s) {
             r.pixelSize = std::max(1, static_cast<int>(std::lround(s * px)));
             int w = 0, h = 0;
@@ -78,7 +96,9 @@ void Text::PopulateMesh(UIMesh& m) const {
     if (!L.valid || L.text != text || L.fontSize != fontSize || L.style != fontStyle || L.alignment != alignment ||
         L.overflow != horizontalOverflow || L.bestFit != resizeTextForBestFit || L.minSize != resizeTextMinSize ||
         L.maxSize != resizeTextMaxSize || L.px != px || L.width != r.width || L.height != r.height ||
-        L.outlineWidth != outlineWidth || !(L.outlineColor == outlineColor) || (rim && !(L.fill == drawColor))) {
+        L.outlineWidth != outlineWidth || !(L.outlineColor == outlineColor) || (rim && !(L.fill == drawColor)) ||
+        L.scale != Scale()) {
+        L.scale = Scale();
         L.text = text;
         L.fontSize = fontSize;
         L.style = fontStyle;
@@ -111,6 +131,17 @@ void Text::PopulateMesh(UIMesh& m) const {
     // A text with a rim carries its colours in the texture: only the opacity tints it.
     const Color tint = req.outline > 0 ? Color{1, 1, 1, drawColor.a} : drawColor;
     m.AddQuad({x, y}, {x + tw, y + th}, {0, 0}, {1, 1}, tint);
+}
+
+void GrowWithText::Awake() {
+    if (auto* rt = dynamic_cast<RectTransform*>(transform())) baseSize = rt->sizeDelta();
+}
+
+void GrowWithText::LateUpdate() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt) return;
+    const Vector2 want{growWidth ? baseSize.x * Scale() : baseSize.x, growHeight ? baseSize.y * Scale() : baseSize.y};
+    if (!(rt->sizeDelta() == want)) rt->SetSizeDelta(want);
 }
 
 }  // namespace engine

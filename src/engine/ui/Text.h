@@ -3,6 +3,7 @@
 // (unless horizontal overflow is allowed), optionally shrunk to fit.
 #include <string>
 
+#include "engine/Component.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
@@ -24,6 +25,13 @@ public:
     float outlineWidth = 0;
 
     void SetText(std::string t) { text = std::move(t); }
+    // The player's text size: every text is drawn at its font size times this factor (its best
+    // fit too: the sizes it tries from and down to), up to 60 units; a text of 60 units and more
+    // keeps its size. 1 by default.
+    static void SetTextScale(float scale);
+    static float textScale();
+    // The font size drawn now (fontSize at the text scale; before best fit).
+    int ScaledFontSize() const;
     // Size of the text in canvas units with no wrapping limit (wrapped at the rectangle when
     // wrapping is on, for the height).
     float preferredWidth() const;
@@ -45,13 +53,24 @@ private:
         FontStyle style = FontStyle::Normal;
         TextAnchor alignment = TextAnchor::UpperLeft;
         bool overflow = false, bestFit = false;
-        float px = 0, width = 0, height = 0, outlineWidth = 0;
+        float px = 0, width = 0, height = 0, outlineWidth = 0, scale = 1;
         Color outlineColor, fill;  // fill: the draw colour, which a rimmed text is rendered in
         TextRequest request;
         std::string key;
         int w = 0, h = 0;
     };
     mutable Layout layout_;
+};
+
+// A picture that holds a text and grows with the text size (a count's badge, a price's pill, a
+// hint's bubble): its rectangle is `baseSize` times the text scale, along the axes that grow.
+class GrowWithText : public Component {
+public:
+    Vector2 baseSize{};
+    bool growWidth = true, growHeight = true;
+    // Remembers the rectangle's size now as its size at 100 %.
+    void Awake() override;
+    void LateUpdate() override;
 };
 
 }  // namespace engine

@@ -380,6 +380,41 @@ void Pause(Canvas& c) {
     Sticker(c, {Fill(bars, kBlueI, 18, 82)}, Opts(kBlueI));
 }
 
+// Switch control: one big round push button on its base.
+void SwitchIcon(Canvas& c) {
+    const Sdf base = Circle(P(50, 54), U(36));
+    const Sdf cap = Circle(P(50, 48), U(24));
+    Sticker(c, {Fill(base, kSteel, 18, 90), Fill(cap, kRedI, 24, 72)}, Opts(kSteel));
+}
+
+// Scan time: a clock face with its hands.
+void ClockIcon(Canvas& c) {
+    const Sdf face = Circle(P(50, 50), U(36));
+    Sticker(c, {Fill(face, kBlueI, 14, 86)}, Opts(kBlueI));
+    c.Fill(Circle(P(50, 50), U(27)), kWhite);
+    c.Fill(Union(Capsule(P(50, 50), P(50, 30), U(4)), Capsule(P(50, 50), P(64, 58), U(4))), Hex(0x1B2450));
+    c.Fill(Circle(P(50, 50), U(5)), Hex(0x1B2450));
+}
+
+// More time: an hourglass.
+void HourglassIcon(Canvas& c) {
+    const Sdf glass = Offset(Union(Triangle(P(28, 22), P(72, 22), P(50, 50)), Triangle(P(28, 78), P(72, 78), P(50, 50))), U(4));
+    const Sdf caps = Union(BoxRect(U(20), U(12), U(80), U(22), U(4)), BoxRect(U(20), U(78), U(80), U(88), U(4)));
+    Sticker(c, {Fill(glass, kOrangeI, 18, 82), Fill(caps, kWood, 12, 88)}, Opts(kWood));
+}
+
+// Text size: a small and a large letter A.
+void TextSizeIcon(Canvas& c) {
+    const Sdf disc = BoxRect(U(12), U(14), U(88), U(86), U(16));
+    Sticker(c, {Fill(disc, kPurpleI, 14, 86)}, Opts(kPurpleI));
+    Canvas big = TextMask(BoldFont(), static_cast<int>(U(52)), "A", 0, 0);
+    Canvas small = TextMask(BoldFont(), static_cast<int>(U(30)), "A", 0, 0);
+    c.FillMask(small, static_cast<int>(std::lround(U(22))), static_cast<int>(std::lround(U(66) - static_cast<float>(small.H()))),
+               Solid(kWhite));
+    c.FillMask(big, static_cast<int>(std::lround(U(44))), static_cast<int>(std::lround(U(72) - static_cast<float>(big.H()))),
+               Solid(kWhite));
+}
+
 // Faster: two arrow heads.
 void Faster(Canvas& c) {
     const Sdf a = Offset(Triangle(P(14, 22), P(14, 78), P(50, 50)), U(5));
@@ -453,6 +488,10 @@ void AddIconSprites(std::vector<SpriteDef>& out) {
         {"icon_watch", "watch a recorded game", Eye},
         {"icon_pause", "pause", Pause},
         {"icon_fast", "play faster (twice the speed)", Faster},
+        {"icon_switch", "switch control (accessibility)", SwitchIcon},
+        {"icon_clock", "switch control's scan time (accessibility)", ClockIcon},
+        {"icon_hourglass", "more time for countdowns (accessibility)", HourglassIcon},
+        {"icon_textsize", "text size (accessibility)", TextSizeIcon},
     };
     for (const auto& it : items) {
         SpriteDef d{it.name, kIcon, kIcon, false, 0.5f, 0.5f, {}, "icons", it.note, it.draw};
