@@ -13,45 +13,44 @@
 #include "game_ui/Ui.h"
 #include "record/GameDataManager.h"
 
-using namespace engine;
-
 namespace {
 
 GameData& AccessRecord() { return *GameDataManager::Instance()->data; }
 
 // One row: icon and label at the left; the control sits at the right or, for a row of choices,
 // on a line of its own under the label, so that labels have room at every text size.
-RectTransform* AccessRow(const std::string& name, Transform* parent, float y, float height, const std::string& icon,
-                         const std::string& term, float labelWidth) {
+engine::RectTransform* AccessRow(const std::string& name, engine::Transform* parent, float y, float height,
+                                 const std::string& icon, const std::string& term, float labelWidth) {
     // `y` is the row's top edge.
-    RectTransform* row = Ui::Rect(name, parent, {0.5f, 1}, {0, y - height * 0.5f}, {620, height});
+    engine::RectTransform* row = Ui::Rect(name, parent, {0.5f, 1}, {0, y - height * 0.5f}, {620, height});
     Ui::Image("Icon", row, icon, {0.5f, 1}, {-280, -40}, {52, 52}, Ui::Fit::KeepAspect);
     Ui::FittedLabel("Label", row, term, 30, {0.5f, 1}, {-240 + labelWidth * 0.5f, -40}, {labelWidth, 60}, Ui::kInk,
-                    TextAnchor::MiddleLeft);
+                    engine::TextAnchor::MiddleLeft);
     return row;
 }
 
-Toggle* AccessToggle(const std::string& name, Transform* row) {
+engine::Toggle* AccessToggle(const std::string& name, engine::Transform* row) {
     auto* off = Ui::Image(name, row, "toggle_off", {0.5f, 1}, {250, -40}, {96, 52}, Ui::Fit::KeepAspect);
     off->raycastTarget = true;
     auto* on = Ui::Image("On", off->transform(), "toggle_on", {0.5f, 0.5f}, {0, 0}, {96, 52}, Ui::Fit::KeepAspect);
-    auto* t = off->gameObject()->AddComponent<Toggle>();
+    auto* t = off->gameObject()->AddComponent<engine::Toggle>();
     t->graphic = on;
     t->targetGraphic = off;
-    t->onValueChanged.Add(Event<bool>::Handler::Lambda([](bool) { GameServices::PlaySound("button_click"); }));
+    t->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([](bool) { GameServices::PlaySound("button_click"); }));
     return t;
 }
 
 // Three choices of which one is on, on the line under the row's label.
-void AccessChoices(Transform* row, const char* const names[3], const std::string texts[3], Ptr<Toggle> out[3]) {
-    auto* group = row->gameObject()->AddComponent<ToggleGroup>();
+void AccessChoices(engine::Transform* row, const char* const names[3], const std::string texts[3],
+                   engine::Ptr<engine::Toggle> out[3]) {
+    auto* group = row->gameObject()->AddComponent<engine::ToggleGroup>();
     for (int i = 0; i < 3; ++i) {
         auto* bg = Ui::Image(names[i], row, "tab_off", {0.5f, 1}, {-190.0f + 190.0f * static_cast<float>(i), -112}, {180, 70},
                              Ui::Fit::Sliced);
         bg->raycastTarget = true;
         auto* on = Ui::Image("On", bg->transform(), "tab_on", {0.5f, 0.5f}, {0, 0}, {180, 70}, Ui::Fit::Sliced);
         Ui::FittedLabel("Text", bg->transform(), texts[i], 28, {0.5f, 0.5f}, {0, 2}, {164, 56});
-        auto* tg = bg->gameObject()->AddComponent<Toggle>();
+        auto* tg = bg->gameObject()->AddComponent<engine::Toggle>();
         tg->graphic = on;
         tg->targetGraphic = bg;
         tg->SetGroup(group);
@@ -61,16 +60,16 @@ void AccessChoices(Transform* row, const char* const names[3], const std::string
 
 }  // namespace
 
-void AccessPopup::BuildTemplate(GameObject* root) {
+void AccessPopup::BuildTemplate(engine::GameObject* root) {
     auto* p = root->AddComponent<AccessPopup>();
-    RectTransform* panel = AppUi::Dialog(root, {660, 1120}, AppUi::T("accessibility"));
-    Transform* t = panel;
+    engine::RectTransform* panel = AppUi::Dialog(root, {660, 1120}, AppUi::T("accessibility"));
+    engine::Transform* t = panel;
     float y = -110;
     constexpr float kRow = 90, kChoiceRow = 170;
 
     p->switchActivate = AccessToggle("switchActivate", AccessRow("SwitchRow", t, y, kRow, "icon_switch", "switchControl", 440));
     y -= kRow;
-    RectTransform* scan = AccessRow("ScanRow", t, y, kRow, "icon_clock", "scanTime", 250);
+    engine::RectTransform* scan = AccessRow("ScanRow", t, y, kRow, "icon_clock", "scanTime", 250);
     p->scanSlower = Ui::Button("scanSlower", scan, "btn_round_blue", {0.5f, 1}, {90, -40}, {64, 64}, [p] { p->OnScanTime(+1); });
     Ui::FittedLabel("Text", p->scanSlower->transform(), "−", 30, {0.5f, 0.5f}, {0, 3}, {52, 52});
     p->scanTimeText = Ui::FittedLabel("scanTimeText", scan, "1.5 s", 30, {0.5f, 1}, {175, -40}, {96, 60}, Ui::kInk);
@@ -81,13 +80,13 @@ void AccessPopup::BuildTemplate(GameObject* root) {
         AccessToggle("moreTimeActivate", AccessRow("MoreTimeRow", t, y, kRow, "icon_hourglass", "moreTime", 440));
     y -= kRow;
 
-    RectTransform* sizes = AccessRow("TextSizeRow", t, y, kChoiceRow, "icon_textsize", "textSize", 520);
+    engine::RectTransform* sizes = AccessRow("TextSizeRow", t, y, kChoiceRow, "icon_textsize", "textSize", 520);
     const char* const sizeNames[3] = {"textSize100", "textSize125", "textSize150"};
     const std::string sizeTexts[3] = {"100 %", "125 %", "150 %"};
     AccessChoices(sizes, sizeNames, sizeTexts, p->textSizes);
     y -= kChoiceRow;
 
-    RectTransform* vib = AccessRow("VibrationRow", t, y, kChoiceRow, "icon_vibration", "vibrationStrength", 520);
+    engine::RectTransform* vib = AccessRow("VibrationRow", t, y, kChoiceRow, "icon_vibration", "vibrationStrength", 520);
     const char* const vibNames[3] = {"vibrationOff", "vibrationLight", "vibrationStrong"};
     const std::string vibTexts[3] = {"vibrationOff", "vibrationLight", "vibrationStrong"};
     AccessChoices(vib, vibNames, vibTexts, p->vibrations);
@@ -102,17 +101,17 @@ void AccessPopup::BuildTemplate(GameObject* root) {
     Ui::FittedLabel("Text", done->transform(), "done", 32, {0.5f, 0.5f}, {0, 4}, {436, 68});
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 
-    p->switchActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSwitchControl(); }));
-    p->moreTimeActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMoreTime(); }));
-    p->symbolsActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnSymbolsSwitch(); }));
-    p->motionActivate->onValueChanged.Add(Event<bool>::Handler::Lambda([p](bool) { p->OnMotionSwitch(); }));
+    p->switchActivate->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([p](bool) { p->OnSwitchControl(); }));
+    p->moreTimeActivate->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([p](bool) { p->OnMoreTime(); }));
+    p->symbolsActivate->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([p](bool) { p->OnSymbolsSwitch(); }));
+    p->motionActivate->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([p](bool) { p->OnMotionSwitch(); }));
     const int percents[3] = {100, 125, 150};
     for (int i = 0; i < 3; ++i) {
         const int percent = percents[i];
-        p->textSizes[i]->onValueChanged.Add(Event<bool>::Handler::Lambda([p, percent](bool on) {
+        p->textSizes[i]->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([p, percent](bool on) {
             if (on) p->OnTextSize(percent);
         }));
-        p->vibrations[i]->onValueChanged.Add(Event<bool>::Handler::Lambda([p, i](bool on) {
+        p->vibrations[i]->onValueChanged.Add(engine::Event<bool>::Handler::Lambda([p, i](bool on) {
             if (on) p->OnVibration(i);
         }));
     }
