@@ -14,6 +14,7 @@
 
 #include "Http.h"
 #include "Pool.h"
+#include "Runs.h"
 #include "Schema.h"
 #include "Store.h"
 #include "Token.h"
@@ -66,7 +67,10 @@ const std::set<std::string> kPlayerActions = {"login",
                                               "rankGet",
                                               "getWeekRankCanWithdrawData",
                                               "weekRankWithdrawRecord",
-                                              "weekRankWithdraw"};
+                                              "weekRankWithdraw",
+                                              "dailyGet",
+                                              "dailyStart",
+                                              "runGet"};
 
 std::string Compact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -184,7 +188,12 @@ struct GameServer::Impl {
     }
 
     // A period of a ranking: the week's ranking starts again each Monday; other rankings never end.
-    static std::string PeriodOf(const std::string& rankName) { return rankName == kWeekRank ? Store::WeekStart() : ""; }
+    // The day's board ranks each day apart (by the server's date).
+    static std::string PeriodOf(const std::string& rankName) {
+        if (rankName == "daily") return Runs::DailyPeriod(Runs::Today());
+        return rankName == kWeekRank ? Store::WeekStart() : "";
+    }
+    std::unique_ptr<Runs> runs;
 
     // Session tokens: a random text given at login; the database keeps only its digest.
     long long TokenExpiry() const {
@@ -324,6 +333,8 @@ struct GameServer::Impl {
         } else if (!st.GetPlayer(pid)) {
             return Fail("-2");
         }
+        // A value is ranked only when the run of its game reaches it.
+        if (runs) return runs->RankUpload(st, pid, values, TextOf(req, "run"), Store::WeekStart());
         if (values.size() == 1) {
             st.SetRankValue(pid, values[0].first, PeriodOf(values[0].first), values[0].second);
         } else if (!values.empty()) {
@@ -355,8 +366,17 @@ struct GameServer::Impl {
             if (req.contains("rankInfo")) return RankUpload(st, req, pid);
         }
 
+        if (action == "dailyStart") {
+            if (!Authorised(st, req, pid)) return Fail(kUnauthorised);
+            if (!st.GetPlayer(pid)) return Fail("-2");
+            return runs ? runs->DailyStart(st, pid, req) : Fail("unknown action");
+        }
+
         std::optional<Player> p = st.GetPlayer(pid);
         if (!p) return Fail("-2");
+
+        if (action == "dailyGet") return runs ? runs->DailyGet(st, pid) : Fail("unknown action");
+        if (action == "runGet") return runs ? runs->TopRun(st, req, Store::WeekStart()) : Fail("unknown action");
 
         if (action == "bindWxOpenid") {
             auto openid = TextOf(req, "openid");
@@ -587,7 +607,15 @@ struct GameServer::Impl {
     }
 };
 
-GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = std::move(options); }
+GameServer::GameServer(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    RunOptions r;
+    r.requireRuns = impl_->options.requireRuns;
+    r.dailySecret = impl_->options.dailySecret;
+    r.checkWallClock = impl_->options.checkWallClock;
+    Impl* impl = impl_.get();
+    impl_->runs = std::make_unique<Runs>(r, [impl](const std::string& line) { impl->Log(line); });
+}
 
 GameServer::~GameServer() { Stop(); }
 

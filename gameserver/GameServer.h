@@ -38,6 +38,15 @@ struct Options {
     // Session tokens: the login answer gives one; rank uploads and withdrawals need it.
     int tokenDays = 30;       // a token is good this long after the login that gave it
     bool checkTokens = true;  // false: tokens are given but never asked for
+    // Runs: every rank upload carries the run of its game, which the server plays again before it
+    // ranks anything (false: an upload without a run is ranked as sent; tests that set rankings
+    // up). A secret mixed into each day's board, so that nobody can work out tomorrow's (empty:
+    // the board of the day number, as a player without the server has it). The real-time check
+    // of a day's ranked run (its attempt must have lasted its game time), off by default since
+    // headless players play faster than real time.
+    bool requireRuns = true;
+    std::string dailySecret;
+    bool checkWallClock = false;
     // Tests: keep the requests received (Requests()), the newest `recordLimit` of them.
     bool recordRequests = false;
     int recordLimit = 1000;

@@ -15,6 +15,7 @@ void Usage() {
         "                              [--threads N] [--db-pool N] [--backlog N] [--max-connections N]\n"
         "                              [--read-timeout-ms N] [--max-body-bytes N] [--rate-limit N] [--rate-burst N]\n"
         "                              [--token-days N] [--quiet]\n"
+        "                              [--daily-secret-file FILE] [--check-wall-clock] [--rank-without-runs]\n"
         "                              [--show-player ID] [--count-players] [--schema-version]\n"
         "                              [--bind-openid ID OPENID]\n"
         "                              [--add-rank-reward ID RANK_INDEX CASH RECORD_DATE VALID_DAY]\n"
@@ -22,6 +23,10 @@ void Usage() {
         "players in FILE (SQLite, default gameserver.sqlite, or $TUMBLESTACK_GAMESERVER_DB) or in a\n"
         "PostgreSQL database (its password in ~/.pgpass or PGPASSWORD, not in the address).\n"
         "--rate-limit: requests per second from one address (default 50; 0: none).\n"
+        "--daily-secret-file: the first line of FILE is mixed into each day's board, so that nobody can\n"
+        "work out a coming day's board (default: the board of the day number alone).\n"
+        "--check-wall-clock: a day's ranked run must have taken its game time in real time.\n"
+        "--rank-without-runs: rank uploads without a run as sent (development only).\n"
         "The other options act on the store and exit.");
 }
 
@@ -102,6 +107,23 @@ int main(int argc, char** argv) {
             recordDate = argv[i + 4];
             validDay = argv[i + 5];
             i += 5;
+        } else if (a == "--daily-secret-file" && more(1)) {
+            // A file, not the command line: a command line is visible to every user of the machine.
+            std::FILE* f = std::fopen(argv[++i], "r");
+            char line[512] = {0};
+            if (!f || !std::fgets(line, sizeof line, f)) {
+                if (f) std::fclose(f);
+                std::fprintf(stderr, "tumblestack-gameserver: cannot read the daily secret from %s\n", argv[i]);
+                return 2;
+            }
+            std::fclose(f);
+            options.dailySecret = line;
+            while (!options.dailySecret.empty() && (options.dailySecret.back() == '\n' || options.dailySecret.back() == '\r'))
+                options.dailySecret.pop_back();
+        } else if (a == "--check-wall-clock") {
+            options.checkWallClock = true;
+        } else if (a == "--rank-without-runs") {
+            options.requireRuns = false;
         } else if (a == "--help" || a == "-h") {
             Usage();
             return 0;

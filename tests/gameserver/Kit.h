@@ -91,6 +91,8 @@ struct StoreTest : ::testing::TestWithParam<StoreKind> {
         gameserver::Options o;
         o.dbPath = store->target();
         o.port = 0;
+        // The action tests set rankings up with bare values; runs are checked in RunTest.
+        o.requireRuns = false;
         return o;
     }
 };

@@ -40,9 +40,14 @@ struct ServerFixture : ::testing::Test {
     std::unique_ptr<engine::Driver> driver;
     std::shared_ptr<FakePlatform> platform;
 
+    // Whether the server ranks only values whose runs reach them (a test that needs the other
+    // sets it before SetUp).
+    bool requireRuns = false;
+
     void SetUp() override {
         gameserver::Options o;
         o.dbPath = ":memory:";
+        o.requireRuns = requireRuns;
         if (const char* store = std::getenv("TS_SERVER_TEST_STORE"); store && std::string(store) == "postgres") {
             postgres = std::make_unique<gameserver::testing::PostgresDatabase>();
             ASSERT_TRUE(postgres->ok()) << postgres->error();
