@@ -38,16 +38,49 @@ TEST(GameDataTest, AFreshRecordHasTheInitialValues) {
     auto& g = *GameDataManager::Instance()->data;
     EXPECT_EQ(g.tutorialStep, 1);
     EXPECT_TRUE(g.isOpenShake);
-    for (const std::string* date :
-         {&g.lastShowEvaluate, &g.lastPlayTime, &g.lastOpenShopDate, &g.lastRewardFreeTime, &g.lastStartTime})
-        EXPECT_EQ(*date, "0001/01/01 00:00:00");
-    EXPECT_TRUE(g.mapBlockList.empty() && g.blockGroupList.empty() && g.rewardDiamondList.empty());
-    EXPECT_EQ(g.score + g.bestScore + g.refreshTimes + g.nowRefreshTimes + g.round + g.todayVideoTimes + g.diamond +
-                  g.dayFreeTimes + g.colorIndex + g.lastColorProgress + g.maxCombo + g.maxDestroyBlocks + g.useRefreshTimes +
-                  g.useColourTimes + g.totalStep + g.scoreAdIndex,
-              0);
-    EXPECT_EQ(g.totalScore, 0);
-    EXPECT_FALSE(g.isEvaluate || g.isNoAd || g.isBuyStarterPack || g.isRevival || g.isShowBestAnim);
+    // One line per field, so a failure names the field.
+    const struct {
+        const char* name;
+        const std::string& value;
+    } dates[] = {{"lastShowEvaluate", g.lastShowEvaluate},
+                 {"lastPlayTime", g.lastPlayTime},
+                 {"lastOpenShopDate", g.lastOpenShopDate},
+                 {"lastRewardFreeTime", g.lastRewardFreeTime},
+                 {"lastStartTime", g.lastStartTime}};
+    for (const auto& f : dates) EXPECT_EQ(f.value, "0001/01/01 00:00:00") << f.name;
+    EXPECT_TRUE(g.mapBlockList.empty());
+    EXPECT_TRUE(g.blockGroupList.empty());
+    EXPECT_TRUE(g.rewardDiamondList.empty());
+    const struct {
+        const char* name;
+        long long value;
+    } zeros[] = {{"score", g.score},
+                 {"bestScore", g.bestScore},
+                 {"refreshTimes", g.refreshTimes},
+                 {"nowRefreshTimes", g.nowRefreshTimes},
+                 {"round", g.round},
+                 {"todayVideoTimes", g.todayVideoTimes},
+                 {"diamond", g.diamond},
+                 {"dayFreeTimes", g.dayFreeTimes},
+                 {"colorIndex", g.colorIndex},
+                 {"lastColorProgress", g.lastColorProgress},
+                 {"maxCombo", g.maxCombo},
+                 {"maxDestroyBlocks", g.maxDestroyBlocks},
+                 {"useRefreshTimes", g.useRefreshTimes},
+                 {"useColourTimes", g.useColourTimes},
+                 {"totalStep", g.totalStep},
+                 {"scoreAdIndex", g.scoreAdIndex},
+                 {"totalScore", static_cast<long long>(g.totalScore)}};
+    for (const auto& f : zeros) EXPECT_EQ(f.value, 0) << f.name;
+    const struct {
+        const char* name;
+        bool value;
+    } offs[] = {{"isEvaluate", g.isEvaluate},
+                {"isNoAd", g.isNoAd},
+                {"isBuyStarterPack", g.isBuyStarterPack},
+                {"isRevival", g.isRevival},
+                {"isShowBestAnim", g.isShowBestAnim}};
+    for (const auto& f : offs) EXPECT_FALSE(f.value) << f.name;
     EXPECT_EQ(g.LastPlayTime(), engine::DateTime::MinValue());
     EXPECT_TRUE(g.HasNoGameToResume());
     EXPECT_FALSE(engine::Storage::Exists("GameData"));
