@@ -200,7 +200,7 @@ struct GameServer::Impl {
         return static_cast<long long>(std::time(nullptr)) + static_cast<long long>(options.tokenDays) * 24 * 3600;
     }
     std::string NewSession(Store& st, int playerid, const std::optional<std::string>& replaces) {
-        const std::string token = NewToken();
+        std::string token = NewToken();
         st.SaveSession(playerid, TokenDigest(token), TokenExpiry(), replaces);
         return token;
     }

@@ -15,6 +15,13 @@ echo "== format =="
 # at the end, after every test has had its say.
 format_status=0
 tools/format.sh --check || format_status=1
+
+echo "== tidy (the changed sources) =="
+# clang-tidy over the sources changed since the branch left main: the whole tree takes half an
+# hour of processor time (tools/tidy.sh with no arguments), the files of a change a minute or so.
+# A finding fails the run at the end, as the format does.
+tidy_status=0
+tools/tidy.sh --changed || tidy_status=1
 REL=build-test/release
 ASAN=build-test/sanitize
 
@@ -52,4 +59,5 @@ ctest --test-dir "$REL" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 echo "== fuzz runs (a fixed number of inputs each, from fuzz/corpus) =="
 tools/fuzz-smoke.sh "$ASAN" || status=1
 [ $format_status -eq 0 ] || status=1
+[ $tidy_status -eq 0 ] || status=1
 exit $status

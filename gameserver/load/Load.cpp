@@ -522,10 +522,12 @@ int main(int argc, char** argv) {
 
     std::vector<Ledger> ledgers(static_cast<size_t>(s.players));
     std::vector<std::unique_ptr<Worker>> workers;
+    workers.reserve(static_cast<size_t>(s.connections));
     for (int w = 0; w < s.connections; ++w) workers.push_back(std::make_unique<Worker>(s, w, ledgers));
     const auto t0 = Clock::now();
     const auto end = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s.seconds));
     std::vector<std::thread> threads;
+    threads.reserve(workers.size());
     for (auto& w : workers) threads.emplace_back([&w, end] { w->Play(end); });
     for (auto& t : threads) t.join();
     const double elapsed = std::chrono::duration<double>(Clock::now() - t0).count();

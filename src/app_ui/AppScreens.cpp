@@ -91,7 +91,8 @@ private:
     engine::Ptr<BlockGroup> piece_;
 };
 
-void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+// By value: the scene event's handler type.
+void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {  // NOLINT(performance-unnecessary-value-param)
     if (scene.name != "Game") return;
     AppScreens::Wire();
     if (!engine::Application::launchOption("fps").empty()) VektaFramework::UIFps::Instance()->Init();

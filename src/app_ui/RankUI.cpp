@@ -141,7 +141,7 @@ void RankUI::AwakeProc() {
     };
     logic.showPage = [this](const std::string& tab) { Show(tab); };
     // The list shows the places after the three medals.
-    auto fill = [this](std::string tab) {
+    auto fill = [this](const std::string& tab) {
         return [this, tab](GameObject* cell, int index) {
             const RankBoard& b = logic.Board(tab);
             const size_t i = static_cast<size_t>(index) + 3;

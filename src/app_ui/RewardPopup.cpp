@@ -46,6 +46,7 @@ void RewardPopup::AwakeProc() {
 
 void RewardPopup::ShowReward(const std::vector<RewardItem>& items) {
     std::vector<std::pair<std::string, std::string>> pairs;
+    pairs.reserve(items.size());
     for (const auto& i : items) pairs.emplace_back(i.icon, i.text);
     ShowReward(pairs);
 }

@@ -295,6 +295,8 @@ struct TextGetter {
 
 }  // namespace VektaFramework::fields
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Type names a class (Type::, const_cast<Type*>)
+// NOLINTEND(bugprone-macro-parentheses)
 #define TS_DATA_RECORD_IMPL(Type)                                                                         \
     void Type::ToJson(nlohmann::ordered_json& out) const { ::VektaFramework::fields::Write(out, *this); } \
     void Type::AppendImage(std::string& out) const { ::VektaFramework::image::Append(out, *this); }       \

@@ -136,7 +136,7 @@ template <class F>
 constexpr bool kSafeCondition = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
 
 struct WaitUntil : WaitBase {
-    template <class F>
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, WaitUntil>>>
     explicit WaitUntil(F&& p) : pred(std::forward<F>(p)) {
         static_assert(kSafeCondition<F>, "name this condition before awaiting it (see kSafeCondition)");
     }
@@ -146,7 +146,7 @@ struct WaitUntil : WaitBase {
 };
 
 struct WaitWhile : WaitBase {
-    template <class F>
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, WaitWhile>>>
     explicit WaitWhile(F&& p) : pred(std::forward<F>(p)) {
         static_assert(kSafeCondition<F>, "name this condition before awaiting it (see kSafeCondition)");
     }

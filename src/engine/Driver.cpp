@@ -1,5 +1,7 @@
 #include "engine/Driver.h"
 
+#include <cmath>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -16,7 +18,7 @@
 
 namespace engine {
 
-Driver::Driver(DriverOptions o) : dt_(o.dt) {
+Driver::Driver(const DriverOptions& o) : dt_(o.dt) {
     World::Reset();
     Audio::SetRecording(true);  // tests read what was played
     Random::InitState(o.seed);
@@ -71,7 +73,7 @@ void Driver::Frames(int n) {
     for (int i = 0; i < n; ++i) World::Frame(dt_);
 }
 void Driver::Seconds(float s) {
-    const int n = static_cast<int>(s / dt_ + 0.5f);
+    const int n = static_cast<int>(std::lround(s / dt_));
     Frames(n < 1 ? 1 : n);
 }
 bool Driver::RunUntil(const std::function<bool()>& done, int maxFrames) {

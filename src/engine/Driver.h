@@ -34,7 +34,7 @@ struct DriverOptions {
 
 class Driver {
 public:
-    explicit Driver(DriverOptions options = {});
+    explicit Driver(const DriverOptions& options = {});
     ~Driver();
     Driver(const Driver&) = delete;
     Driver& operator=(const Driver&) = delete;

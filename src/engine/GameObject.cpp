@@ -75,7 +75,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     return CreateWithTransform(std::move(name), parent, std::make_shared<Transform>());
 }
 
-GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent, std::shared_ptr<Transform> t) {
+GameObject* GameObject::CreateWithTransform(std::string name, Transform* parent, const std::shared_ptr<Transform>& t) {
     auto go = std::make_shared<GameObject>();
     go->name_ = std::move(name);
     go->scene_ = World::creationScene();

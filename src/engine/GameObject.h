@@ -18,10 +18,10 @@ public:
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     // The same with a transform of a derived kind (the UI's RectTransform).
     template <class TT>
-    static GameObject* CreateWith(std::string name, Transform* parent = nullptr) {
-        return CreateWithTransform(std::move(name), parent, std::make_shared<TT>());
+    static GameObject* CreateWith(const std::string& name, Transform* parent = nullptr) {
+        return CreateWithTransform(name, parent, std::make_shared<TT>());
     }
-    static GameObject* CreateWithTransform(std::string name, Transform* parent, std::shared_ptr<Transform> t);
+    static GameObject* CreateWithTransform(std::string name, Transform* parent, const std::shared_ptr<Transform>& t);
     // Active object by name, searching all loaded scenes (inactive objects are not found).
     static GameObject* Find(const std::string& name);
 

@@ -204,8 +204,8 @@ void SequenceTween::Adopt(const TweenPtr& t) {
 SequencePtr SequenceTween::Insert(float at, TweenPtr t) {
     if (!t) return std::static_pointer_cast<SequenceTween>(shared_from_this());
     Adopt(t);
-    entries_.push_back({at, t, nullptr});
     duration_ = std::max(duration_, at + t->Delay() + t->Duration(true));
+    entries_.push_back({at, std::move(t), nullptr});
     return std::static_pointer_cast<SequenceTween>(shared_from_this());
 }
 
@@ -222,7 +222,7 @@ SequencePtr SequenceTween::Prepend(TweenPtr t) {
     for (auto& e : entries_) e.at += len;
     duration_ += len;
     Adopt(t);
-    entries_.insert(entries_.begin(), {0, t, nullptr});
+    entries_.insert(entries_.begin(), {0, std::move(t), nullptr});
     return std::static_pointer_cast<SequenceTween>(shared_from_this());
 }
 

@@ -35,8 +35,7 @@ public:
     virtual void Added(Component* c, std::uint64_t version) = 0;
     virtual void Pruned(std::uint64_t version) = 0;
 
-protected:
-    ~SearchCache() = default;
+    virtual ~SearchCache() = default;
 };
 std::vector<SearchCache*>& SearchCaches();
 }  // namespace detail
@@ -130,7 +129,7 @@ private:
     class Search final : public detail::SearchCache {
     public:
         Search() { detail::SearchCaches().push_back(this); }
-        ~Search() { std::erase(detail::SearchCaches(), static_cast<detail::SearchCache*>(this)); }
+        ~Search() override { std::erase(detail::SearchCaches(), static_cast<detail::SearchCache*>(this)); }
 
         const std::vector<T*>& Answer() {
             const std::uint64_t now = detail::ObjectsVersion();

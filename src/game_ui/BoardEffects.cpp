@@ -59,6 +59,7 @@ std::vector<Block*> TrailCells(const std::vector<Block*>& moveBlocks) {
         if (it == lowest.end() || b->blockLocation.row > it->second->blockLocation.row) lowest[b->blockLocation.column] = b;
     }
     std::vector<Block*> out;
+    out.reserve(lowest.size());
     for (auto& [c, b] : lowest) out.push_back(b);
     return out;
 }

@@ -9,7 +9,6 @@
 #include "game_ui/MainUI.h"
 #include "game_ui/Ui.h"
 
-using engine::Color;
 using engine::Vector2;
 
 namespace {

@@ -20,7 +20,7 @@ ordered_json Price(float v) {
     return d;
 }
 
-void TrackEvent(const char* name, ordered_json props) { TrackManager::Instance()->Track(name, props); }
+void TrackEvent(const char* name, const ordered_json& props) { TrackManager::Instance()->Track(name, props); }
 
 template <class V>
 void Set(const char* key, V value) {

@@ -14,13 +14,13 @@ void GameDataManager::OnAwake() {
     // The adverts follow the record that is live at each call (it may be replaced or reset).
     VektaFramework::AdManager::advertsRemoved = [] { return HasInstance() && Instance()->data && Instance()->data->isNoAd; };
     FbIg::FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>(
-        this, 1, [this](std::string key, std::string json) { OnGetPlayerData(key, json); });
+        this, 1, [this](const std::string& key, const std::string& json) { OnGetPlayerData(key, json); });
     FbIg::FbIgManager::onPause += engine::Delegate<void()>(this, 2, [this] { Save(); });
 }
 
 void GameDataManager::OnDestroy() {
     FbIg::FbIgManager::onGetPlayerData -=
-        engine::Delegate<void(std::string, std::string)>(this, 1, [](std::string, std::string) {});
+        engine::Delegate<void(std::string, std::string)>(this, 1, [](const std::string&, const std::string&) {});
     FbIg::FbIgManager::onPause -= engine::Delegate<void()>(this, 2, [] {});
 }
 

@@ -20,12 +20,14 @@ public:
     virtual const char* Name() const { return "GxHttpResponse"; }
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Type names the class being declared
 #define GX_RESPONSE_CLASS(Type)                                      \
     class Type : public GxHttpResponse {                             \
     public:                                                          \
         void OnSuccess(const nlohmann::ordered_json& data) override; \
         const char* Name() const override { return #Type; }          \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 GX_RESPONSE_CLASS(BindWechatResponse)
 GX_RESPONSE_CLASS(GetPlayerDataResponse)

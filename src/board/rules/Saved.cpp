@@ -86,7 +86,6 @@ Error Game::Check(const Saved& in, std::string* report, Saved* out) const {
             continue;
         }
         const bool rainbow = !p.colours.empty() && p.colours.front() == ColorType::Colour;
-        int cellCount = 0;
         if (rainbow) {
             const auto* r = tables_->Rainbow(p.id);
             if (!r) {
@@ -94,7 +93,6 @@ Error Game::Check(const Saved& in, std::string* report, Saved* out) const {
                     return first;
                 continue;
             }
-            cellCount = r->CellCount();
         } else {
             const auto* o = tables_->Shape(p.id);
             if (!o) {
@@ -102,7 +100,7 @@ Error Game::Check(const Saved& in, std::string* report, Saved* out) const {
                     return first;
                 continue;
             }
-            cellCount = o->CellCount();
+            const int cellCount = o->CellCount();
             bool bad = static_cast<int>(p.colours.size()) != cellCount;
             for (ColorType c : p.colours) bad = bad || !PieceColour(c);
             if (bad) {

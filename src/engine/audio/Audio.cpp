@@ -72,7 +72,7 @@ void HookReset() {
     });
 }
 
-int ToMix(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int ToMix(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 constexpr int kMusicChannel = 0;  // reserved while music plays from memory
 
@@ -128,7 +128,8 @@ Mix_Chunk* DecodeForMixer(const std::string& path) {
         SDL_free(out);
         return nullptr;
     }
-    c->allocated = 1;  // Mix_FreeChunk frees the samples too
+    // Mix_FreeChunk frees the samples too: the chunk owns `out` from here on.
+    c->allocated = 1;  // NOLINT(clang-analyzer-unix.Malloc)
     return c;
 }
 

@@ -164,7 +164,11 @@ HttpHandle Http::Send(HttpRequest request) {
         curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
     curl_slist* list = nullptr;
-    for (auto& [k, v] : r.headers) list = curl_slist_append(list, (k + ": " + v).c_str());
+    std::string line;
+    for (auto& [k, v] : r.headers) {
+        line.assign(k).append(": ").append(v);
+        list = curl_slist_append(list, line.c_str());
+    }
     // libcurl adds "Expect: 100-continue" for large bodies; our peers do not need it.
     list = curl_slist_append(list, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);

@@ -93,8 +93,8 @@ public:
     }
 
     void Clear(Color c, Rect vp) override {
-        SDL_Rect rr{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.width + 0.5f),
-                    static_cast<int>(vp.height + 0.5f)};
+        SDL_Rect rr{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(std::lround(vp.width)),
+                    static_cast<int>(std::lround(vp.height))};
         list_.ClearRect({B(c.r), B(c.g), B(c.b), B(c.a)}, rr, rr.x <= 0 && rr.y <= 0 && rr.w >= w_ && rr.h >= h_);
     }
 
@@ -262,8 +262,8 @@ public:
             list_.SetClip(nullptr);
             return;
         }
-        SDL_Rect rr{static_cast<int>(p->x), static_cast<int>(p->y), std::max(0, static_cast<int>(p->width + 0.5f)),
-                    std::max(0, static_cast<int>(p->height + 0.5f))};
+        SDL_Rect rr{static_cast<int>(p->x), static_cast<int>(p->y), std::max(0, static_cast<int>(std::lround(p->width))),
+                    std::max(0, static_cast<int>(std::lround(p->height)))};
         list_.SetClip(&rr);
     }
 
@@ -360,7 +360,7 @@ public:
     }
 
 private:
-    static Uint8 B(float f) { return static_cast<Uint8>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); }
+    static Uint8 B(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
     void UpdateSize() {
         if (surface_) {
             w_ = surface_->w;

@@ -83,7 +83,8 @@ engine::Co LoadingManager::LoadSequence(bool byName, std::string name, int index
     }
 }
 
-void LoadingManager::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {
+// By value: the scene event's handler type.
+void LoadingManager::OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {  // NOLINT(performance-unnecessary-value-param)
     if (_byName ? scene.name == _sceneName : scene.buildIndex == _index) LoadEndEvent().Invoke();
 }
 

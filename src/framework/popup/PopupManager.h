@@ -55,7 +55,7 @@ protected:
 template <class T>
 T* PopupManager::Show() {
     static_assert(std::is_base_of_v<PopupBase, T>);
-    const std::string name = engine::ShortTypeName<T>();
+    const std::string& name = engine::ShortTypeName<T>();
     if (auto it = _dialogPool.find(name); it != _dialogPool.end() && it->second) {
         PopupBase* p = it->second.get();
         p->gameObject()->SetActive(true);

@@ -74,7 +74,7 @@ void Merge(AssetDictionary& dict, const nlohmann::json& j, const std::string& so
             if (auto e = EntryFrom(v))
                 existing->values->push_back(e);
             else
-                engine::Log::Error("catalogue " + source + ": unreadable asset in group " + key);
+                engine::Log::Error(std::string("catalogue ").append(source).append(": unreadable asset in group ").append(key));
         }
     }
 }

@@ -61,7 +61,7 @@ Button* Press(GameObject* go, std::function<void()> onClick) {
 
 }  // namespace
 
-PluginOverlay* PluginOverlay::Create(std::shared_ptr<PluginSimulator> sim) {
+PluginOverlay* PluginOverlay::Create(const std::shared_ptr<PluginSimulator>& sim) {
     GameObject* go = GameObject::CreateWith<RectTransform>("PluginOverlay");
     SceneManager::DontDestroyOnLoad(go);
     auto* overlay = go->AddComponent<PluginOverlay>();

@@ -22,7 +22,7 @@ class PluginOverlay : public engine::Component {
 public:
     static constexpr int kSortingOrder = 32767;  // above the advert mask
     // Creates the overlay object (it survives scene loads) for `sim`.
-    static PluginOverlay* Create(std::shared_ptr<PluginSimulator> sim);
+    static PluginOverlay* Create(const std::shared_ptr<PluginSimulator>& sim);
 
     void LateUpdate() override;
     // Brings the drawn state up to date with the simulator (LateUpdate calls it every frame).

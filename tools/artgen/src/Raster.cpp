@@ -126,7 +126,7 @@ Sdf Arc(V2 c, float r, float t, float a0, float a1) {
 Sdf Triangle(V2 a, V2 b, V2 c) { return Polygon({a, b, c}); }
 
 Sdf Union(Sdf a, Sdf b) {
-    return [=](V2 p) { return std::min(a(p), b(p)); };
+    return [a = std::move(a), b = std::move(b)](V2 p) { return std::min(a(p), b(p)); };
 }
 
 Sdf Union(std::vector<Sdf> parts) {
@@ -138,7 +138,7 @@ Sdf Union(std::vector<Sdf> parts) {
 }
 
 Sdf SmoothUnion(Sdf a, Sdf b, float k) {
-    return [=](V2 p) {
+    return [a = std::move(a), b = std::move(b), k](V2 p) {
         const float da = a(p), db = b(p);
         const float h = std::clamp(0.5f + 0.5f * (db - da) / k, 0.0f, 1.0f);
         return db + (da - db) * h - k * h * (1 - h);
@@ -146,31 +146,31 @@ Sdf SmoothUnion(Sdf a, Sdf b, float k) {
 }
 
 Sdf Intersect(Sdf a, Sdf b) {
-    return [=](V2 p) { return std::max(a(p), b(p)); };
+    return [a = std::move(a), b = std::move(b)](V2 p) { return std::max(a(p), b(p)); };
 }
 
 Sdf Subtract(Sdf a, Sdf b) {
-    return [=](V2 p) { return std::max(a(p), -b(p)); };
+    return [a = std::move(a), b = std::move(b)](V2 p) { return std::max(a(p), -b(p)); };
 }
 
 Sdf Offset(Sdf a, float r) {
-    return [=](V2 p) { return a(p) - r; };
+    return [a = std::move(a), r](V2 p) { return a(p) - r; };
 }
 
 Sdf Shell(Sdf a, float t) {
-    return [=](V2 p) { return std::fabs(a(p)) - t; };
+    return [a = std::move(a), t](V2 p) { return std::fabs(a(p)) - t; };
 }
 
 Sdf Translate(Sdf a, V2 d) {
-    return [=](V2 p) { return a(p - d); };
+    return [a = std::move(a), d](V2 p) { return a(p - d); };
 }
 
 Sdf Rotate(Sdf a, V2 c, float deg) {
-    return [=](V2 p) { return a(c + Rot(p - c, -deg)); };
+    return [a = std::move(a), c, deg](V2 p) { return a(c + Rot(p - c, -deg)); };
 }
 
 Sdf Scale(Sdf a, V2 c, float s) {
-    return [=](V2 p) { return a(c + (p - c) * (1.0f / s)) * s; };
+    return [a = std::move(a), c, s](V2 p) { return a(c + (p - c) * (1.0f / s)) * s; };
 }
 
 // ---- paints ---------------------------------------------------------------------------------
@@ -194,11 +194,11 @@ Paint Solid(Rgba c) {
 Paint Linear(V2 a, V2 b, std::vector<Stop> stops) {
     const V2 ab = b - a;
     const float ll = Dot(ab, ab);
-    return [=](V2 p) { return SampleStops(stops, Dot(p - a, ab) / ll); };
+    return [a, ab, ll, stops = std::move(stops)](V2 p) { return SampleStops(stops, Dot(p - a, ab) / ll); };
 }
 
 Paint Radial(V2 c, float r, std::vector<Stop> stops) {
-    return [=](V2 p) { return SampleStops(stops, Len(p - c) / r); };
+    return [c, r, stops = std::move(stops)](V2 p) { return SampleStops(stops, Len(p - c) / r); };
 }
 
 Paint Vertical(float y0, float y1, Rgba top, Rgba bottom) { return Linear({0, y0}, {0, y1}, {{0, top}, {1, bottom}}); }

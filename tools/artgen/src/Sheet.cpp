@@ -79,7 +79,9 @@ void PutTiledAcross(Canvas& dst, const Drawn& drawn, const std::string& name, fl
     };
     piece(0, L, x0);
     const float right = x0 + w - static_cast<float>(R) * 0.5f;
-    for (float dx = x0 + static_cast<float>(L) * 0.5f; dx < right - 0.01f; dx += static_cast<float>(M) * 0.5f)
+    // The float steps the committed art was drawn with (an integer count would round differently).
+    for (float dx = x0 + static_cast<float>(L) * 0.5f; dx < right - 0.01f;  // NOLINT(clang-analyzer-security.FloatLoopCounter)
+         dx += static_cast<float>(M) * 0.5f)
         piece(L, std::min(M, static_cast<int>(std::lround((right - dx) * 2))), dx);
     piece(c->W() - R, R, right);
 }

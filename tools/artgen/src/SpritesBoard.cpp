@@ -173,6 +173,7 @@ void DrawMarker(Canvas& c, const Swatch& sw) {
     c.Fill(gem, Radial({m.x - 6, m.y - 8}, 27, {{0.0f, sw.light}, {0.45f, sw.base}, {1.0f, sw.dark}}));
     // Facets: an octagonal table and alternating light and dark bevel triangles.
     std::vector<V2> table;
+    table.reserve(8);
     for (int i = 0; i < 8; ++i) table.push_back(Polar(m, 10.5f, 22.5f + 45.0f * static_cast<float>(i)));
     FillOpts atop;
     atop.blend = Blend::Atop;

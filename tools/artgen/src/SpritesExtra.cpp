@@ -53,7 +53,10 @@ void Ribbon(Canvas& c) {
     Candy(c, main, y0, y1, band, o);
     // Stitching along the band.
     for (float y : {y0 + 9.0f, y1 - 17.0f}) {
-        for (float x = 110; x < W - 110; x += 22) c.Fill(Capsule({x, y}, {x + 10, y}, 1.4f), WithAlpha(kWhite, 0.55f));
+        for (int i = 110; static_cast<float>(i) < W - 110; i += 22) {
+            const auto x = static_cast<float>(i);
+            c.Fill(Capsule({x, y}, {x + 10, y}, 1.4f), WithAlpha(kWhite, 0.55f));
+        }
     }
 }
 

@@ -39,7 +39,7 @@ Rgba RainbowAt(float t) {
 }
 
 // ---- candy body -----------------------------------------------------------------------------
-void Candy(Canvas& c, const Sdf& shape, float top, float bottom, const Swatch& sw, CandyOpts o) {
+void Candy(Canvas& c, const Sdf& shape, float top, float bottom, const Swatch& sw, const CandyOpts& o) {
     const float faceBottom = bottom - o.lip;
     const float faceH = faceBottom - top;
     const Sdf face = Intersect(Translate(shape, {0, -o.lip}), Offset(shape, -1.5f));
@@ -91,6 +91,7 @@ Paint SwatchPaint(const Swatch& sw, float y0, float y1) {
 
 void Sticker(Canvas& c, const std::vector<Part>& parts, StickerOpts o) {
     std::vector<Sdf> shapes;
+    shapes.reserve(parts.size());
     for (const auto& p : parts) shapes.push_back(p.shape);
     const Sdf all = Union(shapes);
     const Sdf outer = Offset(all, o.stroke);

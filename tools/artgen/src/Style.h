@@ -44,7 +44,7 @@ struct CandyOpts {
     bool drawGloss = true;      // gloss band and rim light
     Paint facePaint;            // replaces the swatch gradient of the face when set
 };
-void Candy(Canvas& c, const Sdf& shape, float top, float bottom, const Swatch& sw, CandyOpts o = {});
+void Candy(Canvas& c, const Sdf& shape, float top, float bottom, const Swatch& sw, const CandyOpts& o = {});
 // Small soft specular highlight.
 void CandySparkle(Canvas& c, V2 at, float r, float opacity = 0.9f);
 

@@ -136,7 +136,7 @@ void Mallet(Buffer& b, double start, double freq, double decay, double gain) {
 }
 
 void Pluck(Buffer& b, double start, double freq, double length, double gain, uint64_t seed, double damping) {
-    const int period = std::max(2, static_cast<int>(b.rate / freq + 0.5));
+    const int period = std::max(2, static_cast<int>(std::lround(b.rate / freq)));
     std::vector<double> line(static_cast<size_t>(period));
     Noise n(seed);
     // A low-passed noise burst as the excitation: softer, rounder attack.

@@ -2,6 +2,7 @@
 // additive bells, plucked strings, filtered noise, envelopes, a reverb, and a 16-bit WAV writer.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,7 +27,7 @@ struct Buffer {
     size_t Size() const { return s.size(); }
     double Seconds() const { return static_cast<double>(s.size()) / rate; }
     void Add(long long i, double v);
-    long long Index(double t) const { return static_cast<long long>(t * rate + 0.5); }
+    long long Index(double t) const { return std::llround(t * rate); }
 };
 
 // Deterministic white noise (xorshift64*).
