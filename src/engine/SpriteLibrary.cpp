@@ -3,6 +3,7 @@
 // describe get 100 pixels per unit, a centred pivot and no borders.
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +27,9 @@ struct ArtInfo {
 
 struct ArtMeta {
     float ppu = 100;
+    // The file holds the picture at this fraction of its size (the page ships smaller files):
+    // the sprite keeps the full size, so layout, pixels per unit and borders stay as drawn.
+    float fileScale = 1;
     Vector2 pivot{0.5f, 0.5f};
     float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
 };
@@ -69,6 +73,8 @@ void LoadMeta(Library& l) {
         ArtMeta m;
         const float ppu = Num(s, "pixelsPerUnit", 100);
         m.ppu = ppu > 0 ? ppu : 100;
+        const float scale = Num(s, "fileScale", 1);
+        m.fileScale = scale > 0 && scale <= 1 ? scale : 1;
         if (auto p = s.find("pivot");
             p != s.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number())
             m.pivot = {(*p)[0].get<float>(), 1.0f - (*p)[1].get<float>()};
@@ -150,7 +156,9 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& artName, float ppu) {
     const float useP = ppu > 0 ? ppu : meta.ppu;
     std::shared_ptr<Sprite> s;
     if (info.ok) {
-        s = Make(artName, rel, {0, 0, static_cast<float>(info.w), static_cast<float>(info.h)}, useP, meta.pivot);
+        const float w = std::round(static_cast<float>(info.w) / meta.fileScale);
+        const float h = std::round(static_cast<float>(info.h) / meta.fileScale);
+        s = Make(artName, rel, {0, 0, w, h}, useP, meta.pivot);
         for (int i = 0; i < 4; ++i) s->border[i] = meta.border[i];
     } else {
         s = Make(artName, "", {0, 0, 100, 100}, useP, meta.pivot);

@@ -1,7 +1,5 @@
 #include "game_ui/GameArt.h"
 
-#include <SDL_image.h>
-
 #include <map>
 
 #include "engine/Application.h"
@@ -25,14 +23,11 @@ engine::Vector2 PixelSize(const std::string& name) {
     auto& c = C();
     auto it = c.sizes.find(name);
     if (it != c.sizes.end()) return it->second;
+    // The art library's size: the picture's own, or the size it is drawn at when the file holds
+    // it smaller (the page's art).
     engine::Vector2 size{0, 0};
-    const std::string path = engine::Application::assetPath() + "/art/" + name + ".png";
-    if (SDL_Surface* s = IMG_Load(path.c_str())) {
-        size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-        SDL_FreeSurface(s);
-    } else {
-        engine::Log::Warning("art '" + name + "' is missing (" + path + ")");
-    }
+    // (A missing picture is reported by the library.)
+    if (auto sp = engine::Sprite::Load(name); sp && !sp->isPlaceholder()) size = {sp->rect.width, sp->rect.height};
     c.sizes[name] = size;
     return size;
 }

@@ -20,12 +20,15 @@ file(GLOB_RECURSE _assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 # The assets as the page ships them (tools/web/page_assets.py): sounds in IMA ADPCM, without the
 # pictures no screen draws.
 set(_page_assets ${CMAKE_BINARY_DIR}/page-assets)
+# The native picture scaler (tools/web/scale_art.cpp) that tools/web/build.sh builds; without it the
+# pictures ship at the size they are made.
+set(TS_WEB_ART_SCALER "" CACHE FILEPATH "The page's picture scaler (built by tools/web/build.sh)")
 add_custom_command(
   OUTPUT ${_page_assets}.stamp
-  COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/assets ${_page_assets}
+  COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/assets ${_page_assets} "${TS_WEB_ART_SCALER}"
   COMMAND ${CMAKE_COMMAND} -E touch ${_page_assets}.stamp
-  DEPENDS ${_assets} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/tools/web/adpcm.py
-  COMMENT "The page's assets: sounds in IMA ADPCM")
+  DEPENDS ${_assets} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/tools/web/adpcm.py ${TS_WEB_ART_SCALER}
+  COMMENT "The page's assets: sounds in IMA ADPCM, pictures at the size the page draws them")
 add_custom_target(ts_web_assets DEPENDS ${_page_assets}.stamp)
 add_dependencies(tumblestack ts_web_assets)
 set_target_properties(tumblestack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TS_WEB_OUT} SUFFIX ".js"

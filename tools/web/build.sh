@@ -71,6 +71,18 @@ fi
 flock -u 9
 exec 9>&-
 
+# The page's picture scaler runs on this machine while the page builds (a native program, built
+# with the desktop's compiler and SDL_image, only when its source changed).
+scaler="$out/scale_art"
+if [ ! -x "$scaler" ] || [ "$root/tools/web/scale_art.cpp" -nt "$scaler" ]; then
+  mkdir -p "$out"
+  # shellcheck disable=SC2046
+  if ! c++ -O2 -std=c++20 -o "$scaler" "$root/tools/web/scale_art.cpp" $(pkg-config --cflags --libs SDL2_image zlib); then
+    echo "web build: the picture scaler did not build; the page ships its pictures at full size" >&2
+    scaler=""
+  fi
+fi
+
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -78,7 +90,7 @@ fi
 # The game's libraries a few sources per translation unit (a quicker clean build); set
 # TS_WEB_UNITY=OFF for quicker rebuilds while editing.
 emcmake cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" \
-  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF -DTS_PCH=ON -DTS_UNITY_LIBS="${TS_WEB_UNITY:-ON}" -DTS_WEB_OUT="$out" \
+  -DTS_BUILD_TESTS=OFF -DTS_BUILD_BENCH=OFF -DTS_PCH=ON -DTS_UNITY_LIBS="${TS_WEB_UNITY:-ON}" -DTS_WEB_OUT="$out" -DTS_WEB_ART_SCALER="$scaler" \
   "${launcher[@]}" | grep -v "^--" || true
 cmake --build "$out/cmake" -j "$jobs" --target tumblestack_web -- ${TS_WEB_NINJA_FLAGS:-}
 echo "web build: $out/index.html"
