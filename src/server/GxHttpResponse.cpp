@@ -145,6 +145,13 @@ void BindWechatResponse::OnSuccess(const Json& data) {
     GxHttpResponse::OnSuccess(data);
     if (const Json* v = json::Member(data, K::kOldPlayerId)) {
         if (auto id = json::ToInt(*v); id && *id > 0) {
+            // The open id's player: its token comes with the answer (the old one is another
+            // player's; without a new one the next login gets one).
+            const Json* token = json::Member(data, K::kToken);
+            if (token && token->is_string() && !token->get<std::string>().empty())
+                User().token = token->get<std::string>();
+            else if (*id != User().playerId)
+                User().token.clear();
             User().playerId = *id;
             RequestFollowUps(false);
         } else {

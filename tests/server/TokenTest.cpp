@@ -150,6 +150,34 @@ TEST_F(TokenTest, ALoginAsAnotherPlayerWithoutATokenDropsTheOldOne) {
     EXPECT_EQ(User().token, "");
 }
 
+TEST_F(TokenTest, BindingToAnotherPlayerTakesThatPlayersToken) {
+    // Against the real server: a second device binds the open id the first one holds.
+    const Json first = Json::parse(server->Handle(R"({"action":"login","playerid":0})"));
+    server->Handle(
+        Json{{"action", "bindWxOpenid"}, {"playerid", first["playerid"]}, {"openid", "wx-shared"}, {"token", first["token"]}}
+            .dump());
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    const int mine = User().playerId;
+    ASSERT_NE(mine, first["playerid"].get<int>());
+    User().openId = "wx-shared";
+    GxHttpRequest::RequestBindWx();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(User().playerId, first["playerid"].get<int>());
+    ASSERT_FALSE(User().token.empty());
+    // The token works for that player: a rank upload is accepted.
+    server->ClearRequests();
+    GxHttpRequest::RequestUploadData("total", 3, true);
+    ASSERT_TRUE(Settle());
+    const auto uploads = RequestsOf("updatePlayerData");
+    ASSERT_EQ(uploads.size(), 1u);
+    EXPECT_EQ(Body(uploads[0])["token"], User().token);
+    const Json ranked = Json::parse(
+        server->Handle(Json{{"action", "rankGet"}, {"playerid", User().playerId}, {"rankName", "total"}, {"token", User().token}}
+                           .dump()))["mine"];
+    EXPECT_EQ(ranked["value"], 3);
+}
+
 TEST_F(TokenTest, NoTokenOrOpenIdReachesALogLine) {
     const std::string seen = Everything([&] {
         server->Script("login", {R"({"ec":0,"playerid":44,"token":"TOKEN-XYZZY"})"});
