@@ -29,6 +29,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderBackend.h"
+#include "framework/popup/PopupManager.h"
 #include "game_ui/DemoPlayer.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
@@ -115,6 +116,9 @@ BENCHMARK(BM_FullGamePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 // whole frame, rules and drawing) and process_ms / replay_process_ms (every thread: a software
 // GL driver such as Mesa's llvmpipe under Xvfb rasterises on threads of its own), and their
 // ratios (targets: thread at most 1.3, process at most 1.1); calls: SDL calls per frame;
+// screens: the pixels a frame writes (clears, copies and triangles, each counted where it lands),
+// in screens of 1080 x 1920, over all drawn frames and over those while cells move with no
+// dialog open (screens_moving; target at most 1.5: fill rate is what a phone's GPU lacks first);
 // rules_ms and draw_ms: the game's frame step and its drawing (the draw list built and played,
 // which is where the GL driver's work happens), replay_play_ms: the replay's SDL calls alone.
 //
@@ -133,7 +137,7 @@ double ProcessCpuMs() {
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
+void DrawnAgainstReplay(benchmark::State& state, bool dialog, engine::LessFill less = engine::LessFill::OnGpu) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     engine::DriverOptions o;
     o.screenWidth = 1080;
@@ -142,7 +146,7 @@ void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
     bench::HiddenWindow window(1080, 1920);
     if (!window.ReadyFor(state)) return;
     SDL_Renderer* r = window.renderer();
-    auto backend = engine::WrapRenderer(r, 1080, 1920);
+    auto backend = engine::WrapRenderer(r, 1080, 1920, less);
     DemoPlayer* player = StartAutoplayedGame(driver);
     if (dialog) {
         // The shop over a quiet board, after its opening animation.
@@ -164,6 +168,8 @@ void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
     block.reserve(kBlock);
     double thread = 0, process = 0, replayThread = 0, replayProcess = 0, rules = 0, drawing = 0, replayPlay = 0;
     long long frames = 0, replayed = 0, calls = 0;
+    double screens = 0, screensMoving = 0;  // pixels written, in screens, over the drawn frames (and those with cells moving)
+    long long moving = 0;
     auto replay = [&](bool inLoop) {
         if (inLoop) state.PauseTiming();
         for (const auto& list : block) {
@@ -195,6 +201,14 @@ void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
         ++frames;
         state.PauseTiming();
         block.push_back(*backend->lastFrame());
+        const double written = block.back().PixelsWritten(1080, 1920) / (1080.0 * 1920.0);
+        screens += written;
+        // Cells moving on the board with no dialog over it (a lost game keeps the board "moving"
+        // under its revival offer).
+        if (GameField::inst && GameField::inst->isMoving && !VektaFramework::PopupManager::Instance()->IsShowing()) {
+            screensMoving += written;
+            ++moving;
+        }
         state.ResumeTiming();
         if (static_cast<int>(block.size()) == kBlock) replay(true);
     }
@@ -210,12 +224,19 @@ void DrawnAgainstReplay(benchmark::State& state, bool dialog) {
     state.counters["draw_ms"] = drawing / n;
     state.counters["replay_play_ms"] = replayPlay / m;
     state.counters["calls"] = static_cast<double>(calls) / m;
+    state.counters["screens"] = screens / n;
+    if (moving > 0) state.counters["screens_moving"] = screensMoving / static_cast<double>(moving);
     engine::World::Reset();
     backend.reset();
 }
 
 void BM_FrameWhileCellsMove_Drawn(benchmark::State& state) { DrawnAgainstReplay(state, false); }
 BENCHMARK(BM_FrameWhileCellsMove_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same frames drawn call for call (every picture blended, the clear and the hidden background
+// drawn too), for what the window's lesser fill saves on this machine.
+void BM_FrameWhileCellsMove_DrawnEveryCall(benchmark::State& state) { DrawnAgainstReplay(state, false, engine::LessFill::Never); }
+BENCHMARK(BM_FrameWhileCellsMove_DrawnEveryCall)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_ShopOpen_Drawn(benchmark::State& state) { DrawnAgainstReplay(state, true); }
 BENCHMARK(BM_ShopOpen_Drawn)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -3,6 +3,8 @@
 // canvas), and an animated look drawn one whole frame at a time.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,14 +12,18 @@
 #include "engine/Camera.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/FrameRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game_ui/GameServices.h"
+#include "record/GameDataManager.h"
 
 using namespace engine;
 
@@ -112,6 +118,104 @@ TEST(DrawOrderTest, AnAnimatedLookIsOneWholeFrameAtATime) {
     }
     EXPECT_EQ(timeline, "rr rr yy yy rr rr yy yy ");
     World::Reset();
+}
+
+// A GPU window draws its frames with less fill work (no clear under the opaque background, no
+// background under the opaque board, opaque pictures unblended): the same game frame comes out
+// the same, pixel for pixel, with far fewer pixels written. (Played here on SDL's software
+// renderer at a size where the background is drawn pixel for pixel, so the cut pieces sample
+// exactly as the whole picture, as a GPU does at any size.)
+TEST(DrawOrderTest, AWindowFrameDrawsTheSamePictureWithLessFill) {
+    DriverOptions o;
+    o.screenWidth = 360;
+    o.screenHeight = 640;
+    Driver driver(o);
+    GameDataManager::Instance()->data->tutorialStep = 7;
+    SceneManager::LoadScene(1);
+    driver.Seconds(1.5f);
+    auto plain = MakeSoftwareBackend(360, 640);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    auto window = WrapRenderer(renderer, 360, 640, LessFill::Always);
+    FrameRenderer::Draw(*plain);
+    FrameRenderer::Draw(*window);
+    std::vector<std::uint8_t> a, b;
+    int w = 0, h = 0;
+    ASSERT_TRUE(plain->ReadPixels(a, w, h));
+    ASSERT_TRUE(window->ReadPixels(b, w, h));
+    ASSERT_EQ(a.size(), b.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    EXPECT_EQ(differ, 0u) << "the same picture";
+    const double before = plain->lastFrame()->PixelsWritten(w, h) / static_cast<double>(w * h);
+    const double after = window->lastFrame()->PixelsWritten(w, h) / static_cast<double>(w * h);
+    EXPECT_LT(after, before - 1.4) << "no clear, and no background under the board";
+    window.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    World::Reset();
+    GameServices::Reset();
+}
+
+// Fake textures: any non-null pointer; the "cover" one is opaque throughout, the other not.
+struct FakeOpacity : TextureOpacity {
+    SDL_Texture* opaqueTexture = nullptr;
+    bool Opaque(SDL_Texture* t, const SDL_Rect&) const override { return t == opaqueTexture; }
+    bool OpaqueCore(SDL_Texture* t, const SDL_Rect& src, SDL_Rect* core) const override {
+        if (t != opaqueTexture) return false;
+        *core = src;
+        return true;
+    }
+};
+
+// A scaled picture under an opaque one is cut into pieces around it: the pieces start and end on
+// whole source pixels (each screen pixel keeps its place in the picture), cover every pixel
+// outside the cover exactly once, and the clear is left out under the cover.
+TEST(DrawOrderTest, HiddenPartsAreLeftOutAndTheRestIsCutOnSourcePixels) {
+    auto* background = reinterpret_cast<SDL_Texture*>(0x1000);
+    auto* board = reinterpret_cast<SDL_Texture*>(0x2000);
+    FakeOpacity opacity;
+    opacity.opaqueTexture = board;
+    DrawList list, out;
+    list.ClearRect({0, 0, 0, 255}, {0, 0, 300, 300}, true);
+    list.Copy(background, {0, 0, 100, 100}, {0, 0, 300, 300}, SDL_FLIP_NONE, {255, 255, 255, 200});
+    list.Copy(board, {0, 0, 10, 10}, {61, 91, 179, 118}, SDL_FLIP_NONE, {255, 255, 255, 255});
+    list.Optimise(opacity, 300, 300, out, 100);
+    // The board: unblended, as it was.
+    ASSERT_FALSE(out.commands().empty());
+    const DrawCommand& last = out.commands().back();
+    EXPECT_EQ(last.texture, board);
+    EXPECT_TRUE(last.opaque);
+    // The background's pieces: where each screen pixel comes from.
+    std::vector<int> layers(300 * 300, 0);
+    for (const DrawCommand& d : out.commands()) {
+        if (d.texture != background) continue;
+        EXPECT_FLOAT_EQ(d.dst.x, static_cast<float>(d.rect.x) * 3);
+        EXPECT_FLOAT_EQ(d.dst.y, static_cast<float>(d.rect.y) * 3);
+        EXPECT_FLOAT_EQ(d.dst.w, static_cast<float>(d.rect.w) * 3);
+        EXPECT_FLOAT_EQ(d.dst.h, static_cast<float>(d.rect.h) * 3);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                if (x + 0.5f > d.dst.x && x + 0.5f < d.dst.x + d.dst.w && y + 0.5f > d.dst.y && y + 0.5f < d.dst.y + d.dst.h)
+                    ++layers[static_cast<size_t>(y * 300 + x)];
+    }
+    int outsideOnce = 0, outside = 0, inside = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const bool underBoard = x >= 61 && x < 240 && y >= 91 && y < 209;
+            const int n = layers[static_cast<size_t>(y * 300 + x)];
+            if (underBoard) {
+                inside += n > 0;
+            } else {
+                ++outside;
+                outsideOnce += n == 1;
+            }
+        }
+    EXPECT_EQ(outsideOnce, outside) << "every pixel beside the board shows the background once";
+    EXPECT_LT(inside, 179 * 118 / 10) << "hardly any background is drawn under the board";
+    // Under the board neither the clear nor the (translucent) background is drawn any more.
+    EXPECT_LT(out.PixelsWritten(300, 300), list.PixelsWritten(300, 300) - 1.8 * 179 * 118);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -90,7 +92,9 @@ void DrawList::Play(SDL_Renderer* r) const {
             case DrawCommand::Kind::Copy:
                 SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
                 SDL_SetTextureAlphaMod(d.texture, d.color.a);
+                if (d.opaque) SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_NONE);
                 SDL_RenderCopyExF(r, d.texture, &d.rect, &d.dst, 0, nullptr, static_cast<SDL_RendererFlip>(d.flip));
+                if (d.opaque) SDL_SetTextureBlendMode(d.texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureColorMod(d.texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(d.texture, 255);
                 break;
@@ -101,6 +105,225 @@ void DrawList::Play(SDL_Renderer* r) const {
             case DrawCommand::Kind::Clip: SDL_RenderSetClipRect(r, &d.rect); break;
             case DrawCommand::Kind::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
         }
+    }
+}
+
+double DrawList::PixelsWritten(int w, int h) const {
+    struct Box {
+        double x0, y0, x1, y1;
+        double Area() const { return std::max(0.0, x1 - x0) * std::max(0.0, y1 - y0); }
+        Box Cut(const Box& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+    };
+    const Box target{0, 0, static_cast<double>(w), static_cast<double>(h)};
+    Box clip = target;
+    double sum = 0;
+    for (const DrawCommand& d : commands_) {
+        switch (d.kind) {
+            case DrawCommand::Kind::Clear:
+                sum += (d.rect.w == 0 && d.rect.h == 0)
+                           ? target.Area()
+                           : Box{static_cast<double>(d.rect.x), static_cast<double>(d.rect.y),
+                                 static_cast<double>(d.rect.x + d.rect.w), static_cast<double>(d.rect.y + d.rect.h)}
+                                 .Cut(target)
+                                 .Area();
+                break;
+            case DrawCommand::Kind::Fill:
+            case DrawCommand::Kind::Copy:
+                sum += Box{d.dst.x, d.dst.y, d.dst.x + d.dst.w, d.dst.y + d.dst.h}.Cut(clip).Area();
+                break;
+            case DrawCommand::Kind::Geometry: {
+                const int* idx = d.indexCount > 0 ? indices_.data() + d.firstIndex : nullptr;
+                const int n = d.indexCount > 0 ? d.indexCount : d.vertexCount;
+                for (int t = 0; t + 2 < n; t += 3) {
+                    const SDL_Vertex* v[3];
+                    for (int k = 0; k < 3; ++k)
+                        v[k] = &vertices_[static_cast<size_t>(d.firstVertex + (idx ? idx[t + k] : t + k))];
+                    const double area = std::fabs((v[1]->position.x - v[0]->position.x) * (v[2]->position.y - v[0]->position.y) -
+                                                  (v[2]->position.x - v[0]->position.x) * (v[1]->position.y - v[0]->position.y)) /
+                                        2;
+                    Box bb{1e30, 1e30, -1e30, -1e30};
+                    for (auto* p : v) {
+                        bb.x0 = std::min<double>(bb.x0, p->position.x), bb.y0 = std::min<double>(bb.y0, p->position.y);
+                        bb.x1 = std::max<double>(bb.x1, p->position.x), bb.y1 = std::max<double>(bb.y1, p->position.y);
+                    }
+                    const double whole = bb.Area();
+                    if (whole > 0) sum += area * bb.Cut(clip).Area() / whole;
+                }
+                break;
+            }
+            case DrawCommand::Kind::Clip:
+                clip = Box{static_cast<double>(d.rect.x), static_cast<double>(d.rect.y), static_cast<double>(d.rect.x + d.rect.w),
+                           static_cast<double>(d.rect.y + d.rect.h)}
+                           .Cut(target);
+                break;
+            case DrawCommand::Kind::NoClip: clip = target; break;
+        }
+    }
+    return sum;
+}
+
+namespace {
+
+// Whole-pixel rectangles, edges included at x0/y0 and excluded at x1/y1.
+struct IBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    long long Area() const { return Empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
+    IBox Cut(const IBox& o) const { return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)}; }
+    bool Contains(const IBox& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+IBox FromRect(const SDL_Rect& r) { return {r.x, r.y, r.x + r.w, r.y + r.h}; }
+// The whole pixels inside a float rectangle.
+IBox Inside(const SDL_FRect& r) {
+    return {static_cast<int>(std::ceil(r.x - 1e-3f)), static_cast<int>(std::ceil(r.y - 1e-3f)),
+            static_cast<int>(std::floor(r.x + r.w + 1e-3f)), static_cast<int>(std::floor(r.y + r.h + 1e-3f))};
+}
+
+struct Cover {
+    IBox box;
+    size_t index;  // hides what comes before this command
+};
+
+}  // namespace
+
+void DrawList::Optimise(const TextureOpacity& opacity, int w, int h, DrawList& out, int minCover) const {
+    out.Clear();
+    out.vertices_ = vertices_;
+    out.indices_ = indices_;
+    const IBox target{0, 0, w, h};
+    // The opaque covers, each where it shows (its clip), in drawing order.
+    std::vector<Cover> covers;
+    std::vector<std::uint8_t> opaque(commands_.size(), 0);
+    IBox clip = target;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const DrawCommand& d = commands_[i];
+        if (d.kind == DrawCommand::Kind::Clip) clip = FromRect(d.rect).Cut(target);
+        if (d.kind == DrawCommand::Kind::NoClip) clip = target;
+        IBox cover;
+        // Only large pictures are looked at: a small one saves little fill and would cost a look-up.
+        if (d.kind == DrawCommand::Kind::Copy && d.color.a == 255 && d.texture && d.rect.w > 0 && d.rect.h > 0 &&
+            Inside(d.dst).Cut(clip).Area() >= minCover) {
+            opaque[i] = opacity.Opaque(d.texture, d.rect) ? 1 : 0;
+            SDL_Rect core;
+            if (opacity.OpaqueCore(d.texture, d.rect, &core)) {
+                const float sx = d.dst.w / static_cast<float>(d.rect.w), sy = d.dst.h / static_cast<float>(d.rect.h);
+                float cx = static_cast<float>(core.x - d.rect.x), cy = static_cast<float>(core.y - d.rect.y);
+                if (d.flip & SDL_FLIP_HORIZONTAL) cx = static_cast<float>(d.rect.w - (core.x - d.rect.x) - core.w);
+                if (d.flip & SDL_FLIP_VERTICAL) cy = static_cast<float>(d.rect.h - (core.y - d.rect.y) - core.h);
+                cover = Inside(
+                    {d.dst.x + cx * sx, d.dst.y + cy * sy, static_cast<float>(core.w) * sx, static_cast<float>(core.h) * sy});
+            }
+        } else if (d.kind == DrawCommand::Kind::Fill && d.color.a == 255) {
+            cover = Inside(d.dst);
+        }
+        // A pixel in from each side: a scaled copy may leave its last row or column to what lies
+        // under it (SDL's software renderer does).
+        cover = IBox{cover.x0 + 1, cover.y0 + 1, cover.x1 - 1, cover.y1 - 1}.Cut(clip);
+        if (cover.Area() >= std::max(1, minCover)) covers.push_back({cover, i});
+    }
+    // Covers side by side (the board's tiles) make one: what lies under their seam is hidden too.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t a = 0; a < covers.size() && !merged; ++a)
+            for (size_t b = 0; b < covers.size() && !merged; ++b) {
+                if (a == b) continue;
+                IBox& p = covers[a].box;
+                const IBox& q = covers[b].box;
+                const bool rows = p.y0 == q.y0 && p.y1 == q.y1 && q.x0 <= p.x1 && q.x0 >= p.x0;
+                const bool cols = p.x0 == q.x0 && p.x1 == q.x1 && q.y0 <= p.y1 && q.y0 >= p.y0;
+                if (!rows && !cols) continue;
+                p = {p.x0, p.y0, std::max(p.x1, q.x1), std::max(p.y1, q.y1)};
+                covers[a].index = std::min(covers[a].index, covers[b].index);
+                covers.erase(covers.begin() + static_cast<std::ptrdiff_t>(b));
+                merged = true;
+            }
+    }
+    // A piece of an earlier picture: its screen rectangle and the source pixels it shows.
+    struct Piece {
+        SDL_FRect dst;
+        SDL_Rect src;
+    };
+    std::vector<Piece> pieces, next;
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        DrawCommand d = commands_[i];
+        d.opaque = opaque[i];
+        const bool cuttable = d.kind == DrawCommand::Kind::Clear || d.kind == DrawCommand::Kind::Fill ||
+                              (d.kind == DrawCommand::Kind::Copy && d.flip == SDL_FLIP_NONE && d.rect.w > 0 && d.rect.h > 0);
+        bool hidden = false;
+        if (cuttable) {
+            pieces.clear();
+            if (d.kind == DrawCommand::Kind::Clear) {
+                const IBox b = (d.rect.w == 0 && d.rect.h == 0) ? target : FromRect(d.rect);
+                pieces.push_back({{static_cast<float>(b.x0), static_cast<float>(b.y0), static_cast<float>(b.x1 - b.x0),
+                                   static_cast<float>(b.y1 - b.y0)},
+                                  {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0}});
+            } else {
+                pieces.push_back({d.dst, d.kind == DrawCommand::Kind::Copy ? d.rect : SDL_Rect{0, 0, 1, 1}});
+            }
+            bool cut = false;
+            for (const Cover& c : covers) {
+                if (c.index <= i) continue;
+                next.clear();
+                for (const Piece& p : pieces) {
+                    // The cover, shrunk to whole source pixels of this piece (a clear or fill
+                    // counts one source pixel per screen pixel).
+                    const bool copy = d.kind == DrawCommand::Kind::Copy;
+                    const float sx = copy ? p.dst.w / static_cast<float>(p.src.w) : 1.0f;
+                    const float sy = copy ? p.dst.h / static_cast<float>(p.src.h) : 1.0f;
+                    const int sw = copy ? p.src.w : static_cast<int>(std::lround(p.dst.w));
+                    const int sh = copy ? p.src.h : static_cast<int>(std::lround(p.dst.h));
+                    auto lo = [](float v) { return static_cast<int>(std::ceil(v - 1e-3f)); };
+                    auto hi = [](float v) { return static_cast<int>(std::floor(v + 1e-3f)); };
+                    const int k0 = std::clamp(lo((static_cast<float>(c.box.x0) - p.dst.x) / sx), 0, sw);
+                    const int k1 = std::clamp(hi((static_cast<float>(c.box.x1) - p.dst.x) / sx), 0, sw);
+                    const int m0 = std::clamp(lo((static_cast<float>(c.box.y0) - p.dst.y) / sy), 0, sh);
+                    const int m1 = std::clamp(hi((static_cast<float>(c.box.y1) - p.dst.y) / sy), 0, sh);
+                    if (k1 <= k0 || m1 <= m0) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    cut = true;
+                    auto part = [&](int a0, int b0, int a1, int b1) {
+                        if (a1 <= a0 || b1 <= b0) return;
+                        Piece q;
+                        // Edges the piece shares with the picture stay exactly where the picture's
+                        // are (whole pixels); the others lie under the cover.
+                        auto at = [](float start, float size, int k, int n, float scale) {
+                            return k == 0 ? start : k == n ? start + size : start + static_cast<float>(k) * scale;
+                        };
+                        const float qx0 = at(p.dst.x, p.dst.w, a0, sw, sx), qx1 = at(p.dst.x, p.dst.w, a1, sw, sx);
+                        const float qy0 = at(p.dst.y, p.dst.h, b0, sh, sy), qy1 = at(p.dst.y, p.dst.h, b1, sh, sy);
+                        q.dst = {qx0, qy0, qx1 - qx0, qy1 - qy0};
+                        q.src = copy ? SDL_Rect{p.src.x + a0, p.src.y + b0, a1 - a0, b1 - b0} : SDL_Rect{0, 0, 1, 1};
+                        next.push_back(q);
+                    };
+                    part(0, 0, sw, m0);    // above the cover
+                    part(0, m1, sw, sh);   // below it
+                    part(0, m0, k0, m1);   // left of it
+                    part(k1, m0, sw, m1);  // right of it
+                }
+                pieces.swap(next);
+                if (pieces.empty()) break;
+            }
+            hidden = cut && pieces.empty();
+            if (cut && !hidden) {
+                for (const Piece& p : pieces) {
+                    DrawCommand piece = d;
+                    if (d.kind == DrawCommand::Kind::Copy) {
+                        piece.dst = p.dst;
+                        piece.rect = p.src;
+                    } else if (d.kind == DrawCommand::Kind::Fill) {
+                        piece.dst = p.dst;
+                    } else {
+                        piece.rect = {static_cast<int>(std::lround(p.dst.x)), static_cast<int>(std::lround(p.dst.y)),
+                                      static_cast<int>(std::lround(p.dst.w)), static_cast<int>(std::lround(p.dst.h))};
+                    }
+                    out.commands_.push_back(piece);
+                }
+                continue;
+            }
+        }
+        if (!hidden) out.commands_.push_back(d);
     }
 }
 

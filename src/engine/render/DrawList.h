@@ -19,6 +19,7 @@ struct DrawCommand {
     enum class Kind : std::uint8_t { Clear, Fill, Copy, Geometry, Clip, NoClip };
     Kind kind = Kind::Clear;
     std::uint8_t flip = 0;        // SDL_RendererFlip of a copy
+    std::uint8_t opaque = 0;      // a copy of wholly opaque pixels: drawn without blending (set by Optimise)
     SDL_Color color{0, 0, 0, 0};  // clear / fill colour, or the copy's colour and alpha modulation
     SDL_Texture* texture = nullptr;
     SDL_Rect rect{0, 0, 0, 0};  // clear / clip rectangle, or the copy's source rectangle
@@ -26,6 +27,17 @@ struct DrawCommand {
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // geometry
 
     bool operator==(const DrawCommand& o) const;
+};
+
+// What drawing may know of a texture's pixels (the SDL backend keeps it for its pictures).
+class TextureOpacity {
+public:
+    virtual ~TextureOpacity() = default;
+    // True when every pixel of `src` in `t` is opaque.
+    virtual bool Opaque(SDL_Texture* t, const SDL_Rect& src) const = 0;
+    // A rectangle inside `src` whose pixels are all opaque, as large as trimming the source's
+    // partly transparent edges leaves (rounded corners, soft rims); false when there is none.
+    virtual bool OpaqueCore(SDL_Texture* t, const SDL_Rect& src, SDL_Rect* core) const = 0;
 };
 
 class DrawList {
@@ -48,6 +60,17 @@ public:
     bool empty() const { return commands_.empty(); }
     // Same calls with the same arguments (the same textures, rectangles, colours and vertices).
     bool operator==(const DrawList& o) const;
+    // The pixels the calls write on a target of w x h (each call's area within the target and
+    // its clip; a pixel written twice counts twice): the fill work of the frame. A triangle's
+    // area is taken in the share of its bounding box that lies inside.
+    double PixelsWritten(int w, int h) const;
+    // The same picture on a w x h target with less work, into `out`: a copy of wholly opaque
+    // pixels is marked to be drawn without blending, and whatever a later opaque picture covers
+    // (a clear under the background, the background under the board) is left out or cut around
+    // it. Only large pictures are looked at (at least `minCover` pixels on screen). Clips and
+    // triangles are kept as they are. The cut pieces of a scaled copy start and end on whole source pixels, so each
+    // screen pixel is sampled as in the uncut copy.
+    void Optimise(const TextureOpacity& opacity, int w, int h, DrawList& out, int minCover = 0) const;
 
 private:
     std::vector<DrawCommand> commands_;

@@ -89,7 +89,10 @@ std::unique_ptr<RenderBackend> MakeNullBackend(int width, int height);
 std::unique_ptr<RenderBackend> MakeSoftwareBackend(int width, int height);
 // The window's renderer (GPU when available); vsync as asked.
 std::unique_ptr<RenderBackend> MakeWindowBackend(SDL_Window* window, bool vsync);
+// Whether frames are drawn with less fill work (opaque pictures unblended, what a later opaque
+// picture hides left out): on a GPU renderer as the window does, always, or never.
+enum class LessFill { OnGpu, Always, Never };
 // An SDL renderer made elsewhere (benchmarks); not owned.
-std::unique_ptr<RenderBackend> WrapRenderer(SDL_Renderer* renderer, int width, int height);
+std::unique_ptr<RenderBackend> WrapRenderer(SDL_Renderer* renderer, int width, int height, LessFill less = LessFill::OnGpu);
 
 }  // namespace engine

@@ -65,8 +65,8 @@ public:
     // `window` is the window the renderer draws into (none for a surface); the renderer itself
     // presents to it, so it is not kept.
     SdlBackend(SDL_Renderer* r, SDL_Surface* surface, SDL_Window* /*window*/, bool owns, const char* name,
-               bool skipUnchanged = false)
-        : r_(r), surface_(surface), owns_(owns), name_(name), skipUnchanged_(skipUnchanged) {
+               bool skipUnchanged = false, bool lessFill = false)
+        : r_(r), surface_(surface), owns_(owns), name_(name), skipUnchanged_(skipUnchanged), lessFill_(lessFill), opacity_(this) {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         UpdateSize();
     }
@@ -115,14 +115,17 @@ public:
         // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
         // textures of other formats (24-bit pictures came out as noise).
         SDL_Texture* t = nullptr;
+        std::shared_ptr<OpaqueMask> mask;
         if (SDL_Surface* raw = IMG_Load(full.c_str())) {
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 t = SDL_CreateTextureFromSurface(r_, argb);
+                if (t && optimise()) mask = OpaqueMask::Of(argb);
                 SDL_FreeSurface(argb);
                 ++textureEpoch_;
             }
             SDL_FreeSurface(raw);
         }
+        if (t && mask) masks_[t] = mask;
         if (!t) {
             Log::Warning("render: cannot load " + full + ": " + IMG_GetError());
         } else {
@@ -131,8 +134,8 @@ public:
         }
         int tw = 0, th = 0;
         if (t) SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-        auto made =
-            textures_.insert_or_assign(assetPath, Picture{t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4});
+        auto made = textures_.insert_or_assign(assetPath,
+                                               Picture{t, frame_, static_cast<size_t>(tw) * static_cast<size_t>(th) * 4, mask});
         recent = {&assetPath, &*made.first};
         return t;
     }
@@ -275,7 +278,14 @@ public:
             changed_ = false;
             return;
         }
-        list_.Play(r_);
+        if (optimise()) {
+            // A cover must hide at least a fiftieth of the screen to be looked for: the work is
+            // worth it for the background, the board and dialogs, not for a cell.
+            list_.Optimise(opacity_, w_, h_, played_, w_ * h_ / 50);
+            played_.Play(r_);
+        } else {
+            list_.Play(r_);
+        }
         SDL_RenderFlush(r_);
         std::swap(list_, drawn_);
         drawnEpoch_ = textureEpoch_;
@@ -285,7 +295,7 @@ public:
 
     bool frameChanged() const override { return changed_; }
     void Invalidate() override { invalid_ = true; }
-    const DrawList* lastFrame() const override { return &drawn_; }
+    const DrawList* lastFrame() const override { return optimise() ? &played_ : &drawn_; }
 
     void Present() override {
         if (!surface_) SDL_RenderPresent(r_);
@@ -322,6 +332,7 @@ public:
             if (idleBytes <= kIdlePictureBytes) break;
             auto it = textures_.find(k);
             idleBytes -= it->second.bytes;
+            masks_.erase(it->second.tex);
             SDL_DestroyTexture(it->second.tex);
             ++textureEpoch_;
             recent_.fill({});
@@ -348,6 +359,7 @@ public:
     }
 
     void ReleaseCaches() override {
+        masks_.clear();
         for (auto& [k, t] : textures_)
             if (t.tex) SDL_DestroyTexture(t.tex);
         recent_.fill({});
@@ -373,11 +385,113 @@ private:
     static constexpr long long kPictureFrames = 600;
     static constexpr size_t kIdlePictureBytes = 1u << 20;
     static constexpr std::uint32_t kFontIdleMs = 10000;
+    // Which pixels of a picture are wholly opaque (a bit each), and the opaque cores found in it
+    // so far by source rectangle: what the draw list's cover search asks.
+    struct OpaqueMask {
+        int w = 0, h = 0, words = 0;
+        std::vector<std::uint64_t> bits;
+        mutable std::map<std::array<int, 4>, SDL_Rect> cores;  // w == 0: none
+        static std::shared_ptr<OpaqueMask> Of(SDL_Surface* argb) {
+            auto m = std::make_shared<OpaqueMask>();
+            m->w = argb->w;
+            m->h = argb->h;
+            m->words = (m->w + 63) / 64;
+            m->bits.assign(static_cast<size_t>(m->words) * static_cast<size_t>(m->h), 0);
+            SDL_LockSurface(argb);
+            for (int y = 0; y < m->h; ++y) {
+                const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < m->w; ++x)
+                    if ((row[x] >> 24) == 255) m->bits[static_cast<size_t>(y * m->words + x / 64)] |= 1ull << (x % 64);
+            }
+            SDL_UnlockSurface(argb);
+            return m;
+        }
+        bool Row(int y, int x0, int x1) const {
+            for (int x = x0; x < x1;) {
+                const std::uint64_t word = bits[static_cast<size_t>(y * words + x / 64)];
+                const int from = x % 64, to = std::min(64, from + (x1 - x));
+                const std::uint64_t want = (to == 64 ? ~0ull : ((1ull << to) - 1)) & ~((1ull << from) - 1);
+                if ((word & want) != want) return false;
+                x += to - from;
+            }
+            return true;
+        }
+        // Transparent (not wholly opaque) pixels of a row or column stretch.
+        int RowGaps(int y, int x0, int x1) const {
+            int gaps = 0;
+            for (int x = x0; x < x1; ++x) gaps += !(bits[static_cast<size_t>(y * words + x / 64)] >> (x % 64) & 1);
+            return gaps;
+        }
+        int ColumnGaps(int x, int y0, int y1) const {
+            int gaps = 0;
+            for (int y = y0; y < y1; ++y) gaps += !(bits[static_cast<size_t>(y * words + x / 64)] >> (x % 64) & 1);
+            return gaps;
+        }
+        bool All(const SDL_Rect& r) const {
+            for (int y = r.y; y < r.y + r.h; ++y)
+                if (!Row(y, r.x, r.x + r.w)) return false;
+            return true;
+        }
+    };
     struct Picture {
         SDL_Texture* tex;
         long long lastFrame;
         size_t bytes;
+        std::shared_ptr<OpaqueMask> mask;
     };
+    class Opacity final : public TextureOpacity {
+    public:
+        explicit Opacity(const SdlBackend* b) : b_(b) {}
+        const OpaqueMask* Mask(SDL_Texture* t, const SDL_Rect& src) const {
+            auto it = b_->masks_.find(t);
+            if (it == b_->masks_.end()) return nullptr;
+            const OpaqueMask* m = it->second.get();
+            if (src.x < 0 || src.y < 0 || src.w <= 0 || src.h <= 0 || src.x + src.w > m->w || src.y + src.h > m->h)
+                return nullptr;
+            return m;
+        }
+        bool Opaque(SDL_Texture* t, const SDL_Rect& src) const override {
+            SDL_Rect core;
+            return OpaqueCore(t, src, &core) && core.x == src.x && core.y == src.y && core.w == src.w && core.h == src.h;
+        }
+        bool OpaqueCore(SDL_Texture* t, const SDL_Rect& src, SDL_Rect* core) const override {
+            const OpaqueMask* m = Mask(t, src);
+            if (!m) return false;
+            const std::array<int, 4> key{src.x, src.y, src.w, src.h};
+            auto it = m->cores.find(key);
+            if (it == m->cores.end()) {
+                // Trim, one row or column at a time, the edge with the largest share of
+                // transparent pixels, until no edge has any (a soft rim along one side goes before
+                // the few pixels of a rounded corner); what is left must be opaque throughout.
+                int x0 = src.x, y0 = src.y, x1 = src.x + src.w, y1 = src.y + src.h;
+                while (x0 < x1 && y0 < y1) {
+                    const double w = x1 - x0, h = y1 - y0;
+                    const double share[4] = {m->RowGaps(y0, x0, x1) / w, m->RowGaps(y1 - 1, x0, x1) / w,
+                                             m->ColumnGaps(x0, y0, y1) / h, m->ColumnGaps(x1 - 1, y0, y1) / h};
+                    const int worst = static_cast<int>(std::max_element(share, share + 4) - share);
+                    if (share[worst] <= 0) break;
+                    if (worst == 0) ++y0;
+                    if (worst == 1) --y1;
+                    if (worst == 2) ++x0;
+                    if (worst == 3) --x1;
+                }
+                SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+                if (r.w <= 0 || r.h <= 0 || !m->All(r)) r = {0, 0, 0, 0};
+                it = m->cores.emplace(key, r).first;
+            }
+            if (it->second.w == 0) return false;
+            *core = it->second;
+            return true;
+        }
+
+    private:
+        const SdlBackend* b_;
+    };
+    // A GPU window's frames are drawn with less fill work (opaque pictures unblended, hidden
+    // parts left out): a GPU samples each screen pixel of a cut piece as in the whole picture.
+    // A picture kept in memory (headless) is drawn call for call, byte-stable, and so is SDL's
+    // software renderer, which rounds a piece's fractional edges to its own pixels.
+    bool optimise() const { return lessFill_; }
     struct TextTex {
         SDL_Texture* tex;
         long long lastFrame;
@@ -423,8 +537,10 @@ private:
     std::unordered_map<std::string, TextTex> texts_;
     size_t textBytes_ = 0;
     std::vector<SDL_Vertex> verts_;
-    DrawList list_, drawn_;
-    bool skipUnchanged_ = false, invalid_ = true, changed_ = true;
+    DrawList list_, drawn_, played_;
+    std::unordered_map<SDL_Texture*, std::shared_ptr<OpaqueMask>> masks_;
+    bool skipUnchanged_ = false, lessFill_ = false, invalid_ = true, changed_ = true;
+    Opacity opacity_;
     std::uint64_t textureEpoch_ = 0, drawnEpoch_ = 0;
 };
 
@@ -466,11 +582,14 @@ std::unique_ptr<RenderBackend> MakeWindowBackend(SDL_Window* window, bool vsync)
     SDL_RendererInfo info;
     SDL_GetRendererInfo(r, &info);
     Log::Info(std::string("render: window renderer ") + info.name);
-    return std::make_unique<SdlBackend>(r, nullptr, window, true, "window", true);
+    return std::make_unique<SdlBackend>(r, nullptr, window, true, "window", true, !(info.flags & SDL_RENDERER_SOFTWARE));
 }
 
-std::unique_ptr<RenderBackend> WrapRenderer(SDL_Renderer* r, int, int) {
-    return std::make_unique<SdlBackend>(r, nullptr, nullptr, false, "wrapped");
+std::unique_ptr<RenderBackend> WrapRenderer(SDL_Renderer* r, int, int, LessFill less) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const bool on = less == LessFill::Always || (less == LessFill::OnGpu && !(info.flags & SDL_RENDERER_SOFTWARE));
+    return std::make_unique<SdlBackend>(r, nullptr, nullptr, false, "wrapped", false, on);
 }
 
 }  // namespace engine
