@@ -161,7 +161,9 @@ SkeletonPose EvaluatePose(const TrackEntry* e) {
         p.scale = 2.0f - std::min(1.0f, OutBack(t));
         p.alpha = std::min(1.0f, t * 3);
     } else if (IsGrade(n)) {
-        p.scale = 1 + 0.05f * std::sin(t * 2 * Mathf::PI);
+        // The grade breathes a few times and then rests: a dialog left alone stops redrawing the
+        // whole screen for a small pulse (it cost the game-over tally half a core).
+        if (!e->loop || e->trackTime < kGradeBreaths * e->animationEnd) p.scale = 1 + 0.05f * std::sin(t * 2 * Mathf::PI);
     } else {
         p.alpha = 0.75f + 0.25f * std::cos(t * 2 * Mathf::PI);
     }

@@ -7,7 +7,8 @@
 //                                          with a shine pulse)
 //   "click"                                a ripple that grows and fades
 //   "looping"                              a gentle scale pulse
-//   grade names "d1" ... "s1"              the grade letter drops in; "d2" ... "s2" pulse
+//   grade names "d1" ... "s1"              the grade letter drops in; "d2" ... "s2" pulse a few
+//                                          times (kGradeBreaths), then rest
 // Without a picture of its own, a skeleton draws the project's art for the animation
 // (word_great, grade_s, click_ripple, ...).
 #include <functional>
@@ -68,6 +69,9 @@ private:
 };
 
 // The pose the stand-in draws at a moment of an animation.
+// How many times a grade's idle loop pulses before it rests.
+inline constexpr float kGradeBreaths = 3;
+
 struct SkeletonPose {
     float scale = 1;
     float alpha = 1;

@@ -112,6 +112,24 @@ TEST(SkeletonTest, CompletionsFireOncePerPlayAndOncePerLoop) {
     }));
     d.Seconds(1);
     EXPECT_EQ(sk->state().GetCurrent(0)->animationName, "s2");
+    // The grade's idle loop pulses a few times, then rests still (a dialog left alone stops
+    // redrawing), looping on all the same.
+    std::set<float> scales;
+    const float cycle = sk->state().GetCurrent(0)->animationEnd;
+    for (int i = 0; i < static_cast<int>(kGradeBreaths * cycle / 0.05f) - 2; ++i) {
+        scales.insert(EvaluatePose(sk->state().GetCurrent(0)).scale);
+        d.Seconds(0.05f);
+    }
+    EXPECT_GT(scales.size(), 10u) << "it pulses";
+    d.Seconds(cycle);
+    scales.clear();
+    const int completions = sk->state().GetCurrent(0)->completions;
+    for (int i = 0; i < 100; ++i) {
+        scales.insert(EvaluatePose(sk->state().GetCurrent(0)).scale);
+        d.Seconds(0.05f);
+    }
+    EXPECT_EQ(scales, std::set<float>{1.0f}) << "then it rests";
+    EXPECT_GT(sk->state().GetCurrent(0)->completions, completions) << "and still loops";
     EXPECT_EQ(DefaultArtForAnimation("s2"), "grade_s");
     EXPECT_EQ(DefaultArtForAnimation("animation_e"), "word_new_record");
     EXPECT_EQ(DefaultArtForAnimation("animation"), "word_new_record_cn");
