@@ -3,8 +3,6 @@
 // end of the step). And the model alone playing whole games: steps per second of processor time.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 #include "board/rules/Game.h"
 #include "sim/BoardSim.h"
 
@@ -46,41 +44,53 @@ void BM_ModelGames(benchmark::State& state) {
 }
 BENCHMARK(BM_ModelGames)->Unit(benchmark::kMillisecond);
 
-// The model's steps alone: whole games of random drops chosen ahead, only the rules' Play timed
-// (processor time).
+// The model's steps alone: 200 whole games of random fitting drops, chosen beforehand (so only
+// the rules' Start and Play are timed), played again and again.
+struct ChosenGame {
+    std::uint64_t seed;
+    std::vector<rules::Action> drops;
+};
+
+const std::vector<ChosenGame>& ChosenGames() {
+    static const std::vector<ChosenGame> games = [] {
+        std::vector<ChosenGame> out;
+        rules::Events ev;
+        for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+            ChosenGame c{seed, {}};
+            rules::Game g;
+            g.Start({.seed = seed}, ev);
+            rules::Random pick(seed * 7919);
+            while (!g.lost() && c.drops.size() < 2000) {
+                std::vector<rules::Action> fits;
+                for (const rules::Piece& p : g.offer())
+                    for (int column = 1; column + p.width() - 1 <= rules::kColumns; ++column)
+                        if (g.Land(p, column).fits()) fits.push_back(rules::Action::Drop(p.slot, column));
+                if (fits.empty()) break;
+                const rules::Action a = fits[static_cast<size_t>(pick.Range(0, static_cast<int>(fits.size())))];
+                g.Play(a, ev);
+                c.drops.push_back(a);
+            }
+            out.push_back(std::move(c));
+        }
+        return out;
+    }();
+    return games;
+}
+
 void BM_ModelStepsAlone(benchmark::State& state) {
+    const auto& games = ChosenGames();
     rules::Events ev;
     long long steps = 0;
-    double seconds = 0;
-    std::uint64_t seed = 1;
     for (auto _ : state) {
-        rules::Game g;
-        g.Start({.seed = seed++}, ev);
-        rules::Random pick(seed);
-        std::clock_t spent = 0;
-        for (int i = 0; i < 400 && !g.lost(); ++i) {
-            // A fitting drop, found before the clock runs.
-            rules::Action a = rules::Action::Restart();
-            for (int tries = 0; tries < 64; ++tries) {
-                const auto offer = g.offer();
-                if (offer.empty()) break;
-                const rules::Piece& p = offer[static_cast<size_t>(pick.Range(0, static_cast<int>(offer.size())))];
-                const int column = pick.Range(1, rules::kColumns + 2 - p.width());
-                if (g.Land(p, column).fits()) {
-                    a = rules::Action::Drop(p.slot, column);
-                    break;
-                }
-            }
-            if (a.kind != rules::ActionKind::Drop) break;
-            const std::clock_t c0 = std::clock();
-            g.Play(a, ev);
-            spent += std::clock() - c0;
-            ++steps;
+        for (const ChosenGame& c : games) {
+            rules::Game g;
+            g.Start({.seed = c.seed}, ev);
+            for (const rules::Action& a : c.drops) g.Play(a, ev);
+            steps += static_cast<long long>(c.drops.size());
         }
-        seconds += static_cast<double>(spent) / CLOCKS_PER_SEC;
     }
-    state.counters["stepsPerSecond"] = seconds > 0 ? static_cast<double>(steps) / seconds : 0.0;
+    state.counters["stepsPerSecond"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ModelStepsAlone)->Unit(benchmark::kMillisecond)->Iterations(2000);
+BENCHMARK(BM_ModelStepsAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

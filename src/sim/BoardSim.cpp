@@ -466,6 +466,17 @@ struct Candidate {
 
 void Candidates(const rules::Game& game, bool randomPlayer, std::vector<Candidate>& best) {
     best.clear();
+    // The board's colours at a glance (rows 0..11, columns 0..10; None where empty).
+    std::array<ColorType, 12 * 11> colourAt;
+    colourAt.fill(ColorType::None);
+    game.grid().ForEach([&](BoardPos k, const rules::Cell& c) {
+        if (k.row >= 0 && k.row < 12 && k.column >= 0 && k.column < 11)
+            colourAt[static_cast<size_t>(k.row * 11 + k.column)] = c.color;
+    });
+    auto near = [&](BoardPos p) {
+        return (p.row >= 0 && p.row < 12 && p.column >= 0 && p.column < 11) ? colourAt[static_cast<size_t>(p.row * 11 + p.column)]
+                                                                            : ColorType::None;
+    };
     for (const rules::Piece& p : game.offer()) {
         const int W = p.width();
         for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
@@ -478,8 +489,8 @@ void Candidates(const rules::Game& game, bool randomPlayer, std::vector<Candidat
                 const ColorType col = p.colours[static_cast<size_t>(i)];
                 deepest = std::max(deepest, at.row);
                 for (BoardPos d : Board::kNeighbour) {
-                    const rules::Cell* n = game.CellAt({at.row + d.row, at.column + d.column});
-                    if (n && (n->color == col || col == ColorType::Colour || n->IsRainbow())) value += 10;
+                    const ColorType n = near({at.row + d.row, at.column + d.column});
+                    if (n != ColorType::None && (n == col || col == ColorType::Colour || n == ColorType::Colour)) value += 10;
                 }
             }
             value -= deepest * 3;

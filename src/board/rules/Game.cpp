@@ -125,23 +125,20 @@ const Piece* Game::PieceInSlot(int slot) const {
 
 int Game::ColumnDepth(int column) const {
     if (column < 1 || column > kColumns) return 0;
-    int depth = 0;
-    grid_.ForEach([&](BoardPos k, const Cell&) {
-        if (k.column == column) depth = std::max(depth, k.row);
-    });
-    return depth;
+    return Depths()[static_cast<size_t>(column)];
 }
 
-namespace {
-std::array<int, kColumns + 2> Depths(const Grid& grid) {
-    std::array<int, kColumns + 2> lowest{};
-    grid.ForEach([&](BoardPos k, const Cell&) {
-        if (k.column >= 1 && k.column <= kColumns)
-            lowest[static_cast<size_t>(k.column)] = std::max(lowest[static_cast<size_t>(k.column)], k.row);
-    });
-    return lowest;
+const std::array<int, kColumns + 2>& Game::Depths() const {
+    if (depthsDirty_) {
+        depths_.fill(0);
+        grid_.ForEach([&](BoardPos k, const Cell&) {
+            if (k.column >= 1 && k.column <= kColumns)
+                depths_[static_cast<size_t>(k.column)] = std::max(depths_[static_cast<size_t>(k.column)], k.row);
+        });
+        depthsDirty_ = false;
+    }
+    return depths_;
 }
-}  // namespace
 
 Landing Game::Land(int slot, int column) const {
     const Piece* p = PieceInSlot(slot);
@@ -166,7 +163,7 @@ Landing Game::Land(const Piece& piece, int column) const {
         l.error = Error::NoRoom;
         return l;
     }
-    const auto lowest = Depths(grid_);
+    const auto& lowest = Depths();
     l.room = true;
     for (int i = 0; i < W; ++i)
         if (kRows - lowest[static_cast<size_t>(column + i)] < piece.needs[static_cast<size_t>(i)]) l.room = false;
@@ -185,7 +182,7 @@ Landing Game::Land(const Piece& piece, int column) const {
 }
 
 bool Game::AnyPieceFits() const {
-    const auto lowest = Depths(grid_);
+    const auto& lowest = Depths();
     for (const Piece& p : offer_) {
         const int W = p.columns;
         for (int s = 1; s <= kColumns + 1 - W; ++s) {
@@ -330,6 +327,7 @@ void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& 
         EmitCell(out, ch);
     });
     grid_.Clear();
+    depthsDirty_ = true;
     offer_.clear();
     placed_.clear();
     const int revives = tables_->reviveTimes;
@@ -402,6 +400,7 @@ Error Game::Drop(int slot, int column, Events& out) {
         c.second = ColorType::None;
         const BoardPos at = l.cells[k];
         grid_.Set(at, c);
+        depthsDirty_ = true;
         placed_.push_back(c.id);
         moved.push_back({c.id, at});
         CellChange ch;
@@ -457,6 +456,7 @@ void Game::EndOfStep(Events& out) {
             EmitCell(out, ch);
         });
         grid_.Clear();
+        depthsDirty_ = true;
         placed_.clear();
         StartLines(3, out);
     } else {
@@ -532,6 +532,7 @@ Error Game::Revive(Events& out) {
                 if (it != placed_.end()) placed_.erase(it);
             }
             grid_.Remove(p);
+            depthsDirty_ = true;
         }
     }
     Deal(out, kRevived);
@@ -551,6 +552,7 @@ Error Game::PutCell(BoardPos p, ColorType color, ColorType second) {
     c.color = color;
     c.second = second;
     grid_.Set(p, c);
+    depthsDirty_ = true;
     return Error::None;
 }
 
@@ -560,10 +562,12 @@ void Game::RemoveCell(BoardPos p) {
         if (it != placed_.end()) placed_.erase(it);
     }
     grid_.Remove(p);
+    depthsDirty_ = true;
 }
 
 void Game::ClearBoard() {
     grid_.Clear();
+    depthsDirty_ = true;
     placed_.clear();
 }
 

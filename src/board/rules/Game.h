@@ -27,6 +27,7 @@
 // colouring would avoid it.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -354,9 +355,17 @@ private:
     bool busy_ = false;
     int actions_ = 0;
     std::uint32_t nextId_ = 1;
+    // The lowest occupied row of each column (1..kColumns), kept until the board changes.
+    const std::array<int, kColumns + 2>& Depths() const;
+    mutable std::array<int, kColumns + 2> depths_{};
+    mutable bool depthsDirty_ = true;
     // The step in play.
     std::vector<std::uint32_t> placed_;  // the dropped piece's cells still on the board
     int pass_ = 0;
+    // Room the match passes reuse (nothing of a game's state).
+    std::deque<std::vector<BoardPos>> passLists_;
+    std::vector<Placed> passSame_;
+    std::vector<std::uint32_t> passHandled_;
     bool lastLineForced_ = false;
 };
 

@@ -163,7 +163,7 @@ public:
     // search ran past its budget).
     bool Avoiding(std::array<ColorType, kColumns>& line) {
         nodes_ = 0;
-        Prepare();
+        Prepare(3);
         for (int c = 1; c <= kColumns; ++c)
             if (alone_[static_cast<size_t>(c)] >= 3) return false;  // every colour of it completes a group
         return Place(1, line);
@@ -172,7 +172,7 @@ public:
     // Among all colourings, one leaving the fewest cells in groups of three or more that hold a
     // new cell (the first such in the search's order).
     std::array<ColorType, kColumns> Fewest() {
-        Prepare();
+        Prepare(kRows * kColumns + kColumns);
         best_ = kRows * kColumns + kColumns + 1;
         nodes_ = 0;
         std::array<ColorType, kColumns> line{};
@@ -185,15 +185,16 @@ private:
 
     // For each column, the smallest group its new cell is in with any colour when no other new
     // cell is there: a group can only grow as the line fills, so it is a floor for that column.
-    // floor_[c]: the largest such floor among columns c and after.
-    void Prepare() {
+    // floor_[c]: the largest such floor among columns c and after. Groups are counted up to `cap`
+    // cells (3 tells whether a column is lost whatever the line does).
+    void Prepare(int cap) {
         std::array<ColorType, kColumns> none{};
         for (int c = 1; c <= kColumns; ++c) {
             int least = kRows * kColumns + kColumns;
             for (ColorType x : set_) {
                 std::array<ColorType, kColumns> one = none;
                 one[static_cast<size_t>(c - 1)] = x;
-                least = std::min(least, GroupOf(one, c, c, x, kRows * kColumns + kColumns));
+                least = std::min(least, GroupOf(one, c, c, x, cap));
             }
             alone_[static_cast<size_t>(c)] = least;
         }
@@ -384,12 +385,15 @@ void Game::AddLine(const std::array<ColorType, kColumns>& colours, const std::ar
                     EmitCell(out, ch);
                     Log("a new line pushed a cell out of the bottom row");
                     grid_.Remove({r, c});
+                    depthsDirty_ = true;
                     continue;
                 }
                 const Cell moved = *b;
                 grid_.Set({r + 1, c}, moved);
+                depthsDirty_ = true;
             } else {
                 grid_.Remove({r + 1, c});
+                depthsDirty_ = true;
             }
         }
     }
@@ -399,6 +403,7 @@ void Game::AddLine(const std::array<ColorType, kColumns>& colours, const std::ar
         cell.color = colours[static_cast<size_t>(c - 1)];
         cell.second = seconds[static_cast<size_t>(c - 1)];
         grid_.Set({1, c}, cell);
+        depthsDirty_ = true;
         CellChange ch;
         ch.cell = cell.id;
         ch.to = {1, c};
@@ -435,12 +440,14 @@ void Game::AddTutorialStartLine(int index, Events& out) {
             ch.outcome = CellOutcome::Crowded;
             EmitCell(out, ch);
             grid_.Remove(p);
+            depthsDirty_ = true;
         }
         Cell cell;
         cell.id = NewCellId();
         cell.color = t.color;
         cell.second = t.second;
         grid_.Set(p, cell);
+        depthsDirty_ = true;
         CellChange ch;
         ch.cell = cell.id;
         ch.to = p;

@@ -18,9 +18,16 @@ constexpr BoardPos kNear[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};  // left, righ
 
 // One pass's search state. Cells do not move while a pass searches, so a position names a cell.
 struct Game::Pass {
+    Pass(Game& g, Events& o) : game(g), out(o), same(g.passSame_), lists(g.passLists_) {
+        same.clear();
+        g.grid_.ForEach([this](BoardPos k, const Cell& c) {
+            if (const int i = Index(k); i >= 0) cells[static_cast<size_t>(i)] = &c;
+        });
+    }
     Game& game;
     Events& out;
-    std::vector<Placed> same;  // the cells to remove, in order (a rainbow cell may stand twice)
+    std::vector<Placed>& same;                 // the cells to remove, in order (a rainbow cell may stand twice)
+    std::array<const Cell*, kW * kH> cells{};  // the board as it stands while the pass searches
     std::array<std::uint8_t, kW * kH> claims{};
     struct Group {
         size_t event;  // its GroupFound event
@@ -29,10 +36,13 @@ struct Game::Pass {
     };
     std::vector<Group> groups;
     bool colourCrush = false;
-    std::deque<std::vector<BoardPos>> lists;  // the group lists of the nested searches (stable when one is added)
+    std::deque<std::vector<BoardPos>>& lists;  // the group lists of the nested searches (stable when one is added)
     int depth = 0;
 
-    const Cell* At(BoardPos p) const { return game.grid_.Find(p); }
+    const Cell* At(BoardPos p) const {
+        const int i = Index(p);
+        return i < 0 ? nullptr : cells[static_cast<size_t>(i)];
+    }
     bool Claimed(BoardPos p) const {
         const int i = Index(p);
         return i >= 0 && claims[static_cast<size_t>(i)] > 0;
@@ -155,7 +165,7 @@ struct Game::Pass {
 
 void Game::MatchPass(const std::vector<Placed>& cells, std::vector<Placed>& stripped, Events& out) {
     ++pass_;
-    Pass pass{*this, out};
+    Pass pass(*this, out);
     for (const Placed& c : cells) {
         // A cell that left the board meanwhile (pushed off in a float-up) has nothing to match.
         const Cell* cell = grid_.Find(c.at);
@@ -178,7 +188,8 @@ void Game::MatchPass(const std::vector<Placed>& cells, std::vector<Placed>& stri
     e.value = pass.same.empty() ? -1 : pass.colourCrush ? 1 : 0;
     // Removal: a cell without a second colour leaves the board, one with a second colour takes it
     // on and is matched again; a rainbow cell listed twice is handled the first time only.
-    std::vector<std::uint32_t> handled;
+    std::vector<std::uint32_t>& handled = passHandled_;
+    handled.clear();
     for (const Placed& c : pass.same) {
         CellChange ch;
         ch.cell = c.id;
@@ -191,6 +202,7 @@ void Game::MatchPass(const std::vector<Placed>& cells, std::vector<Placed>& stri
                 ch.color = there->color;
                 ch.outcome = CellOutcome::Removed;
                 grid_.Remove(c.at);
+                depthsDirty_ = true;
                 auto it = std::find(placed_.begin(), placed_.end(), c.id);
                 if (it != placed_.end()) placed_.erase(it);
             } else {

@@ -152,6 +152,7 @@ void Game::Take(const Saved& s) {
     nextId_ = 1;
     for (const SavedCell& c : s.cells) entries.push_back({{c.row, c.column}, Cell{NewCellId(), c.color, c.second}});
     if (!grid_.Restore(entries, s.freeSlots)) grid_.Restore(entries, {});
+    depthsDirty_ = true;
     offer_.clear();
     for (const SavedPiece& p : s.offer) {
         Piece& piece = offer_.emplace_back();
