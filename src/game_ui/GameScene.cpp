@@ -18,6 +18,7 @@
 #include "framework/pool/PoolManager.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
+#include "game_ui/Announcer.h"
 #include "game_ui/BlockScoreCount.h"
 #include "game_ui/BoardEffects.h"
 #include "game_ui/BurstEffect.h"
@@ -145,6 +146,8 @@ GameField* BuildBoard(GameLifecycle*& life) {
     // Play without dragging: a tap, a key or a switch picks, aims and drops a piece.
     f->gameObject()->AddComponent<PiecePicker>();
     f->gameObject()->AddComponent<SwitchScan>();
+    // The game in words for the page's live region.
+    f->gameObject()->AddComponent<Announcer>();
     life = f->gameObject()->AddComponent<GameLifecycle>();
     BoardEffects::Wire(f);
     return f;

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Selectable.h"
+#include "game_ui/Announcer.h"
 #include "game_ui/BlockGroup.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/SwitchScan.h"
@@ -52,6 +53,8 @@ void PiecePicker::Awake() {
     inst = this;
     engine::FocusRing::Install();
     engine::FocusRing::beforeKeys = [] {
+        // D: the board in words, in every way of play.
+        if (Input::UseKeyDown(KeyCode::D)) Announcer::Describe();
         if (SwitchScan* s = SwitchScan::inst.get(); s && s->active())
             s->ReadKeys();
         else if (PiecePicker* p = PiecePicker::inst.get())

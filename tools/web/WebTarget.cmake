@@ -44,6 +44,6 @@ target_link_options(tumblestack PRIVATE
 # The page itself and the Instant Games bridge are plain files next to the game, with the page's
 # small icon (the browser asks for one).
 add_custom_command(TARGET tumblestack POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page}/index.html ${_page}/host-bridge.js ${TS_WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page}/index.html ${_page}/host-bridge.js ${_page}/a11y.js ${TS_WEB_OUT}/
   COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/icon.py ${CMAKE_SOURCE_DIR}/assets/art/app_icon.png ${TS_WEB_OUT}/icon.png 64)
 add_custom_target(tumblestack_web ALL DEPENDS tumblestack)

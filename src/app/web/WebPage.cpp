@@ -62,6 +62,7 @@ void Install() {
     // The game server only when the page names one (?server=, or the deployment's
     // window.tsGameServer): the settings' address is a development server on this machine.
     Gxtech::GxServerManager::SetNamedServerOnly(true);
+    InstallAccess();
     engine::Log::Info("web: the Java bridge is not part of the browser build");
 }
 

@@ -6,6 +6,8 @@ namespace app::web {
 
 // Connects the engine to the page; called once before the first frame.
 void Install();
+// The page's accessibility: the game's words to its live region (WebAccess.cpp).
+void InstallAccess();
 // After each frame: `frame` frames have run, the last one took `ms` milliseconds of script time.
 void AfterFrame(long long frame, double ms);
 

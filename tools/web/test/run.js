@@ -282,6 +282,9 @@ test('storage faults: IndexedDB missing, throwing, never answering or full, the 
   }
 });
 
+// For screen readers: the live region and the named controls (access-tests.js).
+require('./access-tests')(test, { check, withPage, startGame, playSuggested, finishTutorial, outDir });
+
 // Inside an Instant Games host: money, the record and adverts (host-tests.js).
 const hostEnv = { pages: [], done: [], onDone: (f) => hostEnv.done.push(f), browser: () => browserOnce() };
 require('./host-tests')(test, hostEnv);
