@@ -217,6 +217,7 @@ public:
 
     // ---- saving ----
     void SaveData();
+    // Every cell off the board: the screen's, the rules' and the record's.
     void ClearMap();
     void ClearData();
     // Rebuilds the board and the offer from the record (cells, pieces, statistics, the game's
@@ -275,6 +276,8 @@ private:
     void SlideDown();
 
     rules::Game game_;
+    // The screen's cells only, back to the pool (the rules already hold what comes next).
+    void ClearShownCells();
     int rulesVersion_ = rules::kRulesVersion;
     std::unordered_map<std::uint32_t, Block*> cellById_;
     engine::CoroutineHandle playback_ = 0;

@@ -81,11 +81,15 @@ void GameField::ClearData() {
     d->rules = RulesState{};
 }
 
-void GameField::ClearMap() {
+void GameField::ClearShownCells() {
     for (auto& [k, b] : mapBlockList.Entries()) RecycleCell(b);
     mapBlockList.Clear();
     putBlockGroup.clear();
     cellById_.clear();
+}
+
+void GameField::ClearMap() {
+    ClearShownCells();
     game_.ClearBoard();
     Data()->mapBlockList.clear();
 }

@@ -93,7 +93,9 @@ engine::Co GameField::Playback(std::shared_ptr<const rules::Events> events, Play
                 maxDestroyedBlocks = std::max(maxDestroyedBlocks, destroyedBlocks);
                 if (combo > 0 && hooks.showScore) hooks.showScore();
                 break;
-            case EventKind::BoardCleared: ClearMap(); break;
+            // The rules cleared their board and may already have put the next lines on it: only
+            // the screen's cells go here.
+            case EventKind::BoardCleared: ClearShownCells(); break;
             case EventKind::LineInserted:
                 isMoving = true;
                 ShowLine(ev, e);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app_ui/SettingPopup.h"
@@ -50,6 +51,18 @@ public:
 };
 
 std::string GuideEvent(int step) { return "[\"guide\",{\"guide_step\":" + std::to_string(step) + "}]"; }
+
+// The board on screen is the rules' board, cell for cell (what a resumed game is rebuilt from).
+void ExpectShownBoardIsTheRules(GameField* f) {
+    std::vector<std::tuple<int, int, int, int>> shown, rules;
+    for (auto& [p, b] : f->mapBlockList.Entries())
+        shown.emplace_back(p.row, p.column, static_cast<int>(b->blockColor), static_cast<int>(b->secondColor));
+    for (const auto& c : f->Rules().Save().cells)
+        rules.emplace_back(c.row, c.column, static_cast<int>(c.color), static_cast<int>(c.second));
+    std::sort(shown.begin(), shown.end());
+    std::sort(rules.begin(), rules.end());
+    EXPECT_EQ(shown, rules) << shown.size() << " cells shown, " << rules.size() << " in the rules";
+}
 
 }  // namespace
 
@@ -148,6 +161,7 @@ TEST_F(TutorialTest, FiveMovesWithTheirGatesAndTheOverlayGoesAtTheEnd) {
         EXPECT_EQ(t->tipsTerm(), m.nextHint);
         EXPECT_EQ(Count(GuideEvent(m.step + 1)), 1);
         Settle(f);
+        ExpectShownBoardIsTheRules(f);
     }
 
     // Step 4: the bar shows full and the rainbow button works through the overlay.
@@ -178,6 +192,7 @@ TEST_F(TutorialTest, FiveMovesWithTheirGatesAndTheOverlayGoesAtTheEnd) {
         ASSERT_TRUE(DemoPlayer::ChooseMove(f, m));
         Drag(f, m.group, m.column);
         Settle(f);
+        ExpectShownBoardIsTheRules(f);
     }
     EXPECT_EQ(Data()->tutorialStep, 7);
     EXPECT_TRUE(World::FindObjectsOfType<Tutorials>().empty());
