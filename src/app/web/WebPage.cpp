@@ -177,6 +177,9 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
     }
     out["score"] = f->score;
     out["isMoving"] = f->isMoving;
+    // Drops shown so far, and whether the board shows all the rules decided (nothing moves).
+    out["totalStep"] = f->totalStep;
+    out["idle"] = DemoPlayer::BoardIdle(f);
     out["popups"] = f->openPopups;
     std::vector<std::pair<BoardPos, Block*>> cells = f->mapBlockList.Entries();
     std::sort(cells.begin(), cells.end(), [](auto& a, auto& b) {

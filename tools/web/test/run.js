@@ -64,7 +64,10 @@ async function playSuggested(page) {
   const from = await page.toCss(piece.at);
   const to = await page.toCss(piece.drops[String(s.suggest.column)]);
   await page.drag(from, to);
-  await page.waitFor("(() => { const s = JSON.parse(UTF8ToString(Module._ts_web_state())); return !s.isMoving; })()", 'the step to end');
+  // The rules decide the whole step at the drop (and the record has it at once); the board shows
+  // it over the next second or so. Wait until this drop has been shown to its end, however slow
+  // the frames come.
+  await page.waitFor(`(() => { const s = JSON.parse(UTF8ToString(Module._ts_web_state())); return s.totalStep > ${s.totalStep} && s.idle; })()`, 'the step to end');
   await page.frames(30);
   return { before: s, after: await page.state() };
 }
