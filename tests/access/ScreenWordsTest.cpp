@@ -93,13 +93,13 @@ TEST_F(ScreenWordsTest, EachStepIsSaidInWordsAndTheBoardOnRequest) {
     ASSERT_TRUE(g);
     const std::string piece = Announcer::PieceWords(g);
     const int column = FirstFit(g);
+    const int left = g->Width() == 3 ? column - 1 : column;  // (the piece is gone once dropped)
     sdltest::Key(d, SDLK_1);
     while (picker()->column() < column) sdltest::Key(d, SDLK_RIGHT);
     while (picker()->column() > column) sdltest::Key(d, SDLK_LEFT);
     sdltest::Key(d, SDLK_RETURN);
     Settle();
     ASSERT_FALSE(said.empty());
-    const int left = g->Width() == 3 ? column - 1 : column;
     std::string want = piece + " into column " + std::to_string(left) + ": ";
     want[0] = static_cast<char>(std::toupper(want[0]));
     EXPECT_EQ(said.back().rfind(want, 0), 0u) << said.back() << " / " << want;
