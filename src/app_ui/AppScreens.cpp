@@ -158,8 +158,10 @@ void AppScreens::Wire() {
     for (const auto& [name, open] : AppPopups()) VektaFramework::PopupRegistry::Register(name, "app screens", open);
     GameServices::gameEnded = [](int score) {
         GameData& data = *GameDataManager::Instance()->data;
-        RankLogic::RecordScore(data, score, VektaFramework::TimeManager::Now());
-        RankLogic::UploadBests(data);
+        // The rules' score is the one the game's run plays back to.
+        GameField* f = GameField::inst.get();
+        if (f) score = f->Rules().counters().score;
+        RankLogic::GameEnded(data, score, VektaFramework::TimeManager::Now(), f ? f->RunText() : std::string());
     };
     GameServices::showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
     GameServices::advertRemoval = [] {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app_ui/RunUploads.h"
+#include "board/runs/RunRecord.h"
 #include "engine/DateTime.h"
+#include "engine/Log.h"
 #include "record/GameData.h"
 #include "server/GxDataHelper.h"
 #include "server/GxHttpRequest.h"
@@ -79,10 +82,24 @@ void RankLogic::RecordScore(GameData& data, int score, const engine::DateTime& n
     data.weekBestScore = std::max(data.weekBestScore, std::max(0, score));
 }
 
-void RankLogic::UploadBests(const GameData& data) {
-    if (!Gxtech::GxHttpRequest::helper) return;
-    // No score yet: nothing to put on a ranking (a zero would list the player at the bottom).
-    if (data.weekBestScore > 0) Gxtech::GxHttpRequest::RequestUploadData(kWeekRank, data.weekBestScore, true);
-    const int best = std::max(data.bestScore, data.weekBestScore);
-    if (best > 0) Gxtech::GxHttpRequest::RequestUploadData(kTotalRank, best, true);
+nlohmann::ordered_json RankLogic::GameEnded(GameData& data, int score, const engine::DateTime& now, const std::string& run) {
+    const std::string week = WeekStart(now);
+    const int weekBefore = data.weekBestStart == week ? data.weekBestScore : 0;
+    RecordScore(data, score, now);
+    nlohmann::ordered_json info = nlohmann::ordered_json::object();
+    // No score: nothing to put on a ranking (a zero would list the player at the bottom).
+    if (score <= 0 || run.empty()) return info;
+    std::string error;
+    const auto record = runs::RunRecord::Decode(run, error);
+    if (!record) {
+        engine::Log::Warning("ranking: the finished game's run cannot be read (" + error + "); it is not sent");
+        return info;
+    }
+    if (record->IsDaily() && !(record->flags & runs::RunRecord::kUnranked)) info[kDailyRank] = score;
+    if (score > weekBefore) info[kWeekRank] = score;
+    if (score >= data.bestScore) info[kTotalRank] = score;
+    if (info.empty()) return info;
+    RunUploads::Queue(data, info, run, week);
+    RunUploads::Flush(data, week);
+    return info;
 }

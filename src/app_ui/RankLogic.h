@@ -70,9 +70,13 @@ public:
     }
 
     // A finished (or running) game's score: the week's best follows it (a new week starts again
-    // from it), and both rankings are sent the player's bests when a server is connected.
+    // from it).
     static void RecordScore(GameData& data, int score, const engine::DateTime& now);
-    static void UploadBests(const GameData& data);
+    // A game has ended with `score` and its run's text (empty: the game's run is not known, so it
+    // cannot rank): the week's best follows it, and the bests it made (the week's, the all-time
+    // one, the day's for a ranked game of the day's board) go to the server with its run, through
+    // the queue (RunUploads). Returns the rankings queued.
+    static nlohmann::ordered_json GameEnded(GameData& data, int score, const engine::DateTime& now, const std::string& run);
     // The Monday of the week `now` lies in, as stored in the record ("yyyy/MM/dd 00:00:00").
     static std::string WeekStart(const engine::DateTime& now);
 };

@@ -91,6 +91,7 @@ void GameField::SetColourProgress(int value) {
 }
 
 void GameField::UseTables(std::shared_ptr<const rules::Tables> tables) {
+    ForgetRun();  // a position set up by hand is no game a run could play back
     StopPlayback();
     ClearMap();
     ClearOffer();
@@ -217,6 +218,7 @@ void GameField::ClearOffer() {
 }
 
 Piece* GameField::AddPiece(int slot, int id, bool rainbow, const std::vector<ColorType>& colours) {
+    ForgetRun();  // a position set up by hand is no game a run could play back
     const rules::Error e = game_.AddPiece(slot, id, rainbow, colours);
     if (e != rules::Error::None) {
         engine::Log::Error(std::string("GameField: a piece for slot ") + std::to_string(slot) +
@@ -253,11 +255,14 @@ bool GameField::UseRainbow() {
 
 rules::Error GameField::PlayAction(const rules::Action& action, std::function<void()> afterClearing) {
     auto ev = std::make_shared<rules::Events>();
+    const int stepBefore = game_.counters().totalStep;
+    const rules::Random::State before = game_.random().state();
     const rules::Error e = game_.Play(action, *ev);
     if (e != rules::Error::None) {
         engine::Log::Warning(std::string("GameField: the rules refused an action: ") + rules::ErrorText(e));
         return e;
     }
+    RecordAction(action, stepBefore, before);
     if (hooks.actionPlayed) hooks.actionPlayed(action);
     PlaybackHooks h;
     h.afterClearing = std::move(afterClearing);
@@ -275,6 +280,7 @@ rules::Error GameField::StartGame(const rules::GameSpec& spec, std::function<voi
         engine::Log::Error(std::string("GameField: a new game could not start: ") + rules::ErrorText(e));
         return e;
     }
+    BeginRun(s.tutorialStep <= 5);
     if (hooks.gameStarted) hooks.gameStarted();
     PlaybackHooks h;
     h.afterOffer = std::move(afterOffer);
@@ -303,6 +309,7 @@ void GameField::OnGroupPut(Piece* group) {
 }
 
 void GameField::SetScore(int value) {
+    ForgetRun();  // a position set up by hand is no game a run could play back
     game_.SetScore(value);
     score = game_.counters().score;
 }

@@ -30,6 +30,7 @@
 #include "board/SlotMap.h"
 #include "board/rules/Events.h"
 #include "board/rules/Game.h"
+#include "board/runs/RunRecord.h"
 #include "engine/Component.h"
 #include "engine/Coroutine.h"
 #include "engine/DateTime.h"
@@ -148,9 +149,35 @@ public:
     std::uint64_t NextSeed() { return game_.random().NextU64(); }
     // Setting up a position (tests and the simulator): the game's random source seeded afresh,
     // the score, the tutorial's step (also in the record).
-    void SeedRandom(std::uint64_t seed) { game_.random().Seed(seed); }
+    void SeedRandom(std::uint64_t seed) {
+        game_.random().Seed(seed);
+        ForgetRun();
+    }
     void SetScore(int value);
     void SetTutorialStep(int step);
+
+    // ---- the game's run ----
+    // The run of the game in play: its rules version, seed (or, after a restart, the random
+    // source's state) and colour set, and every action the rules took with the game time of the
+    // run it came at. It begins with each new game, is written into the record with the board
+    // (GameData::run) and goes on in a resumed game. None (HasRun false) for a game whose run is
+    // not known: resumed from a record without one (or with one that does not play back to it),
+    // or set up by a test or the simulator.
+    bool HasRun() const { return runKept_; }
+    const runs::RunRecord& Run() const { return run_; }
+    // The run's text, with its clock now; empty without a run.
+    std::string RunText() const;
+    // The game time of the run so far, in milliseconds.
+    double RunClockMs() const { return runClockMs_; }
+    // The games started from now on are the day's board `day` with these run flags
+    // (runs::RunRecord::kDaily, kUnranked) until ClearNextRunKind: ordinary games.
+    void SetNextRunKind(std::uint8_t flags, int day) {
+        nextRunFlags_ = flags;
+        nextRunDay_ = day;
+    }
+    void ClearNextRunKind() { SetNextRunKind(0, 0); }
+    // The run's clock follows the game's time.
+    void Update() override;
 
     // The player record the board writes: the player's record, or one set by a test or the
     // simulator.
@@ -275,10 +302,21 @@ private:
     void RecycleCell(Block* b);
     void SlideDown();
 
+    // The run (GameFieldRun.cpp): begun with a game, an action added, taken from the record.
+    void BeginRun(bool tutorial);
+    void RecordAction(const rules::Action& action, int stepBefore, const rules::Random::State& before);
+    void ResumeRun(const std::string& text);
+    void ForgetRun() { runKept_ = false; }
+
     rules::Game game_;
     // The screen's cells only, back to the pool (the rules already hold what comes next).
     void ClearShownCells();
     int rulesVersion_ = rules::kRulesVersion;
+    runs::RunRecord run_;
+    bool runKept_ = false;
+    double runClockMs_ = 0;
+    std::uint8_t nextRunFlags_ = 0;
+    int nextRunDay_ = 0;
     std::unordered_map<std::uint32_t, Block*> cellById_;
     engine::CoroutineHandle playback_ = 0;
     std::shared_ptr<GameData> record_;

@@ -16,6 +16,7 @@ static_assert(GameData::kBoardRows == Board::kRows && GameData::kBoardColumns ==
 static_assert(GameData::kMaxScore == rules::kMaxScore, "the record and the rules hold scores alike");
 
 Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
+    ForgetRun();  // a position set up by hand is no game a run could play back
     if (game_.PutCell(p, color, second) != rules::Error::None) {
         engine::Log::Error("GameField: no cell can stand at (" + std::to_string(p.row) + ", " + std::to_string(p.column) +
                            ") in that colour");
@@ -38,6 +39,7 @@ Block* GameField::PlaceCell(BoardPos p, ColorType color, ColorType second) {
 }
 
 void GameField::RemoveCell(BoardPos p) {
+    ForgetRun();  // a position set up by hand is no game a run could play back
     game_.RemoveCell(p);
     if (Block* b = CellAt(p)) RecycleCell(b);
     mapBlockList.Remove(p);
@@ -66,6 +68,7 @@ void GameField::SaveData() {
     d->rules.version = s.version;
     d->rules.random = game_.random().ToText();
     d->rules.freeSlots.assign(s.freeSlots.begin(), s.freeSlots.end());
+    d->run = RunText();
 }
 
 void GameField::ClearData() {
@@ -79,6 +82,7 @@ void GameField::ClearData() {
     d->reviveTimes = -1;
     d->isLost = false;
     d->rules = RulesState{};
+    d->run.clear();
 }
 
 void GameField::ClearShownCells() {
@@ -133,6 +137,7 @@ void GameField::ReloadLastGame() {
     if (e != rules::Error::None)
         engine::Log::Error(std::string("GameField: the saved game was damaged (") + rules::ErrorText(e) + "); repaired:\n" +
                            report);
+    ResumeRun(d->run);
     ShowWholeGame();
     isShowBestAnim = d->isShowBestAnim;
     if (hooks.setColourProgress) hooks.setColourProgress(ColourProgress());

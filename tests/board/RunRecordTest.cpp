@@ -40,6 +40,11 @@ TEST(RunRecordTest, ReadsBackWhatItWrote) {
     daily.Add(ActionKind::ReviveDiamonds, 40, daily.clockMs);
     daily.Add(ActionKind::Restart, 40, daily.clockMs + 10);
     runs.push_back(daily);
+    RunRecord restarted = PlayedRun(10);  // the game after a restart: from its random state
+    restarted.flags = RunRecord::kFromState;
+    restarted.state[0] = 1;
+    restarted.state[3] = ~0ull;
+    runs.push_back(restarted);
     for (const auto& r : runs) {
         std::string error;
         const std::string text = r.Encode();
@@ -109,7 +114,7 @@ TEST(RunRecordTest, RefusesWhatIsNotAWholeRun) {
         {"impossible length", good + std::string((5 - good.size() % 4) % 4, 'A'), "not base64url"},
         {"unknown format", withByte(0, 2), "format 2"},
         {"colour set out of range", withByte(10, 7), "out of range"},
-        {"unknown flag", withByte(11, 8), "out of range"},
+        {"unknown flag", withByte(11, 16), "out of range"},
         {"trailing bytes", RunRecord::ToText(bytes + std::string(2, '\0')), "after its last action"},
         {"unknown action code", RunRecord::ToText(std::string(bytes).replace(bytes.size() - 3, 1, 1, '\x09')), "unknown code"},
         {"drop off the board", RunRecord::ToText(std::string(bytes).replace(bytes.size() - 3, 1, 1, '\xFF')),

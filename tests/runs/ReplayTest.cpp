@@ -43,6 +43,9 @@ TEST(ReplayTest, EveryRunAPlayerLeavesPlaysBackToItsScore) {
     DemoOptions first;
     first.rulesVersion = 1;
     cases.push_back({"the first rules", first});
+    DemoOptions restarted;
+    restarted.afterRestarts = 2;
+    cases.push_back({"the game after two restarts", restarted});
     for (const auto& c : cases) {
         for (std::uint64_t seed = 1; seed <= 6; ++seed) {
             const RunRecord run = DemoRun(seed, Tables(), c.options);

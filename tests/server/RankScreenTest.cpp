@@ -83,11 +83,10 @@ TEST_F(RankScreenTest, TheRankButtonOpensBothRankingsWithThePlayersOwnPlace) {
     OtherPlayer("Ed", 100, 100);
     Data().bestScore = 2000;  // from an earlier week
     StartGame(true);
-    // A game of 950 ends: both bests go up.
-    GameField::inst->score = 950;
-    ASSERT_TRUE(GameServices::gameEnded);
-    GameServices::gameEnded(950);
-    ASSERT_TRUE(Settle());
+    // The player's bests on the server (the games' uploads with their runs: RunUploadTest and
+    // RealRunTest): this week's 950, all-time 2000.
+    server->SetRankValue(Gxtech::GxDataManager::Instance()->data->playerId, "week", 950);
+    server->SetRankValue(Gxtech::GxDataManager::Instance()->data->playerId, "total", 2000);
 
     RankUI* rank = OpenFromTheButton();
     ASSERT_NE(rank, nullptr) << "the rank button opens the rank screen";
@@ -96,13 +95,6 @@ TEST_F(RankScreenTest, TheRankButtonOpensBothRankingsWithThePlayersOwnPlace) {
         return rank->logic.weekly.state != RankBoard::State::Loading && rank->logic.top.state != RankBoard::State::Loading;
     }));
     ASSERT_TRUE(Settle());
-
-    // The bests that went up: this week's 950, all-time 2000.
-    const auto uploads = RankUploads();
-    ASSERT_EQ(uploads.size(), 2u);
-    EXPECT_TRUE((uploads[0] == Json{{"week", 950}} && uploads[1] == Json{{"total", 2000}}) ||
-                (uploads[1] == Json{{"week", 950}} && uploads[0] == Json{{"total", 2000}}))
-        << uploads[0].dump() << " " << uploads[1].dump();
 
     // Weekly: Bo 1200, the player 950, Di 800, Ada 500, Ed 100 (Cy has no weekly score).
     const RankBoard& w = rank->logic.weekly;

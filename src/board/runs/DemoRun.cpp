@@ -61,6 +61,21 @@ RunRecord DemoRun(std::uint64_t seed, const rules::Tables& tables, const DemoOpt
     run.flags = static_cast<std::uint8_t>((o.daily ? RunRecord::kDaily : 0) | o.extraFlags);
     run.day = o.daily ? o.board.day : 0;
     if (game.Start(spec, ev) != rules::Error::None) return run;
+    // Games given up before this one: each a first drop that fits, then a restart; the run is
+    // that of the game after the last restart, which starts from the random source's state.
+    for (int g = 0; g < o.afterRestarts; ++g) {
+        for (const rules::Piece& p : game.offer()) {
+            bool dropped = false;
+            for (int left = 1; left + p.width() - 1 <= rules::kColumns && !dropped; ++left)
+                dropped = game.Land(p, left).fits() && game.Play(rules::Action::Drop(p.slot, left), ev) == rules::Error::None;
+            if (dropped) break;
+        }
+        const rules::Random::State st = game.random().state();
+        if (game.Play(rules::Action::Restart(), ev) != rules::Error::None) return run;
+        run.flags = static_cast<std::uint8_t>(run.flags | RunRecord::kFromState);
+        run.seed = st.seed;
+        for (int i = 0; i < 4; ++i) run.state[i] = st.s[i];
+    }
     run.colorSet = game.colourSet();
     std::mt19937_64 pick(seed * 0x9E3779B97F4A7C15ull + 7);
     double clock = LeastSeconds(ev, o.timings) * 1000.0;

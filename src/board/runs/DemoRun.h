@@ -35,6 +35,9 @@ struct DemoOptions {
     // pieces left, and keeps the one that leaves the board lowest (a far stronger player whose
     // games last hundreds or thousands of steps; slower). 0: a quick greedy player.
     int lookahead = 0;
+    // Games given up (a drop and a restart each) before the one recorded: its run then starts from
+    // the random source's state after them.
+    int afterRestarts = 0;
     StepTimings timings;
 };
 

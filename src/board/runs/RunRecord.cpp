@@ -60,6 +60,9 @@ void PutHead(std::string& out, const RunRecord& r, bool withClock) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((r.seed >> (8 * i)) & 0xFF));
     out.push_back(static_cast<char>(std::clamp(r.colorSet, 0, kColourSets - 1)));
     out.push_back(static_cast<char>(r.flags));
+    if (r.FromState())
+        for (std::uint64_t w : r.state)
+            for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((w >> (8 * i)) & 0xFF));
     PutVarint(out, NonNegative(r.day));
     if (withClock) PutVarint(out, NonNegative(r.clockMs));
 }
@@ -196,13 +199,16 @@ std::optional<RunRecord> RunRecord::Decode(std::string_view text, std::string& e
         return std::nullopt;
     }
     const std::int64_t kMaxMs = std::int64_t{1} << 42;  // about 139 years
-    if (!in.Varint(rules) || !in.Fixed64(r.seed) || !in.Byte(colours) || !in.Byte(r.flags) || !in.Varint(day) ||
-        !in.Varint(clock) || !in.Varint(count)) {
+    bool whole = in.Varint(rules) && in.Fixed64(r.seed) && in.Byte(colours) && in.Byte(r.flags);
+    if (whole && (r.flags & kFromState))
+        for (std::uint64_t& w : r.state) whole = whole && in.Fixed64(w);
+    if (!whole || !in.Varint(day) || !in.Varint(clock) || !in.Varint(count)) {
         error = "the run is cut short in its head";
         return std::nullopt;
     }
     if (rules > 1'000'000 || colours >= kColourSets || day > 10'000'000 || clock > static_cast<std::uint64_t>(kMaxMs) ||
-        (r.flags & ~(kDaily | kUnranked | kTutorial)) != 0) {
+        (r.flags & ~(kDaily | kUnranked | kTutorial | kFromState)) != 0 ||
+        (r.FromState() && r.state[0] == 0 && r.state[1] == 0 && r.state[2] == 0 && r.state[3] == 0)) {
         error = "the run's head holds a value out of range";
         return std::nullopt;
     }

@@ -6,7 +6,8 @@
 // A run is small and travels as one text: the base64url form (no padding) of a byte string that
 // starts with its format byte. Format 1:
 //   format (1 byte) | rules version (varint) | seed (8 bytes, little end first)
-//   | colour set (1 byte) | flags (1 byte) | day number (varint) | clock at the last save (varint, ms)
+//   | colour set (1 byte) | flags (1 byte) | [with kFromState: the random source's four words,
+//   8 bytes each] | day number (varint) | clock at the last save (varint, ms)
 //   | action count (varint) | per action: code (1 byte) | step delta (varint) | time delta (varint, ms)
 // An action's code is 0x80 + slot * 9 + (column - 1) for a drop, else the kind's number. Steps and
 // times only grow, so each action stores how far it is from the one before.
@@ -45,19 +46,24 @@ struct RunRecord {
     static constexpr std::uint8_t kDaily = 1;     // the day's board (seed and colour set of `day`)
     static constexpr std::uint8_t kUnranked = 2;  // played where it cannot rank (offline, a shared code)
     static constexpr std::uint8_t kTutorial = 4;  // began in the guided tutorial: not from the seed alone
+    // Began as the game after a restart: the game's random source went on from the game before,
+    // so the run starts from the source's state (`state`) rather than from the seed alone.
+    static constexpr std::uint8_t kFromState = 8;
     // Bounds a stored or received run is checked against.
     static constexpr std::size_t kMaxActions = 20000;
     static constexpr std::size_t kMaxTextBytes = 160 * 1024;
 
-    int rules = 0;           // the rules version the run was played with
-    std::uint64_t seed = 0;  // the game's seed
-    int colorSet = 0;        // index of the game's colour set (0..6)
+    int rules = 0;                          // the rules version the run was played with
+    std::uint64_t seed = 0;                 // the game's seed
+    std::uint64_t state[4] = {0, 0, 0, 0};  // kFromState: the random source when the game began
+    int colorSet = 0;                       // index of the game's colour set (0..6)
     std::uint8_t flags = 0;
     int day = 0;               // daily runs: the day number (days since 1970-01-01)
     std::int64_t clockMs = 0;  // the run's game time when it was last saved (at or after its last action)
     std::vector<RunAction> actions;
 
     bool IsDaily() const { return (flags & kDaily) != 0; }
+    bool FromState() const { return (flags & kFromState) != 0; }
     bool operator==(const RunRecord&) const = default;
 
     // Appends an action at the run's game time `timeMs` (never earlier than the last one).

@@ -72,7 +72,14 @@ ReplayResult Replay(const RunRecord& run, const rules::Tables& tables, const Ste
     // A day's board is given its colour set; an ordinary game draws it from its seed.
     spec.colourSet = run.IsDaily() ? run.colorSet : -1;
     spec.tutorialStep = (run.flags & RunRecord::kTutorial) ? 1 : rules::kTutorialDone;
-    const rules::Error started = game.Start(spec, ev);
+    rules::Error started = game.Start(spec, ev);
+    if (started == rules::Error::None && run.FromState()) {
+        // The game after a restart: the random source as the restart found it, then the restart.
+        rules::Random::State st;
+        for (int i = 0; i < 4; ++i) st.s[i] = run.state[i];
+        st.seed = run.seed;
+        started = game.random().SetState(st) ? game.Play(rules::Action::Restart(), ev) : rules::Error::BadRandomState;
+    }
     if (started == rules::Error::BadVersion || started == rules::Error::BadColourSet) {
         r.outcome = ReplayResult::Outcome::OtherRules;
         r.error = std::string("the game cannot start: ") + rules::ErrorText(started);
@@ -127,6 +134,7 @@ ReplayResult Replay(const RunRecord& run, const rules::Tables& tables, const Ste
         }
         least = LeastSeconds(ev, timings) * 1000.0;
     }
+    r.lastLeastMs = least;
     r.score = game.counters().score;
     r.steps = game.counters().totalStep;
     r.lost = r.lost || game.lost();

@@ -47,12 +47,15 @@ struct ReplayResult {
     // start lines), -1 when none; `shortByMs` says by how much.
     int tooFastAction = -1;
     double shortByMs = 0;
-    // The least game time the whole run can take, in ms.
+    // The least game time the whole run can take, in ms, and the least time the screen takes
+    // after its last action (a game resumed from its record goes on after that).
     double leastMs = 0;
+    double lastLeastMs = 0;
 };
 
 // Plays `run` with `tables`: the colour set is the seed's own draw for an ordinary game (and must
-// be the recorded one), given for a day's board; a run that began in the tutorial starts it.
+// be the recorded one), given for a day's board; a run that began in the tutorial starts it; a
+// run that began after a restart starts with a restart from its random state.
 // `toleranceMs` is allowed per action for the rounding of recorded times.
 ReplayResult Replay(const RunRecord& run, const rules::Tables& tables, const StepTimings& timings = {}, double toleranceMs = 2.0);
 
