@@ -84,6 +84,41 @@ module.exports = function accessCases(test, env) {
     });
   });
 
+  // Keys as the browser sends them to the page.
+  async function key(page, k, code, vk) {
+    for (const type of ['keyDown', 'keyUp'])
+      await page.client.Input.dispatchKeyEvent({ type, key: k, code, windowsVirtualKeyCode: vk, nativeVirtualKeyCode: vk });
+    await page.frames(4);
+  }
+  const idle = "(() => { const s = JSON.parse(UTF8ToString(Module._ts_web_state())); return !s.isMoving && !s.popupShowing && s.offer.length ? s : null; })()";
+
+  test('a piece is played by taps alone and by keys alone in the page', async () => {
+    await env.withPage({}, async (page) => {
+      await env.startGame(page);
+      await env.finishTutorial(page);
+      let s = await page.waitFor(idle, 'the board waiting');
+      const steps = (t) => t.board.length + ' cells, score ' + t.score;
+      // Taps: the piece, then its column twice (the first tap aims, the second drops).
+      const piece = s.offer.find((g) => g.slot === s.suggest.slot);
+      const at = await page.toCss(piece.at);
+      const column = await page.toCss(piece.drops[String(s.suggest.column)]);
+      await page.client.Page.bringToFront();
+      await page.tap(at);
+      await page.tap(column);
+      await page.tap(column);
+      let after = await page.waitFor(idle, 'the tapped piece played');
+      check(after.offer.every((g) => g.slot !== piece.slot) || after.offer.length === 3, 'the tapped piece left its slot: ' + steps(after));
+      check(JSON.stringify(after.board) !== JSON.stringify(s.board), 'the board changed after the taps');
+      // Keys: the digit of a slot, then Return.
+      s = after;
+      const slot = s.offer[0].slot;
+      await key(page, String(slot + 1), 'Digit' + (slot + 1), 49 + slot);
+      await key(page, 'Enter', 'Enter', 13);
+      after = await page.waitFor(idle, 'the keyed piece played');
+      check(JSON.stringify(after.board) !== JSON.stringify(s.board), 'the board changed after the keys');
+    });
+  });
+
   test('every control of the main screen, the settings and the accessibility choices is a named button that presses it', async () => {
     await env.withPage({}, async (page) => {
       await env.startGame(page);
