@@ -146,10 +146,7 @@ void GameField::ReloadLastGame() {
 }
 
 void GameField::ShowWholeGame() {
-    for (auto& [k, b] : mapBlockList.Entries()) RecycleCell(b);
-    mapBlockList.Clear();
-    putBlockGroup.clear();
-    cellById_.clear();
+    ClearShownCells();
     game_.grid().ForEach([&](BoardPos p, const rules::Cell& c) {
         Block* b = NewCell(c.id, LocalCenter(p));
         if (!b) return;
