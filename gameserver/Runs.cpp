@@ -141,7 +141,7 @@ Runs::Json Runs::RankUpload(Store& st, int playerid, const std::vector<std::pair
     {
         db::Transaction tx(st.connection(), true);
         if (daily) {
-            if (!run->IsDaily() || (run->flags & runs::RunRecord::kUnranked))
+            if (!run->IsDaily() || (run->flags & (runs::RunRecord::kUnranked | runs::RunRecord::kFromCode)))
                 return Refuse(V::kCannotRank, "not a ranked run of a day's board");
             const int today = Today();
             if (run->day != today && run->day != today - 1)

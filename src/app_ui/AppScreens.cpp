@@ -2,6 +2,7 @@
 
 #include "app_ui/AccessPopup.h"
 #include "app_ui/AppTips.h"
+#include "app_ui/DailyFlow.h"
 #include "app_ui/DailyPopup.h"
 #include "app_ui/EconomyLinks.h"
 #include "app_ui/RankUI.h"
@@ -11,6 +12,7 @@
 #include "app_ui/ShopPopup.h"
 #include "app_ui/SmallPopups.h"
 #include "board/GameField.h"
+#include "board/GameLifecycle.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/Coroutine.h"
@@ -161,8 +163,11 @@ void AppScreens::Wire() {
         // The rules' score is the one the game's run plays back to.
         GameField* f = GameField::inst.get();
         if (f) score = f->Rules().counters().score;
+        if (f && f->HasRun() && f->Run().IsDaily()) DailyFlow::GameEnded(data, *f, score);
         RankLogic::GameEnded(data, score, VektaFramework::TimeManager::Now(), f ? f->RunText() : std::string());
     };
+    DailyPopup::startGame = &DailyFlow::Start;
+    if (GameLifecycle::inst) GameLifecycle::inst->hooks.dayGameClosed = [] { GameServices::OpenPopup("DailyPopup"); };
     GameServices::showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
     GameServices::advertRemoval = [] {
         const HotShop& hot = ShopData::Instance()->Hot();

@@ -91,13 +91,12 @@ void DailyPopup::Refresh() {
     ShowTerm(playText.get(), c.ranked() ? "dailyPlayRanked" : "dailyPractice");
     if (playButton) playButton->SetActive(!loading && !starting);
     const GameData& d = *GameDataManager::Instance()->data;
-    const bool hasScore = c.played && d.dailyPlayedDay == c.board.day;
     if (scoreLine) {
         scoreLine->text =
             c.played ? DailyLogic::Fill(GameLang::Translate("dailyYourScore"), std::to_string(c.score)) : std::string();
         scoreLine->gameObject()->SetActive(c.played);
     }
-    if (shareButton) shareButton->SetActive(hasScore && !d.dailyShare.empty());
+    if (shareButton) shareButton->SetActive(!loading && !d.dailyShare.empty());
 }
 
 void DailyPopup::Begin(const DailyStart& start) {

@@ -115,10 +115,53 @@ void GameLifecycle::Restart() {
     RecordEndedGame();
     ClearBoardForNewGame();
     recorded_ = false;
+    // The day's game is over: the game it put aside comes back as it was.
+    if (f->Data()->TakeGameBack()) {
+        if (!f->Data()->HasNoGameToResume()) {
+            resumed_ = true;
+            f->isMoving = false;  // the lost day's game held the board; the game back waits for the player
+            f->ReloadLastGame();
+            StartCoroutine(LoseResumedGameWithoutPlace());
+            if (hooks.dayGameClosed) hooks.dayGameClosed();
+            return;
+        }
+        if (hooks.dayGameClosed) hooks.dayGameClosed();
+    }
     f->startTime = Now();
     f->Data()->SetLastStartTime(f->startTime);
     // The new game goes on with the game's random source: a run's restart is one of its actions.
     f->PlayAction(rules::Action::Restart());
+    if (hooks.playGridAnimation) hooks.playGridAnimation();
+    if (hooks.trackGameStart) hooks.trackGameStart();
+}
+
+bool GameLifecycle::InDailyGame() const {
+    GameField* f = Field();
+    return f && f->Data()->HasGameAside();
+}
+
+void GameLifecycle::StartDailyGame(std::uint64_t seed, int colourSet, std::uint8_t runFlags, int day) {
+    GameField* f = Field();
+    if (!f) return;
+    GameData* d = f->Data();
+    if (d->HasGameAside()) {
+        RecordEndedGame();  // a day's game given up for another one
+    } else {
+        // The unfinished game as it stands goes aside (nothing of it ends).
+        if (!d->HasNoGameToResume()) f->SaveData();
+        d->PutGameAside();
+    }
+    ClearBoardForNewGame();
+    recorded_ = false;
+    f->startTime = Now();
+    d->SetLastStartTime(f->startTime);
+    rules::GameSpec spec;
+    spec.seed = seed;
+    spec.colourSet = colourSet;
+    spec.tutorialStep = rules::kTutorialDone;
+    f->SetNextRunKind(runFlags, day);
+    f->StartGame(spec);
+    f->ClearNextRunKind();
     if (hooks.playGridAnimation) hooks.playGridAnimation();
     if (hooks.trackGameStart) hooks.trackGameStart();
 }

@@ -6,6 +6,7 @@
 // It sits beside GameField on the same object. The world around it (adverts, analytics, the clock,
 // the main screen, the tutorial) is reached through `hooks`, which the game scene fills in; every
 // hook may be left empty.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,9 @@ struct LifecycleHooks {
     std::function<void()> resetRefreshesOfGame;
     // ADSetting.noActionTime in seconds.
     std::function<float()> noActionTime;
+    // A game of the day's board ended and the game it had put aside is back (the day's result
+    // can be shown).
+    std::function<void()> dayGameClosed;
 };
 
 class GameLifecycle : public engine::Component {
@@ -59,8 +63,15 @@ public:
     // False: the first frame starts nothing (a caller that sets the board up itself, the simulator).
     bool startOnFirstFrame = true;
 
-    // Ends the current game and starts a new one (game-over popup, settings popup).
+    // Ends the current game and starts a new one (game-over popup, settings popup); the end of a
+    // game of the day's board brings back the game it put aside instead.
     void Restart();
+    // A game of the day's board (seed, colour set; its run flagged `runFlags` for day `day`): the
+    // unfinished game is put aside in the record until it ends (a day's game in play is given up
+    // for it instead).
+    void StartDailyGame(std::uint64_t seed, int colourSet, std::uint8_t runFlags, int day);
+    // True while a game of the day's board is played (a game is put aside).
+    bool InDailyGame() const;
     // Starts over as a brand-new player (after the record was reset).
     void ReplayGame();
     // Revival (paid with a video, or with diamonds): clears the bottom rows, makes a new offer and

@@ -101,6 +101,8 @@ void MainUI::LateUpdate() {
         diamondText->text = std::to_string(d->diamond);
     }
     if (d->refreshTimes != shownRefreshes_) ShowRefreshTimes();
+    // The day's board once the tutorial is over (its guided game comes first).
+    if (dailyBtn && dailyBtn->activeSelf() != (d->tutorialStep >= 7)) dailyBtn->SetActive(d->tutorialStep >= 7);
 }
 
 void MainUI::ShowRefreshTimes() {
@@ -276,6 +278,7 @@ void MainUI::OnRankClick() { GameServices::OpenPopup("RankUI"); }
 
 void MainUI::OnDailyClick() {
     if (GameField::inst && GameField::inst->isMoving) return;
+    if (Data()->tutorialStep < 7) return;
     GameServices::OpenPopup("DailyPopup");
 }
 

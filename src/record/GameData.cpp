@@ -269,3 +269,48 @@ void GameData::Granted(const std::string& id) {
 }
 
 bool GameData::operator==(const GameData& o) const { return ToJsonText() == o.ToJsonText(); }
+
+namespace {
+// Moves the unfinished game's fields between the record and a saved game (`toRecord` decides the
+// way); every field is named once.
+template <class A, class B>
+void MoveGame(A& from, B& to) {
+    to.mapBlockList = std::move(from.mapBlockList);
+    to.blockGroupList = std::move(from.blockGroupList);
+    to.score = from.score;
+    to.colorIndex = from.colorIndex;
+    to.lastColorProgress = from.lastColorProgress;
+    to.lastStartTime = from.lastStartTime;
+    to.maxCombo = from.maxCombo;
+    to.maxDestroyBlocks = from.maxDestroyBlocks;
+    to.useRefreshTimes = from.useRefreshTimes;
+    to.useColourTimes = from.useColourTimes;
+    to.totalStep = from.totalStep;
+    to.isRevival = from.isRevival;
+    to.isShowBestAnim = from.isShowBestAnim;
+    to.scoreAdIndex = from.scoreAdIndex;
+    to.reviveTimes = from.reviveTimes;
+    to.isLost = from.isLost;
+    to.nowRefreshTimes = from.nowRefreshTimes;
+    to.rules = std::move(from.rules);
+    to.run = std::move(from.run);
+}
+}  // namespace
+
+void GameData::PutGameAside() {
+    SavedGame g;
+    MoveGame(*this, g);
+    gameAside.assign(1, std::move(g));
+    // The record's own fields as for no unfinished game.
+    SavedGame none;
+    none.lastStartTime = kLongAgo;
+    MoveGame(none, *this);
+}
+
+bool GameData::TakeGameBack() {
+    if (gameAside.empty()) return false;
+    SavedGame g = std::move(gameAside.front());
+    gameAside.clear();
+    MoveGame(g, *this);
+    return true;
+}

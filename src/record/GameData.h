@@ -89,6 +89,54 @@ struct PendingRun {
     bool operator==(const PendingRun&) const = default;
 };
 
+// An unfinished game put aside while a game of the day's board is played: the record's fields of
+// the unfinished game, as they were.
+struct SavedGame {
+    std::vector<MapBlockInfo> mapBlockList;
+    std::vector<BlockGroupInfo> blockGroupList;
+    std::int32_t score = 0;
+    std::int32_t colorIndex = 0;
+    std::int32_t lastColorProgress = 0;
+    std::string lastStartTime;
+    std::int32_t maxCombo = 0;
+    std::int32_t maxDestroyBlocks = 0;
+    std::int32_t useRefreshTimes = 0;
+    std::int32_t useColourTimes = 0;
+    std::int32_t totalStep = 0;
+    bool isRevival = false;
+    bool isShowBestAnim = false;
+    std::int32_t scoreAdIndex = 0;
+    std::int32_t reviveTimes = -1;
+    bool isLost = false;
+    std::int32_t nowRefreshTimes = 0;
+    RulesState rules;
+    std::string run;
+
+    template <class V>
+    void VisitFields(V& v) {
+        v("mapBlockList", mapBlockList);
+        v("blockGroupList", blockGroupList);
+        v("score", score);
+        v("colorIndex", colorIndex);
+        v("lastColorProgress", lastColorProgress);
+        v("lastStartTime", lastStartTime);
+        v("maxCombo", maxCombo);
+        v("maxDestoryBlocks", maxDestroyBlocks);
+        v("useRefreshTimes", useRefreshTimes);
+        v("useColourTimes", useColourTimes);
+        v("totalStep", totalStep);
+        v("isRevival", isRevival);
+        v("isShowBestAnim", isShowBestAnim);
+        v("ScoreADindex", scoreAdIndex);
+        v("reviveTimes", reviveTimes);
+        v("isLost", isLost);
+        v("nowRefreshTimes", nowRefreshTimes);
+        v("rules", rules);
+        v("run", run);
+    }
+    bool operator==(const SavedGame&) const = default;
+};
+
 // Where the record reports and what it opens. An unset analytics or device hook goes to
 // TrackHelper and PlatformDataHelper; an unset popup hook opens nothing (the popup layer sets
 // them). Tests set them to watch the calls.
@@ -186,6 +234,9 @@ public:
     std::int32_t dailyScore = 0;
     // The share text of the last finished game of a day's board.
     std::string dailyShare;
+    // While a game of the day's board is played: the unfinished game it put aside (one entry),
+    // which comes back when the day's game ends. Empty otherwise.
+    std::vector<SavedGame> gameAside;
     // Play without a pointer or without hurry: switch control (the game scans the pieces, the
     // columns and the buttons in turn and one key or tap chooses) with its scan time per item in
     // milliseconds (kScanMsMin..kScanMsMax); more time (every countdown three times as long, and
@@ -253,6 +304,7 @@ public:
         v("dailyPlayedDay", dailyPlayedDay);
         v("dailyScore", dailyScore);
         v("dailyShare", dailyShare);
+        v("gameAside", gameAside);
         v("switchControl", switchControl);
         v("scanMs", scanMs);
         v("moreTime", moreTime);
@@ -307,6 +359,13 @@ public:
     void SetLastRewardFreeTime(const engine::DateTime& d) { lastRewardFreeTime = d.ToString(); }
     engine::DateTime LastStartTime() const { return ReadDate(lastStartTime, "lastStartTime"); }
     void SetLastStartTime(const engine::DateTime& d) { lastStartTime = d.ToString(); }
+
+    // Puts the unfinished game aside (its fields into gameAside, the record's own emptied as for
+    // no game), or takes the game put aside back into the record's fields (false when there is
+    // none). A day's board is played in between.
+    void PutGameAside();
+    bool TakeGameBack();
+    bool HasGameAside() const { return !gameAside.empty(); }
 
     // No unfinished game to resume: nothing on the board and nothing offered, or the tutorial has
     // not reached its new line.

@@ -114,7 +114,7 @@ TEST(RunRecordTest, RefusesWhatIsNotAWholeRun) {
         {"impossible length", good + std::string((5 - good.size() % 4) % 4, 'A'), "not base64url"},
         {"unknown format", withByte(0, 2), "format 2"},
         {"colour set out of range", withByte(10, 7), "out of range"},
-        {"unknown flag", withByte(11, 16), "out of range"},
+        {"unknown flag", withByte(11, 32), "out of range"},
         {"trailing bytes", RunRecord::ToText(bytes + std::string(2, '\0')), "after its last action"},
         {"unknown action code", RunRecord::ToText(std::string(bytes).replace(bytes.size() - 3, 1, 1, '\x09')), "unknown code"},
         {"drop off the board", RunRecord::ToText(std::string(bytes).replace(bytes.size() - 3, 1, 1, '\xFF')),

@@ -39,11 +39,12 @@ struct DailyTest : ServerFixture {
         Data().tutorialStep = 7;
         engine::SceneManager::LoadScene(1);
         AppScreens::Wire();
+        driver->Seconds(1.5f);
+        // The starts the popup asks for, instead of games (the scene's wiring is done by now).
         DailyPopup::startGame = [this](const DailyStart& s) {
             started.push_back(s);
             return true;
         };
-        driver->Seconds(1.5f);
         EXPECT_TRUE(MainUI::inst && MainUI::inst->dailyBtn);
         if (!MainUI::inst || !MainUI::inst->dailyBtn) return nullptr;
         TapUi(*driver, MainUI::inst->dailyBtn.get());

@@ -207,7 +207,7 @@ std::optional<RunRecord> RunRecord::Decode(std::string_view text, std::string& e
         return std::nullopt;
     }
     if (rules > 1'000'000 || colours >= kColourSets || day > 10'000'000 || clock > static_cast<std::uint64_t>(kMaxMs) ||
-        (r.flags & ~(kDaily | kUnranked | kTutorial | kFromState)) != 0 ||
+        (r.flags & ~(kDaily | kUnranked | kTutorial | kFromState | kFromCode)) != 0 ||
         (r.FromState() && r.state[0] == 0 && r.state[1] == 0 && r.state[2] == 0 && r.state[3] == 0)) {
         error = "the run's head holds a value out of range";
         return std::nullopt;

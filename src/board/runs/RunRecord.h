@@ -49,6 +49,8 @@ struct RunRecord {
     // Began as the game after a restart: the game's random source went on from the game before,
     // so the run starts from the source's state (`state`) rather than from the seed alone.
     static constexpr std::uint8_t kFromState = 8;
+    // A day's board played from a code a friend shared (unranked; its day is the player's own).
+    static constexpr std::uint8_t kFromCode = 16;
     // Bounds a stored or received run is checked against.
     static constexpr std::size_t kMaxActions = 20000;
     static constexpr std::size_t kMaxTextBytes = 160 * 1024;
