@@ -1,4 +1,4 @@
-# Writes the manifest a packaged build copies its assets out by (engine/AssetCopy.h): every file
+# Writes the manifest a packaged build lists its assets by (engine/Assets.h, Assets::Package): every file
 # under ASSETS, relative to it, a tab and its SHA-256, one per line, sorted.
 #   cmake -DASSETS=assets -DOUT=manifest.txt -P cmake/AssetManifest.cmake
 if(NOT ASSETS OR NOT OUT)

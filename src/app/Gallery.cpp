@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
@@ -55,10 +55,8 @@ Text* AddText(GameObject* go, const std::string& text, int size, TextAnchor alig
 
 std::vector<std::string> ArtNames() {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(Application::assetPath()) / "art", ec))
-        if (e.path().extension() == ".png") out.push_back(e.path().stem().string());
-    std::sort(out.begin(), out.end());
+    for (const std::string& name : Assets::List("art"))
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) out.push_back(name.substr(0, name.size() - 4));
     return out;
 }
 

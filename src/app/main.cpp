@@ -15,7 +15,7 @@
 #include "app_ui/AppUiLayer.h"
 #include "engine/AppLifecycle.h"
 #include "engine/Application.h"
-#include "engine/AssetCopy.h"
+#include "engine/Assets.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -39,6 +39,8 @@ const char* kHelp =
     "  --data-dir DIR        where saves live (default $XDG_DATA_HOME/tumblestack or\n"
     "                        ~/.local/share/tumblestack)\n"
     "  --assets DIR          the asset folder (default: the source tree's assets/)\n"
+    "  --package DIR         read the assets as a phone reads its package: through SDL's file\n"
+    "                        functions, listed by DIR/manifest.txt (the android_assets target's folder)\n"
     "  --seed N              seed of the random source (default: a fresh one per run)\n"
     "  --headless            no window and no audio device\n"
     "  --frames N            run N frames, then quit through the normal quit path\n"
@@ -64,7 +66,7 @@ const char* kHelp =
     "  --help                this text\n";
 
 struct Options {
-    std::string dataDir, assets, screenshot, language, platform, pluginShow;
+    std::string dataDir, assets, package, screenshot, language, platform, pluginShow;
     std::vector<SDL_Keycode> press;
     bool noPlugin = false;
     bool haveSeed = false;
@@ -118,6 +120,8 @@ int Parse(int argc, char** argv, Options& o) {
             // handled by the server client below
         } else if (a == "--assets") {
             if (!value(o.assets) || o.assets.empty()) return Fail("--assets needs a folder");
+        } else if (a == "--package") {
+            if (!value(o.package) || o.package.empty()) return Fail("--package needs a folder");
         } else if (a == "--screenshot") {
             if (!value(o.screenshot) || o.screenshot.empty()) return Fail("--screenshot needs a file name");
         } else if (a == "--seed") {
@@ -195,19 +199,10 @@ int Parse(int argc, char** argv, Options& o) {
 // the exit code of a bad option.
 int ApplyOptions(int argc, char** argv, Options& o) {
     if (!o.assets.empty()) engine::Application::SetAssetPath(o.assets);
+    if (!o.package.empty()) engine::Assets::Use(engine::Assets::Package(o.package));
 #if defined(__ANDROID__)
-    // The APK's assets are no files: copied out into the internal storage once per version and
-    // content, and read from there.
-    if (o.assets.empty()) {
-        const char* internal = SDL_AndroidGetInternalStoragePath();
-        const auto copy = engine::AssetCopy::CopyOut(std::string(internal ? internal : ".") + "/packaged-assets",
-                                                     engine::Application::version());
-        if (!copy.ok) {
-            std::fprintf(stderr, "tumblestack: the assets cannot be read: %s\n", copy.error.c_str());
-            return 2;
-        }
-        engine::Application::SetAssetPath(copy.folder);
-    }
+    // The APK's assets are no files: SDL's file functions read them from the package.
+    if (o.assets.empty() && o.package.empty()) engine::Assets::Use(engine::Assets::Package());
 #endif
     if (!Gxtech::GxServerManager::ApplyCommandLine(argc, argv)) return 2;
     if (!o.dataDir.empty()) {

@@ -296,7 +296,6 @@ struct TextGetter {
 }  // namespace VektaFramework::fields
 
 // NOLINTBEGIN(bugprone-macro-parentheses): Type names a class (Type::, const_cast<Type*>)
-// NOLINTEND(bugprone-macro-parentheses)
 #define TS_DATA_RECORD_IMPL(Type)                                                                         \
     void Type::ToJson(nlohmann::ordered_json& out) const { ::VektaFramework::fields::Write(out, *this); } \
     void Type::AppendImage(std::string& out) const { ::VektaFramework::image::Append(out, *this); }       \
@@ -323,3 +322,4 @@ struct TextGetter {
         const_cast<Type*>(this)->VisitFields(g);                                                          \
         return out;                                                                                       \
     }
+// NOLINTEND(bugprone-macro-parentheses)

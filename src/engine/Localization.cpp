@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -37,9 +38,7 @@ LocState& L() {
     return s;
 }
 
-std::string TablePath(const std::string& lang) {
-    return (std::filesystem::path(Application::assetPath()) / "Localization" / (lang + ".json")).string();
-}
+std::string TablePath(const std::string& lang) { return "Localization/" + lang + ".json"; }
 
 bool SafeName(const std::string& s) {
     if (s.empty() || s.size() > 64) return false;
@@ -53,11 +52,11 @@ const std::map<std::string, std::string>* Table(const std::string& lang) {
     if (!SafeName(lang)) return nullptr;
     if (!s.loaded.count(lang)) {
         s.loaded.insert(lang);
-        std::ifstream in(TablePath(lang), std::ios::binary);
-        if (!in) return nullptr;
-        auto j = nlohmann::json::parse(in, nullptr, false);
+        const auto text = Assets::Read(TablePath(lang));
+        if (!text) return nullptr;
+        auto j = nlohmann::json::parse(*text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
-            Log::Error("localization: the table " + TablePath(lang) + " is not a JSON object; ignored");
+            Log::Error("localization: the table " + Assets::Describe(TablePath(lang)) + " is not a JSON object; ignored");
             return nullptr;
         }
         auto& t = s.tables[lang];
@@ -85,10 +84,8 @@ bool Localization::SetCurrentLanguage(const std::string& language) {
 
 std::vector<std::string> Localization::Languages() {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(Application::assetPath()) / "Localization", ec))
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
-    std::sort(out.begin(), out.end());
+    for (const std::string& name : Assets::List("Localization"))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) out.push_back(name.substr(0, name.size() - 5));
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 
 class Resources {
 public:
-    // Full path of a resource file ("ResManager" -> <assets>/Resources/ResManager.json).
+    // The asset path of a resource file ("ResManager" -> Resources/ResManager.json).
     static std::string PathOf(const std::string& path);
     static bool Exists(const std::string& path);
     // The asset at `path` read as type `typeName`; none when the file is missing.

@@ -1,10 +1,9 @@
 #include "engine/ScriptableObject.h"
 
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -59,16 +58,14 @@ std::shared_ptr<ScriptableObject> ScriptableObject::FromText(const std::string& 
 
 std::shared_ptr<ScriptableObject> ScriptableObject::LoadFile(const std::string& typeName, const std::string& path,
                                                              const std::string& assetName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("settings asset '" + assetName + "': cannot read " + path + "; using its defaults");
+    auto text = Assets::Read(path);
+    if (!text) {
+        Log::Error("settings asset '" + assetName + "': cannot read " + Assets::Describe(path) + "; using its defaults");
         auto obj = Create(typeName);
         if (obj) obj->SetName(assetName);
         return obj;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return FromText(typeName, ss.str(), assetName);
+    return FromText(typeName, *text, assetName);
 }
 
 }  // namespace engine

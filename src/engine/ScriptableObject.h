@@ -37,8 +37,9 @@ public:
     static bool IsRegistered(const std::string& typeName);
     // A fresh instance with constructor defaults, or none for an unknown type.
     static std::shared_ptr<ScriptableObject> Create(const std::string& typeName);
-    // Reads the JSON file into a fresh instance of the type, named `assetName`. A missing or
-    // unreadable file yields an instance with defaults and a log line; an unknown type yields none.
+    // Reads the JSON asset at `path` (inside the assets: engine/Assets.h) into a fresh instance of
+    // the type, named `assetName`. A missing or unreadable file yields an instance with defaults
+    // and a log line; an unknown type yields none.
     static std::shared_ptr<ScriptableObject> LoadFile(const std::string& typeName, const std::string& path,
                                                       const std::string& assetName);
     // The same from a JSON text already in memory.

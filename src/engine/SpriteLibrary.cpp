@@ -6,12 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
@@ -36,6 +35,7 @@ struct ArtMeta {
 
 struct Library {
     std::string assetDir;
+    std::uint64_t assetsVersion = 0;
     bool metaLoaded = false;
     std::map<std::string, ArtMeta> meta;
     std::map<std::string, ArtInfo> infos;
@@ -44,10 +44,11 @@ struct Library {
 
 Library& Lib() {
     static Library l;
-    // A different asset folder (tests switch it) starts a fresh library.
-    if (l.assetDir != Application::assetPath()) {
+    // A different asset folder or source (tests switch them) starts a fresh library.
+    if (l.assetDir != Application::assetPath() || l.assetsVersion != Assets::Version()) {
         l = Library{};
         l.assetDir = Application::assetPath();
+        l.assetsVersion = Assets::Version();
     }
     return l;
 }
@@ -60,12 +61,12 @@ float Num(const nlohmann::json& j, const char* k, float dflt) {
 void LoadMeta(Library& l) {
     if (l.metaLoaded) return;
     l.metaLoaded = true;
-    const std::string path = (std::filesystem::path(l.assetDir) / "art" / "sprites.json").string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    const std::string path = "art/sprites.json";
+    const auto text = Assets::Read(path);
+    if (!text) return;
+    auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("sprites") || !j["sprites"].is_array()) {
-        Log::Error("art: " + path + " is not a sprite list; using defaults");
+        Log::Error("art: " + Assets::Describe(path) + " is not a sprite list; using defaults");
         return;
     }
     for (auto& s : j["sprites"]) {
@@ -105,10 +106,10 @@ Color PlaceholderColour(const std::string& name) {
 
 // The size of a PNG picture from its header (the signature and the IHDR chunk that must come
 // first), without decoding its pixels; false when the file is no PNG.
-bool PngSize(const std::string& path, int& w, int& h) {
-    std::ifstream in(path, std::ios::binary);
+bool PngSize(const std::string& file, int& w, int& h) {
     unsigned char b[24] = {};
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return false;
+    if (file.size() < sizeof b) return false;
+    std::memcpy(b, file.data(), sizeof b);
     static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (std::memcmp(b, kSignature, 8) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
     auto be = [&](int at) {
@@ -137,17 +138,19 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& artName, float ppu) {
         if (!SafeArtName(artName)) {
             Log::Error("art: refused the picture name \"" + artName + "\"");
         } else {
-            const std::string full = (std::filesystem::path(lib.assetDir) / rel).string();
             // Only the size is needed here (the renderer loads the pixels when it draws them).
-            if (PngSize(full, info.w, info.h)) {
+            const auto file = Assets::Read(rel);
+            if (file && PngSize(*file, info.w, info.h)) {
                 info.ok = true;
-            } else if (SDL_Surface* s = IMG_Load(full.c_str())) {
+            } else if (SDL_Surface* s =
+                           file ? IMG_Load_RW(SDL_RWFromConstMem(file->data(), static_cast<int>(file->size())), 1) : nullptr) {
                 info.ok = true;
                 info.w = s->w;
                 info.h = s->h;
                 SDL_FreeSurface(s);
             } else {
-                Log::Warning("art: no picture " + full + " (" + IMG_GetError() + "); drawing a plain rectangle");
+                Log::Warning("art: no picture " + Assets::Describe(rel) + " (" + (file ? IMG_GetError() : "missing") +
+                             "); drawing a plain rectangle");
             }
         }
     }

@@ -1,6 +1,7 @@
 // A phone's package on the desktop: the packaging script makes the asset folder an APK ships
-// (assets, fonts, manifest), the phone's copy-out copies it by its manifest, and the game started
-// on that copy draws its texts, Chinese ones included, with the shipped fonts and no others.
+// (assets, fonts, manifest), and the game started on it, reading it as a phone reads its package
+// (SDL's file functions, the manifest's list), draws its texts, Chinese ones included, with the
+// shipped fonts and no others.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -10,12 +11,11 @@
 #include <sstream>
 #include <string>
 
-#include "engine/AssetCopy.h"
+#include "engine/Assets.h"
 #include "engine/ui/FontFiles.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
-using engine::AssetCopy;
 
 namespace {
 
@@ -29,18 +29,21 @@ std::string FileText(const fs::path& p) {
 TEST(PackagedFontsTest, OnlyARegularFileOfTheRightNameIsAShippedFont) {
     const TempFolder dir("tumblestack-package");
     ASSERT_FALSE(dir.path().empty());
-    int face = 7;
-    EXPECT_EQ(engine::FindPackagedFontFile("", false, &face), "");
-    EXPECT_EQ(face, 0);
-    EXPECT_EQ(engine::FindPackagedFontFile((dir.path() / "none").string(), false, nullptr), "");
-    fs::create_directories(dir.path() / "cjk.ttf");  // a folder of that name is not a font
-    std::ofstream(dir.path() / "latin.ttf") << "font";
-    EXPECT_EQ(engine::FindPackagedFontFile(dir.path().string(), false, nullptr), (dir.path() / "latin.ttf").string());
-    EXPECT_EQ(engine::FindPackagedFontFile(dir.path().string(), true, nullptr), "");
+    auto previous = engine::Assets::Current();
+    engine::Assets::Use(engine::Assets::Folder(dir.str()));
+    EXPECT_TRUE(engine::PackagedFont(false).file.empty());
+    fs::create_directories(dir.path() / "fonts" / "cjk.ttf");  // a folder of that name is not a font
+    dir.Write("fonts/latin.ttf", "font");
+    const engine::FontSource latin = engine::PackagedFont(false);
+    EXPECT_EQ(latin.file, "fonts/latin.ttf");
+    EXPECT_TRUE(latin.asset);
+    EXPECT_EQ(latin.face, 0);
+    EXPECT_TRUE(engine::PackagedFont(true).file.empty());
+    engine::Assets::Use(previous);
 }
 
 #ifdef TS_ANDROID_ASSETS_COMMAND
-TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
+TEST(PhonePackageTest, ThePackageReadAsAPhoneReadsItDrawsChineseWithItsOwnFonts) {
     const TempFolder dir("tumblestack-package");
     ASSERT_FALSE(dir.path().empty());
     const fs::path package = dir.path() / "apk-assets";
@@ -50,7 +53,7 @@ TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
     ASSERT_EQ(std::system((make + " > \"" + (dir.path() / "make.txt").string() + "\" 2>&1").c_str()), 0)
         << FileText(dir.path() / "make.txt");
 
-    // The manifest lists the fonts with the assets, so the copy-out carries them.
+    // The manifest lists the fonts with the assets.
     const std::string manifest = FileText(package / "manifest.txt");
     EXPECT_NE(manifest.find("fonts/latin.ttf\t"), std::string::npos);
     EXPECT_NE(manifest.find("fonts/cjk.ttf\t"), std::string::npos);
@@ -73,19 +76,19 @@ TEST(PhonePackageTest, TheCopiedOutPackageDrawsChineseWithItsOwnFonts) {
     }
     TTF_Quit();
 
-    auto r = AssetCopy::CopyOut((dir.path() / "internal").string(), "1.0.0",
-                                [&](const std::string& path) { return AssetCopy::ReadWithSdl((package / path).string()); });
-    ASSERT_TRUE(r.ok) << r.error;
-
     const fs::path log = dir.path() / "log.txt", shot = dir.path() / "shot.png";
     const std::string run = std::string("\"") + TS_GAME_EXE + "\" --headless --no-plugin --seed 3 --frames 300 --fixed-dt 0.05" +
-                            " --language Chinese --assets \"" + r.folder + "\" --data-dir \"" + (dir.path() / "data").string() +
+                            " --language Chinese --package \"" + package.string() + "\" --assets \"" +
+                            (dir.path() / "none").string() + "\" --data-dir \"" + (dir.path() / "data").string() +
                             "\" --screenshot \"" + shot.string() + "\" > \"" + log.string() + "\" 2>&1";
     ASSERT_EQ(std::system(run.c_str()), 0) << FileText(log);
     const std::string out = FileText(log);
-    const std::string fonts = (fs::path(r.folder) / "fonts").string();
+    const std::string fonts = (package / "fonts").string();
     EXPECT_NE(out.find("Chinese texts use " + fonts + "/cjk.ttf"), std::string::npos) << out;
     EXPECT_EQ(out.find("found no font"), std::string::npos) << out;
+    // Every asset was found in the package (no picture, sound, table or setting went missing).
+    for (const char* missing : {"cannot read", "no picture", "no sound file", "cannot load", "is missing"})
+        EXPECT_EQ(out.find(missing), std::string::npos) << missing << "\n" << out;
     EXPECT_GT(fs::file_size(shot), 1000u);
 }
 #endif

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <set>
 #if defined(__GLIBC__)
@@ -13,6 +12,7 @@
 #endif
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -103,7 +103,8 @@ Mix_Chunk* DecodeForMixer(const std::string& path) {
     SDL_AudioSpec wav;
     Uint8* pcm = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(path.c_str(), &wav, &pcm, &len)) return nullptr;
+    SDL_RWops* file = Assets::Open(path);
+    if (!file || !SDL_LoadWAV_RW(file, 1, &wav, &pcm, &len)) return nullptr;
     // The same conversion as Mix_LoadWAV's, then the buffer cut to what it holds.
     SDL_AudioCVT cvt;
     Uint8* out = nullptr;
@@ -138,7 +139,7 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
     auto it = M().chunks.find(clip.key());
     if (it != M().chunks.end()) return it->second;
     Mix_Chunk* c = DecodeForMixer(clip.path_);
-    if (!c) Log::Warning("audio: cannot decode " + clip.path_ + ": " + SDL_GetError());
+    if (!c) Log::Warning("audio: cannot decode " + Assets::Describe(clip.path_) + ": " + SDL_GetError());
     M().chunks[clip.key()] = c;
     return c;
 }
@@ -176,27 +177,26 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& key) {
     const bool safe = !key.empty() && key.find("..") == std::string::npos && key.find('\\') == std::string::npos &&
                       key.front() != '/' && (isFile || key.find('/') == std::string::npos);
     if (safe) {
-        const auto base = std::filesystem::path(Application::assetPath());
-        clip->path_ = (isFile ? base / key : base / "sound" / (key + ".wav")).string();
-        std::error_code ec;
-        clip->hasData_ = std::filesystem::is_regular_file(clip->path_, ec);
+        clip->path_ = isFile ? key : "sound/" + key + ".wav";
+        clip->hasData_ = Assets::Exists(clip->path_);
     }
     if (!clip->hasData_) {
         if (M().warned.insert(key).second)
-            Log::Warning("audio: no sound file for \"" + key + "\" (" + (safe ? clip->path_ : "bad name") +
+            Log::Warning("audio: no sound file for \"" + key + "\" (" + (safe ? Assets::Describe(clip->path_) : "bad name") +
                          "); it plays as silence");
     }
     if (clip->hasData_) {
         SDL_AudioSpec wav;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (SDL_LoadWAV(clip->path_.c_str(), &wav, &buf, &len)) {
+        SDL_RWops* file = Assets::Open(clip->path_);
+        if (file && SDL_LoadWAV_RW(file, 1, &wav, &buf, &len)) {
             const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
             if (frameBytes > 0 && wav.freq > 0)
                 clip->length_ = static_cast<float>(len) / static_cast<float>(frameBytes) / static_cast<float>(wav.freq);
             SDL_FreeWAV(buf);
         } else {
-            Log::Warning("audio: unreadable sound file " + clip->path_ + ": " + SDL_GetError());
+            Log::Warning("audio: unreadable sound file " + Assets::Describe(clip->path_) + ": " + SDL_GetError());
             clip->hasData_ = false;
         }
     }
@@ -317,12 +317,14 @@ void Audio::PlayMusic(const std::string& key, bool loop, float volume) {
     m.music = nullptr;
     DropMusicChunk();
     if (!clip->hasData()) return;
-    m.music = Mix_LoadMUS(clip->path_.c_str());
+    // The stream owns the music's bytes and streams from them while it plays.
+    SDL_RWops* file = Assets::Open(clip->path_);
+    m.music = file ? Mix_LoadMUS_RW(file, 1) : nullptr;
     if (!m.music) {
         const std::string why = Mix_GetError();
         m.musicChunk = DecodeForMixer(clip->path_);
         if (!m.musicChunk) {
-            Log::Warning("audio: cannot decode music " + clip->path_ + ": " + why);
+            Log::Warning("audio: cannot decode music " + Assets::Describe(clip->path_) + ": " + why);
             return;
         }
         Mix_ReserveChannels(1);

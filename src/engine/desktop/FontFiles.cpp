@@ -2,7 +2,6 @@
 // no fontconfig) use the fonts in it; otherwise the desktop asks fontconfig (DejaVu Sans for Latin
 // texts, the system's Chinese sans-serif font for Chinese ones).
 #include "engine/ui/FontFiles.h"
-#include "engine/Application.h"
 
 #ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
@@ -10,9 +9,9 @@
 
 namespace engine {
 
-std::string FindFontFile(bool cjk, int* faceIndex) {
-    std::string file = FindPackagedFontFile(Application::assetPath() + "/fonts", cjk, faceIndex);
-    if (!file.empty()) return file;
+FontSource FindFont(bool cjk) {
+    if (FontSource packaged = PackagedFont(cjk); !packaged.file.empty()) return packaged;
+    std::string file;
     int idx = 0;
 #ifndef __ANDROID__
     if (FcInit()) {
@@ -30,8 +29,7 @@ std::string FindFontFile(bool cjk, int* faceIndex) {
         FcPatternDestroy(pat);
     }
 #endif
-    if (faceIndex) *faceIndex = idx;
-    return file;
+    return {file, idx, false};
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
@@ -111,12 +112,12 @@ public:
             recent = {&assetPath, &*it};
             return it->second.tex;
         }
-        const std::string full = (std::filesystem::path(Application::assetPath()) / assetPath).string();
         // Every picture becomes 32-bit ARGB first: SDL's software triangle drawing misreads
         // textures of other formats (24-bit pictures came out as noise).
         SDL_Texture* t = nullptr;
         std::shared_ptr<OpaqueMask> mask;
-        if (SDL_Surface* raw = IMG_Load(full.c_str())) {
+        SDL_RWops* file = Assets::Open(assetPath);
+        if (SDL_Surface* raw = file ? IMG_Load_RW(file, 1) : nullptr) {
             if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0)) {
                 t = SDL_CreateTextureFromSurface(r_, argb);
                 if (t && optimise()) mask = OpaqueMask::Of(argb);
@@ -127,7 +128,7 @@ public:
         }
         if (t && mask) masks_[t] = mask;
         if (!t) {
-            Log::Warning("render: cannot load " + full + ": " + IMG_GetError());
+            Log::Warning("render: cannot load " + Assets::Describe(assetPath) + ": " + (file ? IMG_GetError() : "missing"));
         } else {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

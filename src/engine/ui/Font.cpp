@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/ui/FontFiles.h"
 
@@ -20,8 +21,7 @@ namespace {
 struct FontState {
     bool ttfReady = false;
     bool ttfFailed = false;
-    std::string files[2];
-    int faces[2] = {0, 0};
+    FontSource sources[2];
     bool looked[2] = {false, false};
     // Open fonts by (Chinese, style), each at the size of its last text and with when it was
     // last used (SDL ticks). One font per style whose size is changed for each text, rather than
@@ -207,12 +207,18 @@ TTF_Font* FontFor(bool cjk, int size, FontStyle style) {
         }
         return open.font;
     }
-    int face = 0;
-    const std::string file = Fonts::FontFile(cjk, &face);
+    Fonts::FontFile(cjk);  // looks the font up once
+    const FontSource& source = f.sources[cjk ? 1 : 0];
     TTF_Font* font = nullptr;
-    if (!file.empty()) {
-        font = TTF_OpenFontIndex(file.c_str(), size, face);
-        if (!font) Log::Error("text: cannot open font " + file + ": " + TTF_GetError());
+    if (!source.file.empty()) {
+        if (source.asset) {
+            // The font streams from bytes its stream owns, closed with the font.
+            SDL_RWops* rw = Assets::Open(source.file);
+            font = rw ? TTF_OpenFontIndexRW(rw, 1, size, source.face) : nullptr;
+        } else {
+            font = TTF_OpenFontIndex(source.file.c_str(), size, source.face);
+        }
+        if (!font) Log::Error("text: cannot open font " + Fonts::FontFile(cjk) + ": " + TTF_GetError());
     }
     if (font) {
         int st = TTF_STYLE_NORMAL;
@@ -311,15 +317,16 @@ std::string Fonts::FontFile(bool cjk, int* faceIndex) {
     const int k = cjk ? 1 : 0;
     if (!f.looked[k]) {
         f.looked[k] = true;
-        f.files[k] = FindFontFile(cjk, &f.faces[k]);
+        f.sources[k] = FindFont(cjk);
         const std::string which = cjk ? "Chinese" : "Latin";
-        if (f.files[k].empty())
+        if (f.sources[k].file.empty())
             Log::Error("text: found no font for " + which + " texts");
         else
-            Log::Info("text: " + which + " texts use " + f.files[k]);
+            Log::Info("text: " + which + " texts use " + FontFile(cjk));
     }
-    if (faceIndex) *faceIndex = f.faces[k];
-    return f.files[k];
+    if (faceIndex) *faceIndex = f.sources[k].face;
+    const FontSource& s = f.sources[k];
+    return s.asset ? Assets::Describe(s.file) : s.file;
 }
 
 SDL_Surface* Fonts::Render(const TextRequest& r) {

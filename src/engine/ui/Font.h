@@ -48,7 +48,8 @@ public:
     // line: between Chinese characters or at spaces, never inside a Latin word, never before
     // closing punctuation (a line does not start with "，" or "。") nor after opening punctuation.
     static std::string BreakLines(const std::string& text, int width, const std::function<int(const std::string&)>& measure);
-    // The font file (and face index) for Latin or Chinese texts; empty if none.
+    // The font file (and face index) for Latin or Chinese texts, or where the assets' own font is
+    // (engine/ui/FontFiles.h); empty if none.
     static std::string FontFile(bool cjk, int* faceIndex = nullptr);
     // The rendered text, white on transparent (tinted when drawn), cached by request; none for an
     // empty text or when no font is available. The surface stays owned by the cache.

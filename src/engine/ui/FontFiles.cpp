@@ -1,16 +1,13 @@
 #include "engine/ui/FontFiles.h"
 
-#include <filesystem>
-#include <system_error>
+#include "engine/Assets.h"
 
 namespace engine {
 
-std::string FindPackagedFontFile(const std::string& dir, bool cjk, int* faceIndex) {
-    if (faceIndex) *faceIndex = 0;
-    if (dir.empty()) return {};
-    const std::filesystem::path file = std::filesystem::path(dir) / (cjk ? "cjk.ttf" : "latin.ttf");
-    std::error_code ec;
-    return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
+FontSource PackagedFont(bool cjk) {
+    const std::string path = cjk ? "fonts/cjk.ttf" : "fonts/latin.ttf";
+    if (!Assets::Exists(path)) return {};
+    return {path, 0, true};
 }
 
 }  // namespace engine

@@ -1,15 +1,22 @@
 #pragma once
-// Where the text fonts come from: a package that ships its own fonts (a phone's assets, a web
-// page's preloaded files) uses those; the desktop otherwise asks fontconfig.
+// Where the text fonts come from: assets that carry their own fonts (a phone's package) use those,
+// read through the asset seam; a web page uses the fonts preloaded with it; the desktop otherwise
+// asks fontconfig.
 #include <string>
 
 namespace engine {
 
-// The font file for Latin or Chinese texts and the face inside it; empty when there is none.
-std::string FindFontFile(bool cjk, int* faceIndex);
+struct FontSource {
+    std::string file;    // a file path, or a path inside the assets when `asset`; empty: none
+    int face = 0;        // the face inside the file
+    bool asset = false;  // read through engine/Assets.h
+};
 
-// The shipped font in DIR: latin.ttf for Latin texts, cjk.ttf for Chinese ones (face 0); empty
-// when DIR holds no such regular file.
-std::string FindPackagedFontFile(const std::string& dir, bool cjk, int* faceIndex);
+// The font for Latin or Chinese texts.
+FontSource FindFont(bool cjk);
+
+// The font the assets carry: fonts/latin.ttf for Latin texts, fonts/cjk.ttf for Chinese ones
+// (face 0); none when the assets hold no such file.
+FontSource PackagedFont(bool cjk);
 
 }  // namespace engine

@@ -2,8 +2,17 @@
 // the characters the game's texts use).
 #include "engine/ui/FontFiles.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace engine {
 
-std::string FindFontFile(bool cjk, int* faceIndex) { return FindPackagedFontFile("/fonts", cjk, faceIndex); }
+FontSource FindFont(bool cjk) {
+    if (FontSource packaged = PackagedFont(cjk); !packaged.file.empty()) return packaged;
+    const std::filesystem::path file = std::filesystem::path("/fonts") / (cjk ? "cjk.ttf" : "latin.ttf");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    return {file.string(), 0, false};
+}
 
 }  // namespace engine

@@ -1,13 +1,10 @@
 #include "framework/resources/ResManager.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
-#include "engine/Application.h"
+#include "engine/Assets.h"
 #include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Prefabs.h"
@@ -128,12 +125,10 @@ void ResManager::FromJson(const nlohmann::json& j) {
 }
 
 void ResManager::AppendFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto j = nlohmann::json::parse(ss.str(), nullptr, false, true);
+    const auto text = engine::Assets::Read(path);
+    auto j = nlohmann::json::parse(text.value_or(std::string()), nullptr, false, true);
     if (j.is_discarded()) {
-        engine::Log::Error("catalogue " + path + " is not valid JSON; skipped");
+        engine::Log::Error("catalogue " + engine::Assets::Describe(path) + " is not valid JSON; skipped");
         return;
     }
     Merge(resDic, j, path);
@@ -148,16 +143,9 @@ ResManager* ResManager::Instance() {
         inst = std::make_shared<ResManager>();
         inst->SetName("ResManager");
     }
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::path(engine::Application::assetPath()) / "catalogue";
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) {
-        std::vector<fs::path> files;
-        for (auto& f : fs::directory_iterator(dir, ec))
-            if (f.path().extension() == ".json") files.push_back(f.path());
-        std::sort(files.begin(), files.end());
-        for (auto& f : files) inst->AppendFile(f.string());
-    }
+    // Then the catalogue folder's files, in the order of their names.
+    for (const std::string& name : engine::Assets::List("catalogue"))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) inst->AppendFile("catalogue/" + name);
     return inst.get();
 }
 
@@ -199,8 +187,7 @@ std::vector<std::shared_ptr<engine::ScriptableObject>> ResManager::SettingsAsset
                 obj->SetName(e->name);
                 e->loaded = obj;
             } else {
-                const auto path = (std::filesystem::path(engine::Application::assetPath()) / e->file).string();
-                e->loaded = engine::ScriptableObject::LoadFile(e->type, path, e->name);
+                e->loaded = engine::ScriptableObject::LoadFile(e->type, e->file, e->name);
             }
         }
         if (auto so = std::dynamic_pointer_cast<engine::ScriptableObject>(e->loaded)) out.push_back(so);
