@@ -254,6 +254,14 @@ bool GameField::UseRainbow() {
 // ---- actions ----
 
 rules::Error GameField::PlayAction(const rules::Action& action, std::function<void()> afterClearing) {
+    // While a step is still shown, the player's moves wait for it (a revival and a restart end
+    // what is shown: a lost game keeps the board busy).
+    const bool move = action.kind == rules::ActionKind::Drop || action.kind == rules::ActionKind::Refresh ||
+                      action.kind == rules::ActionKind::Rainbow;
+    if (move && isMoving) {
+        engine::Log::Warning("GameField: an action while the last one is still shown; refused");
+        return rules::Error::StepUnderWay;
+    }
     auto ev = std::make_shared<rules::Events>();
     const int stepBefore = game_.counters().totalStep;
     const rules::Random::State before = game_.random().state();

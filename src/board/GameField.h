@@ -130,7 +130,9 @@ public:
     // The rules version of the games started from now on (the game's own unless told).
     void SetRulesVersion(int version) { rulesVersion_ = version; }
     // Plays an action and shows what it did; an error (the action refused, nothing changed) is
-    // logged and returned. `afterClearing` runs once the revival has cleared its rows (its effect).
+    // logged and returned: a drop, a refresh or the rainbow prop while the last step is still
+    // shown is refused (StepUnderWay). `afterClearing` runs once the revival has cleared its rows
+    // (its effect).
     rules::Error PlayAction(const rules::Action& action, std::function<void()> afterClearing = {});
     // Starts a new game as `spec` describes (with the rules version of SetRulesVersion) and shows
     // it; `afterOffer` runs once its first offer is dealt, before its start lines come in (the

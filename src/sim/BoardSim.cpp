@@ -720,6 +720,64 @@ StepState CaptureModel(const rules::Game& g, const rules::Events& ev, const std:
     return s;
 }
 
+// HashState of the state CaptureModel would make, without making it.
+std::uint64_t HashModelState(const rules::Game& g, const rules::Events& ev, const std::vector<std::string>& popups,
+                             std::uint64_t h) {
+    auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 0x100000001b3ULL;
+        }
+    };
+    auto text = [&](const std::string& t) {
+        mix(t.size());
+        for (unsigned char ch : t) {
+            h ^= ch;
+            h *= 0x100000001b3ULL;
+        }
+    };
+    auto i = [&](long long v) { mix(static_cast<std::uint64_t>(v)); };
+    i(g.grid().Count());
+    g.grid().ForEach([&](BoardPos k, const rules::Cell& c) {
+        i(k.row);
+        i(k.column);
+        i(ToInt(c.color));
+        i(ToInt(c.second));
+    });
+    i(static_cast<long long>(g.offer().size()));
+    for (const rules::Piece& p : g.offer()) {
+        i(p.slot);
+        i(p.rainbow);
+        i(p.id);
+        i(static_cast<long long>(p.colours.size()));
+        for (ColorType c : p.colours) i(ToInt(c));
+    }
+    const rules::Counters& k = g.counters();
+    for (int v : {k.score, k.combo, k.onceScore, k.destroyed, k.maxCombo, k.maxDestroyed, k.totalStep, k.colourProgress,
+                  k.revivesLeft, k.useRefreshTimes, k.useColourTimes})
+        i(v);
+    i(k.isRevival);
+    long long sounds = 0, labels = 0;
+    for (size_t e = 0; e < ev.list.size(); ++e) {
+        if (!SoundOf(ev, e).empty()) ++sounds;
+        if (ev.list[e].kind == rules::EventKind::GroupFound) ++labels;
+    }
+    i(sounds);
+    for (size_t e = 0; e < ev.list.size(); ++e)
+        if (std::string t = SoundOf(ev, e); !t.empty()) text(t);
+    i(labels);
+    for (const rules::Event& e : ev.list)
+        if (e.kind == rules::EventKind::GroupFound) {
+            i(e.at.row);
+            i(e.at.column);
+            i(ToInt(e.colour));
+            i(e.points);
+        }
+    i(static_cast<long long>(popups.size()));
+    for (const auto& p : popups) text(p);
+    return h;
+}
+
 // The same players as RunBot's, through the rules model alone.
 BotStats RunModelBot(int games, std::uint64_t seed, const Options& options) {
     BotStats stats;
@@ -748,6 +806,10 @@ BotStats RunModelBot(int games, std::uint64_t seed, const Options& options) {
             for (const rules::Event& e : ev.list)
                 if (e.kind == rules::EventKind::Lost) popups.push_back(e.value != 0 ? "RevivalPopup" : "GameOverPopup");
             if (options.onStep) options.onStep(g, CaptureModel(game, ev, popups));
+            if (options.gameHashes) {
+                auto& h = (*options.gameHashes)[static_cast<size_t>(g)];
+                h = HashModelState(game, ev, popups, h);
+            }
         };
         step();
         long long steps = 0;
@@ -792,9 +854,13 @@ std::vector<std::uint64_t> RecordGames(int first, int count, std::uint64_t seed,
     std::vector<std::uint64_t> hashes(static_cast<size_t>(std::max(count, 0)), kHashStart);
     Options opt = options;
     opt.recordingPlayer = true;
-    opt.onStep = [&hashes](int game, const StepState& s) {
-        hashes[static_cast<size_t>(game)] = HashState(s, hashes[static_cast<size_t>(game)]);
-    };
+    if (opt.throughModel) {
+        opt.gameHashes = &hashes;
+    } else {
+        opt.onStep = [&hashes](int game, const StepState& s) {
+            hashes[static_cast<size_t>(game)] = HashState(s, hashes[static_cast<size_t>(game)]);
+        };
+    }
     RunBot(count, seed + static_cast<std::uint64_t>(first), opt);
     return hashes;
 }

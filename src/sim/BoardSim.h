@@ -65,6 +65,9 @@ struct Options {
     bool throughModel = false;
     // The rules version the games are played with; 0: the game's own (rules::kRulesVersion).
     int rulesVersion = 0;
+    // Bot through the model only: each game's hash chained over its states (as HashState over
+    // the StepStates onStep would see), computed without building them; one entry per game.
+    std::vector<std::uint64_t>* gameHashes = nullptr;
 };
 
 // Plays the scenario text (see README, "Headless simulator").

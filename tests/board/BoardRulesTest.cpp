@@ -250,6 +250,21 @@ TEST_F(BoardRulesTest, LostGameOpensRevivalWhileRevivalsAreLeft) {
     EXPECT_EQ(field->openPopups, (std::vector<std::string>{"RevivalPopup", "GameOverPopup"}));
 }
 
+TEST_F(BoardRulesTest, AMoveWhileTheLastStepIsShownIsRefusedAndChangesNothing) {
+    Put(1, 1, C::Red);
+    Put(1, 2, C::Red);
+    Offer(0, 1, {C::Red});
+    Offer(1, 1, {C::Blue});
+    ASSERT_EQ(field->PlayAction(rules::Action::Drop(0, 3)), rules::Error::None);
+    ASSERT_TRUE(field->isMoving);
+    const rules::Saved during = field->Rules().Save();
+    for (const rules::Action& a : {rules::Action::Drop(1, 5), rules::Action::Refresh(), rules::Action::Rainbow()})
+        EXPECT_EQ(field->PlayAction(a), rules::Error::StepUnderWay);
+    EXPECT_EQ(field->Rules().Save(), during);
+    Settle();
+    EXPECT_EQ(field->PlayAction(rules::Action::Drop(1, 5)), rules::Error::None) << "once shown, the next move plays";
+}
+
 TEST_F(BoardRulesTest, TheNewRecordEffectPlaysOncePerGame) {
     int effects = 0;
     std::vector<int> labels;
