@@ -13,7 +13,7 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 find_package(Threads REQUIRED)
-if(NOT ANDROID)  # a phone ships its fonts with the assets
+if(NOT TS_PLATFORM STREQUAL "android")  # a phone ships its fonts with the assets
   pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 endif()
 # The Java bridge's JNI side is built against the JDK of the javac on PATH when JAVA_HOME is not

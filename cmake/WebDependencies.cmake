@@ -2,7 +2,6 @@
 # selected by compile and link flags; nlohmann/json is header-only and comes from Debian's
 # package. There is no libcurl, OpenSSL, fontconfig or JNI in a page: the engine uses its fetch
 # backend, its own digests and the fonts shipped with the page instead.
-set(TS_WEB ON)
 set(_ts_sdl_flags "-sUSE_SDL=2")
 function(ts_web_port target)
   add_library(${target} INTERFACE IMPORTED GLOBAL)
