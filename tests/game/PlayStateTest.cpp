@@ -325,3 +325,46 @@ TEST_F(PlayStateTest, RevivalVideosPerDayFollowTheGameClockNotTheDevice) {
         Kill();
     }
 }
+
+// A game killed after any step and resumed plays on exactly as if it had never stopped: the
+// record keeps the rules' random source and the board's order with the board. An older record
+// without them resumes too, with a fresh random source.
+TEST_F(PlayStateTest, AResumedGamePlaysOnAsIfItHadNeverStopped) {
+    // The same choices in both runs: the demo player's, its ties broken by a source of our own.
+    rules::Random ties;
+    auto play = [this, &ties](GameField* f, int moves, std::vector<std::string>& seen) {
+        for (int i = 0; i < moves && !f->isLost; ++i) {
+            DemoPlayer::Move m;
+            if (!DemoPlayer::ChooseMove(f, m, {}, &ties)) break;
+            Drop(f, m.group, m.column);
+            Settle(f);
+            const rules::Saved s = f->Rules().Save();
+            seen.push_back(std::to_string(s.counters.score) + " " + std::to_string(s.cells.size()) + " " +
+                           f->Rules().random().ToText());
+        }
+    };
+    std::vector<std::string> whole, resumed;
+    {
+        SaveGame();
+        Data()->rules = RulesState{};
+        ties.Seed(99);
+        GameField* f = Start();
+        play(f, 18, whole);
+        Kill();
+    }
+    {
+        ties.Seed(99);
+        SaveGame();
+        Data()->rules = RulesState{};
+        GameField* f = Start();
+        play(f, 7, resumed);
+        ASSERT_FALSE(Data()->rules.random.empty()) << "the random source is in the record";
+        Kill();
+        GameField* again = Start();
+        ASSERT_TRUE(GameLifecycle::inst->resumed());
+        play(again, 11, resumed);
+        Kill();
+    }
+    ASSERT_EQ(resumed.size(), whole.size());
+    for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(resumed[i], whole[i]) << "after move " << i + 1;
+}
