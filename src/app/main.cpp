@@ -26,6 +26,7 @@
 #include "engine/render/Display.h"
 #include "engine/ui/Font.h"
 #include "game_ui/DemoMode.h"
+#include "game_ui/WatchMode.h"
 #include "platform/TrackHelper.h"
 #include "record/GameSetting.h"
 #include "server/GxServerManager.h"
@@ -52,6 +53,8 @@ const char* kHelp =
     "  --platform P          China, Google or Facebook (overrides the settings asset)\n"
     "  --gallery             show the art and UI gallery instead of the game\n"
     "  --autoplay            a greedy player plays the game, game after game\n"
+    "  --watch FILE          plays the recorded game in FILE (a run's text or a runGet answer)\n"
+    "                        on the game screen instead of the player's game\n"
     "  --no-vsync            do not wait for the display (or, headless, the clock) between frames\n"
     "  --server URL          the game-server endpoint (development and tests)\n"
     "  --no-plugin           run without the (simulated) Android plugin: no adverts, store or device data\n"
@@ -66,7 +69,7 @@ const char* kHelp =
     "  --help                this text\n";
 
 struct Options {
-    std::string dataDir, assets, package, screenshot, language, platform, pluginShow;
+    std::string dataDir, assets, package, screenshot, language, platform, pluginShow, watch;
     std::vector<SDL_Keycode> press;
     bool noPlugin = false;
     bool haveSeed = false;
@@ -108,6 +111,8 @@ int Parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--gallery") {
             o.gallery = true;
+        } else if (a == "--watch") {
+            if (!value(o.watch) || o.watch.empty()) return Fail("--watch needs a file");
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--no-vsync") {
@@ -322,6 +327,7 @@ void StartGame(const Options& o) {
         ::TrackHelper::Initialize();
         engine::SceneManager::LoadScene(0);
         if (o.autoplay) DemoMode::Enable();
+        if (!o.watch.empty() && !WatchMode::WatchFile(o.watch)) engine::Log::Error("--watch: nothing to watch in " + o.watch);
     } else {
         if (!o.gallery) engine::Log::Info("no game scenes are registered; showing the gallery");
         app::BuildGallery();

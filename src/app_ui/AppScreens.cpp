@@ -1,5 +1,7 @@
 #include "app_ui/AppScreens.h"
 
+#include <nlohmann/json.hpp>
+
 #include "app_ui/AccessPopup.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/DailyFlow.h"
@@ -20,6 +22,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
 #include "game_ui/BlockGroup.h"
@@ -28,9 +31,11 @@
 #include "game_ui/Lang.h"
 #include "game_ui/MainUI.h"
 #include "game_ui/Tips.h"
+#include "game_ui/WatchMode.h"
 #include "platform/fbig/FbIgManager.h"
 #include "record/GameData.h"
 #include "record/GameDataManager.h"
+#include "server/GxHttpRequest.h"
 #include "services/time/TimeManager.h"
 #include "services/ui/UIFps.h"
 
@@ -167,6 +172,25 @@ void AppScreens::Wire() {
         RankLogic::GameEnded(data, score, VektaFramework::TimeManager::Now(), f ? f->RunText() : std::string());
     };
     DailyPopup::startGame = &DailyFlow::Start;
+    // The first place's game of a ranking, on the game screen (not while a step is shown: the
+    // player's game is written whole first).
+    RankUI::watchTop = [](const std::string& rankName) {
+        if (GameField::inst && GameField::inst->isMoving) return;
+        Gxtech::GxHttpRequest::RequestTopRun(
+            rankName,
+            [](const nlohmann::ordered_json& a) {
+                const auto run = a.find("run");
+                if (run == a.end() || !run->is_string()) return;
+                const auto name = a.find("nickname");
+                std::string title = name != a.end() && name->is_string() ? name->get<std::string>() : std::string();
+                if (const auto value = a.find("value"); value != a.end() && value->is_number_integer())
+                    title += (title.empty() ? "" : "  ") + std::to_string(value->get<long long>());
+                for (RankUI* rank : engine::World::FindObjectsOfType<RankUI>())
+                    if (rank->gameObject()->activeInHierarchy()) rank->ClickClose();
+                if (!WatchMode::Watch(run->get<std::string>(), title)) AppTips::ShowTerm("watchFailed");
+            },
+            [](const std::string&) { AppTips::ShowTerm("watchFailed"); });
+    };
     if (GameLifecycle::inst) GameLifecycle::inst->hooks.dayGameClosed = [] { GameServices::OpenPopup("DailyPopup"); };
     GameServices::showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
     GameServices::advertRemoval = [] {

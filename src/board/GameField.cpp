@@ -296,6 +296,16 @@ rules::Error GameField::StartGame(const rules::GameSpec& spec, std::function<voi
     return rules::Error::None;
 }
 
+rules::Error GameField::StartAfterRestart(const rules::GameSpec& spec, const rules::Random::State& state) {
+    StopPlayback();
+    rules::GameSpec s = spec;
+    s.version = rulesVersion_;
+    rules::Events unseen;  // the game before the restart is never shown
+    if (const rules::Error e = game_.Start(s, unseen); e != rules::Error::None) return e;
+    if (!game_.random().SetState(state)) return rules::Error::BadRandomState;
+    return PlayAction(rules::Action::Restart());
+}
+
 void GameField::Show(std::shared_ptr<const rules::Events> events, PlaybackHooks h) {
     playback_ = StartCoroutine(Playback(std::move(events), std::move(h)));
 }

@@ -138,6 +138,9 @@ public:
     // it; `afterOffer` runs once its first offer is dealt, before its start lines come in (the
     // tutorial's first steps).
     rules::Error StartGame(const rules::GameSpec& spec, std::function<void()> afterOffer = {});
+    // Starts the game a restart made from the random source's state `state` (a recorded game that
+    // began after a restart, to watch it) and shows it.
+    rules::Error StartAfterRestart(const rules::GameSpec& spec, const rules::Random::State& state);
     // The rainbow prop, when the bar is full and a piece is offered (false otherwise: nothing
     // happens).
     bool CanUseRainbow() const;
