@@ -69,7 +69,7 @@ bool DemoPlayer::ChooseMove(GameField* f, Move& out, const std::vector<std::pair
         if (guided && tried) break;
         tried = true;
         const int W = g->Width();
-        for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
+        for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? rules::kColumns - 1 : rules::kColumns + 1 - W); ++c) {
             if (required != 0 && c != required) continue;
             if (std::find(refused.begin(), refused.end(), std::make_pair(g, c)) != refused.end()) continue;
             if (!Landing(f, g, c, cells)) continue;

@@ -74,8 +74,8 @@ engine::Vector3 DropPoint(GameField* f, int W, int column) {
 }
 
 bool ColumnInRange(int W, int column) {
-    if (W == 3) return column >= 2 && column <= 8;
-    return column >= 1 && column <= 10 - W;
+    if (W == 3) return column >= 2 && column <= rules::kColumns - 1;
+    return column >= 1 && column <= rules::kColumns + 1 - W;
 }
 
 // Press the piece, drag to the column, release: the real pointer handling.
@@ -227,7 +227,8 @@ std::string ReadInlineShape(const json& s, int id, MainProject::BlockGroupType& 
         return "an inline shape needs \"row\", \"column\" and \"data\"";
     t.row = s["row"].get<int>();
     t.column = s["column"].get<int>();
-    if (t.row < 1 || t.row > 10 || t.column < 1 || t.column > 3) return "an inline shape must be 1..10 rows and 1..3 columns";
+    if (t.row < 1 || t.row > rules::kRows || t.column < 1 || t.column > rules::kMaxPieceWidth)
+        return "an inline shape must be 1..10 rows and 1..3 columns";
     if (s["data"].size() != static_cast<size_t>(t.row * t.column)) return "an inline shape's data must hold row x column entries";
     for (auto& v : s["data"]) t.data.push_back(v.is_number_integer() && v.get<int>() == 1 ? 1 : 0);
     if (t.CellCount() == 0) return "an inline shape needs at least one cell";
@@ -479,7 +480,7 @@ void Candidates(const rules::Game& game, bool randomPlayer, std::vector<Candidat
     };
     for (const rules::Piece& p : game.offer()) {
         const int W = p.width();
-        for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? 8 : 10 - W); ++c) {
+        for (int c = (W == 3 ? 2 : 1); c <= (W == 3 ? rules::kColumns - 1 : rules::kColumns + 1 - W); ++c) {
             const int left = W == 3 ? c - 1 : c;
             const rules::Landing l = game.Land(p, left);
             if (!l.fits()) continue;
