@@ -11,6 +11,7 @@
 #include "framework/util/Utils.h"
 #include "platform/AdMask.h"
 #include "platform/PlatformManager.h"
+#include "platform/PluginReports.h"
 
 namespace VektaFramework {
 
@@ -178,23 +179,28 @@ void AdManager::OnAdClick(const std::string& type) {
 }
 
 bool AdManager::OnMessage(const std::string& method, const std::string& argument) {
-    if (method == "OnAdLoadStart")
-        OnAdLoadStart(argument);
-    else if (method == "OnAdLoadSuccess")
-        OnAdLoadSuccess(argument);
-    else if (method == "OnAdLoadFailed")
-        OnAdLoadFailed(argument);
-    else if (method == "OnAdShow")
-        OnAdShow(argument);
-    else if (method == "OnAdShowEnd")
-        OnAdShowEnd(argument);
-    else if (method == "OnAdClose")
-        OnAdClose(argument);
-    else if (method == "OnAdClick")
-        OnAdClick(argument);
-    else
-        return false;
-    return true;
+    const auto report = FindPluginReport("AdManager", method);
+    if (!report) return false;
+    switch (*report) {
+        case PluginReport::AdLoadStart: OnAdLoadStart(argument); return true;
+        case PluginReport::AdLoadSuccess: OnAdLoadSuccess(argument); return true;
+        case PluginReport::AdLoadFailed: OnAdLoadFailed(argument); return true;
+        case PluginReport::AdShow: OnAdShow(argument); return true;
+        case PluginReport::AdShowEnd: OnAdShowEnd(argument); return true;
+        case PluginReport::AdClose: OnAdClose(argument); return true;
+        case PluginReport::AdClick: OnAdClick(argument); return true;
+        case PluginReport::Login:
+        case PluginReport::UpdateData:
+        case PluginReport::LaunchFromGameCenter:
+        case PluginReport::WithdrawSuccess:
+        case PluginReport::BillingSuccess:
+        case PluginReport::BillingFailed:
+        case PluginReport::BillingCancelled:
+        case PluginReport::GetLeaderboard:
+        case PluginReport::GetPlayerData:
+        case PluginReport::Pause: return false;  // another object's
+    }
+    return false;
 }
 
 void AdManager::OnApplicationPause(bool paused) {

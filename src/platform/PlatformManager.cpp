@@ -8,6 +8,7 @@
 #include "engine/Screen.h"
 #include "platform/AdManager.h"
 #include "platform/PlatformText.h"
+#include "platform/PluginReports.h"
 
 namespace VektaFramework {
 
@@ -179,23 +180,28 @@ void PlatformManager::BillingNotMade(const std::string& iapId, bool cancelled) {
 }
 
 bool PlatformManager::OnMessage(const std::string& method, const std::string& argument) {
-    if (method == "OnLogin")
-        OnLogin(argument);
-    else if (method == "OnUpdateData")
-        OnUpdateData(argument);
-    else if (method == "OnLaunchFromGameCenter")
-        OnLaunchFromGameCenter(argument);
-    else if (method == "OnWithdrawSuccess")
-        OnWithdrawSuccess(argument);
-    else if (method == "OnBillingSuccess")
-        OnBillingSuccess(argument);
-    else if (method == "OnBillingFailed")
-        OnBillingFailed(argument);
-    else if (method == "OnBillingCancelled")
-        OnBillingCancelled(argument);
-    else
-        return false;
-    return true;
+    const auto report = FindPluginReport("PlatformManager", method);
+    if (!report) return false;
+    switch (*report) {
+        case PluginReport::Login: OnLogin(argument); return true;
+        case PluginReport::UpdateData: OnUpdateData(argument); return true;
+        case PluginReport::LaunchFromGameCenter: OnLaunchFromGameCenter(argument); return true;
+        case PluginReport::WithdrawSuccess: OnWithdrawSuccess(argument); return true;
+        case PluginReport::BillingSuccess: OnBillingSuccess(argument); return true;
+        case PluginReport::BillingFailed: OnBillingFailed(argument); return true;
+        case PluginReport::BillingCancelled: OnBillingCancelled(argument); return true;
+        case PluginReport::AdLoadStart:
+        case PluginReport::AdLoadSuccess:
+        case PluginReport::AdLoadFailed:
+        case PluginReport::AdShow:
+        case PluginReport::AdShowEnd:
+        case PluginReport::AdClose:
+        case PluginReport::AdClick:
+        case PluginReport::GetLeaderboard:
+        case PluginReport::GetPlayerData:
+        case PluginReport::Pause: return false;  // another object's
+    }
+    return false;
 }
 
 }  // namespace VektaFramework

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "FakeBridge.h"
@@ -9,9 +10,13 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "platform/AdHelperBase.h"
+#include "platform/AdManager.h"
 #include "platform/AndroidHelper.h"
 #include "platform/PlatformHelperBase.h"
+#include "platform/PlatformManager.h"
+#include "platform/PluginReports.h"
 #include "platform/TrackManager.h"
+#include "platform/fbig/FbIgManager.h"
 
 using namespace VektaFramework;
 using platform_test::FakeBridge;
@@ -194,6 +199,35 @@ TEST(PluginMessagesTest, AWorldResetDropsQueuedReports) {
     }
     engine::Driver d;
     EXPECT_EQ(engine::PluginMessages::Pending(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The reports' table: one row per report, its wire name unique, found again by that name, and
+// every report handled by the real manager its object names (none falls through unhandled).
+TEST(PluginReportsTest, EveryReportHasOneNameAndItsManagerTakesIt) {
+    engine::Driver d;
+    auto bridge = platform_test::InstallFake();
+    PlatformManager::Instance()->Init();
+    AdManager::Instance()->Init();
+    FbIg::FbIgManager::Instance();
+    engine::Log::SetConsole(false);
+    std::set<std::pair<std::string, std::string>> names;
+    std::set<PluginReport> reports;
+    for (const auto& row : kPluginReports) {
+        SCOPED_TRACE(std::string(row.object) + "." + row.method);
+        EXPECT_TRUE(names.emplace(row.object, row.method).second) << "a wire name used twice";
+        EXPECT_TRUE(reports.insert(row.report).second) << "a report with two rows";
+        EXPECT_EQ(FindPluginReport(row.object, row.method), row.report);
+        EXPECT_EQ(NameOf(row.report).method, std::string(row.method));
+        // The manager takes it (with an argument its handler refuses softly at worst).
+        EXPECT_TRUE(engine::PluginMessages::DeliverOne({row.object, row.method, ""}));
+    }
+    EXPECT_EQ(FindPluginReport("PlatformManager", "OnAdShow"), std::nullopt) << "another object's report";
+    EXPECT_EQ(FindPluginReport("AdManager", "OnNoSuchReport"), std::nullopt);
+    engine::Log::SetConsole(true);
 }
 
 }  // namespace

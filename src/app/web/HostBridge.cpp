@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/PlatformManager.h"
+#include "platform/PluginReports.h"
 #include "platform/desktop/PluginOverlay.h"
 #include "platform/desktop/PluginSimulator.h"
 #include "platform/fbig/FbIgManager.h"
@@ -211,12 +212,13 @@ EMSCRIPTEN_KEEPALIVE void ts_web_host_report(const char* object, const char* met
     }
     if (o == "FbIgManager") {
         if (!FbIg::FbIgManager::Instance()->OnMessage(m, a)) engine::Log::Warning("web: the host reported an unknown " + m);
-        if (m == "OnGetPlayerData") {
+        const auto report = VektaFramework::FindPluginReport(o, m);
+        if (report == VektaFramework::PluginReport::GetPlayerData) {
             // Read (whatever it held): the record kept here, the newer of the two, goes back.
             app::HostRecordRead() = true;
             app::SendRecordToHost();
         }
-        if (m == "OnPause") app::SendRecordToHost();
+        if (report == VektaFramework::PluginReport::Pause) app::SendRecordToHost();
         return;
     }
     engine::PluginMessages::Post(o, m, a);

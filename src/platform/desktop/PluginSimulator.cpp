@@ -180,9 +180,7 @@ void PluginSimulator::AppendAnalytics(const std::string& call, const std::string
     engine::Storage::AppendLine(path.string(), PlatformText::Dump(line));
 }
 
-void PluginSimulator::Report(const char* object, const char* method, const std::string& argument) {
-    engine::PluginMessages::Post(object, method, argument);
-}
+void PluginSimulator::Report(PluginReport report, const std::string& argument) { PostPluginReport(report, argument); }
 
 void PluginSimulator::Toast(const std::string& text) {
     screen_.toasts.push_back(text);
@@ -208,7 +206,7 @@ void PluginSimulator::OpenAdvert(const std::string& type, const std::string& sit
     screen_.finished = false;
     screen_.canClose = closeAtOnce;
     screen_.productId.clear();
-    Report("AdManager", "OnAdShow", type);
+    Report(PluginReport::AdShow, type);
 }
 
 void PluginSimulator::CloseAdvert() {
@@ -219,7 +217,7 @@ void PluginSimulator::CloseAdvert() {
     screen_.remaining = 0;
     screen_.canClose = false;
     screen_.finished = false;
-    Report("AdManager", "OnAdClose", type);
+    Report(PluginReport::AdClose, type);
 }
 
 engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engine::JavaArgs& args, const std::string& sig) {
@@ -228,7 +226,7 @@ engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engi
     auto fullScreen = [&](const char* type, const std::string& situation, float seconds, bool closeAtOnce) {
         if (busy) {
             // One full-screen advert at a time: a second one fails to load.
-            Report("AdManager", "OnAdLoadFailed", type);
+            Report(PluginReport::AdLoadFailed, type);
             return;
         }
         OpenAdvert(type, situation, seconds, closeAtOnce);
@@ -243,16 +241,16 @@ engine::JavaResult PluginSimulator::AdCall(const std::string& method, const engi
         fullScreen("Splash", "hot", options_.splashSeconds, true);
     else if (method == "showBanner" && sig == "(I)V") {
         if (!options_.bannerReady) {
-            Report("AdManager", "OnAdLoadFailed", "Banner");
+            Report(PluginReport::AdLoadFailed, "Banner");
         } else if (!screen_.bannerShown) {
             screen_.bannerShown = true;
-            Report("AdManager", "OnAdShow", "Banner");
+            Report(PluginReport::AdShow, "Banner");
         }
     } else if (method == "hideBanner" && sig == "()V") {
         screen_.bannerShown = false;
     } else if (method == "showVideo" && sig == "(Ljava/lang/String;)V") {
         if (!options_.videoReady)
-            Report("AdManager", "OnAdLoadFailed", "Video");
+            Report(PluginReport::AdLoadFailed, "Video");
         else
             fullScreen("Video", Text(args, 0), options_.videoSeconds, true);  // closable early, unpaid
     } else if ((method == "showInterstitial" || method == "showOptimizedInter") && sig == "(Ljava/lang/String;)V") {
@@ -274,11 +272,11 @@ engine::JavaResult PluginSimulator::PlatformCall(const std::string& method, cons
         ordered_json msg = ordered_json::object();
         msg["type"] = std::get<std::int32_t>(args[0]);
         msg["id"] = (*data_)["kPid"].is_string() ? (*data_)["kPid"].get<std::string>() : std::string("desktop");
-        Report("PlatformManager", "OnLogin", PlatformText::Dump(msg));
+        Report(PluginReport::Login, PlatformText::Dump(msg));
     } else if (method == "logout" && sig == "()V") {
     } else if (method == "doBilling" && sig == "(Ljava/lang/String;)V") {
         if (screen_.sheet != Sheet::None) {
-            Report("PlatformManager", "OnBillingFailed", Text(args, 0));
+            Report(PluginReport::BillingFailed, Text(args, 0));
         } else {
             screen_.sheet = Sheet::Store;
             screen_.productId = Text(args, 0);
@@ -359,7 +357,7 @@ void PluginSimulator::Tick(float dt) {
     screen_.finished = true;
     screen_.canClose = true;
     const std::string type = screen_.advertType;
-    if (type == "Video" || type == "VideoInterstitial") Report("AdManager", "OnAdShowEnd", type);
+    if (type == "Video" || type == "VideoInterstitial") Report(PluginReport::AdShowEnd, type);
     if (type == "Splash") CloseAdvert();
 }
 
@@ -370,7 +368,7 @@ void PluginSimulator::PressClose() {
 
 void PluginSimulator::PressAdvert() {
     if (screen_.sheet != Sheet::Advert) return;
-    Report("AdManager", "OnAdClick", screen_.advertType);
+    Report(PluginReport::AdClick, screen_.advertType);
 }
 
 void PluginSimulator::PressBuy() {
@@ -378,7 +376,7 @@ void PluginSimulator::PressBuy() {
     const std::string id = screen_.productId;
     screen_.sheet = Sheet::None;
     screen_.productId.clear();
-    Report("PlatformManager", "OnBillingSuccess", id);
+    Report(PluginReport::BillingSuccess, id);
 }
 
 void PluginSimulator::PressCancel() {
@@ -386,7 +384,7 @@ void PluginSimulator::PressCancel() {
     const std::string id = screen_.productId;
     screen_.sheet = Sheet::None;
     screen_.productId.clear();
-    Report("PlatformManager", "OnBillingCancelled", id);
+    Report(PluginReport::BillingCancelled, id);
 }
 
 void PluginSimulator::ShowForLooking(const std::string& what) {

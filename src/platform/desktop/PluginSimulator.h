@@ -26,6 +26,7 @@
 
 #include "engine/JavaBridge.h"
 #include "engine/Math.h"
+#include "platform/PluginReports.h"
 
 namespace VektaFramework {
 
@@ -112,7 +113,7 @@ private:
     engine::JavaResult TrackCall(const std::string& method, const engine::JavaArgs& args, const std::string& sig);
     void OpenAdvert(const std::string& type, const std::string& situation, float seconds, bool closeAtOnce);
     void CloseAdvert();
-    void Report(const char* object, const char* method, const std::string& argument);
+    void Report(PluginReport report, const std::string& argument);
     void LoadDeviceData();
     void SaveDeviceData();
     void AppendAnalytics(const std::string& call, const std::string& text);

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "platform/PlatformManager.h"
 #include "platform/PlatformText.h"
+#include "platform/PluginReports.h"
 #include "platform/UDataKey.h"
 
 namespace FbIg {
@@ -84,15 +85,29 @@ void FbIgManager::OnGetPlayerData(const std::string& jsonStr) {
 void FbIgManager::OnPause() { onPause(); }
 
 bool FbIgManager::OnMessage(const std::string& method, const std::string& argument) {
-    if (method == "OnGetLeaderboard")
-        OnGetLeaderboard(argument);
-    else if (method == "OnGetPlayerData")
-        OnGetPlayerData(argument);
-    else if (method == "OnPause")
-        OnPause();
-    else
-        return false;
-    return true;
+    using VektaFramework::PluginReport;
+    const auto report = VektaFramework::FindPluginReport("FbIgManager", method);
+    if (!report) return false;
+    switch (*report) {
+        case PluginReport::GetLeaderboard: OnGetLeaderboard(argument); return true;
+        case PluginReport::GetPlayerData: OnGetPlayerData(argument); return true;
+        case PluginReport::Pause: OnPause(); return true;
+        case PluginReport::Login:
+        case PluginReport::UpdateData:
+        case PluginReport::LaunchFromGameCenter:
+        case PluginReport::WithdrawSuccess:
+        case PluginReport::BillingSuccess:
+        case PluginReport::BillingFailed:
+        case PluginReport::BillingCancelled:
+        case PluginReport::AdLoadStart:
+        case PluginReport::AdLoadSuccess:
+        case PluginReport::AdLoadFailed:
+        case PluginReport::AdShow:
+        case PluginReport::AdShowEnd:
+        case PluginReport::AdClose:
+        case PluginReport::AdClick: return false;  // another object's
+    }
+    return false;
 }
 
 }  // namespace FbIg
