@@ -53,6 +53,8 @@ const char* kHelp =
     "  --platform P          China, Google or Facebook (overrides the settings asset)\n"
     "  --gallery             show the art and UI gallery instead of the game\n"
     "  --autoplay            a greedy player plays the game, game after game\n"
+    "  --quit-after-games N  quits once N games have ended and their bests have reached the game\n"
+    "                        server (or 30 s after the last game without an answer)\n"
     "  --watch FILE          plays the recorded game in FILE (a run's text or a runGet answer)\n"
     "                        on the game screen instead of the player's game\n"
     "  --no-vsync            do not wait for the display (or, headless, the clock) between frames\n"
@@ -166,6 +168,10 @@ int Parse(int argc, char** argv, Options& o) {
                 !ParseInt(v.substr(colon + 1), column) || slot < 0 || slot > 2 || column < 1 || column > 9)
                 return Fail("--hold needs SLOT:COLUMN, a slot 0 to 2 and a column 1 to 9");
             engine::Application::SetLaunchOption("hold", v);
+        } else if (a == "--quit-after-games") {
+            long long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1) return Fail("--quit-after-games needs a whole number of 1 or more");
+            engine::Application::SetLaunchOption("quit-after-games", v);
         } else if (a == "--popup") {
             if (!value(v) || v.empty()) return Fail("--popup needs a popup name");
             engine::Application::SetLaunchOption("popup", v);

@@ -9,6 +9,7 @@
 #include "app_ui/EconomyLinks.h"
 #include "app_ui/RankUI.h"
 #include "app_ui/RewardPopup.h"
+#include "app_ui/RunUploads.h"
 #include "app_ui/SettingPopup.h"
 #include "app_ui/ShopData.h"
 #include "app_ui/ShopPopup.h"
@@ -22,6 +23,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/popup/PopupManager.h"
 #include "framework/popup/PopupRegistry.h"
@@ -98,11 +100,40 @@ private:
     engine::Ptr<BlockGroup> piece_;
 };
 
+// --quit-after-games N: counts the games that end; once N have ended and their bests have been
+// answered by the server (or 30 s of real time later, when no answer comes), the app quits the
+// normal way. For tools that play a number of games through the real client.
+class QuitAfterGames : public engine::Component {
+public:
+    int games = 0;
+    inline static int ended = 0;
+    void Update() override {
+        if (ended < games) return;
+        waited_ += engine::Time::unscaledDeltaTime();
+        const GameData& d = *GameDataManager::Instance()->data;
+        const bool answered = RunUploads::InFlight() == 0 && (d.pendingRuns.empty() || !Gxtech::GxHttpRequest::helper);
+        if (!answered && waited_ < 30) return;
+        engine::Log::Info("quit after " + std::to_string(ended) + " games" + (answered ? "" : " (bests not answered)"));
+        engine::Application::Quit();
+        games = 1 << 30;
+    }
+
+private:
+    float waited_ = 0;
+};
+
 // By value: the scene event's handler type.
 void OnSceneLoaded(engine::Scene scene, engine::LoadSceneMode) {  // NOLINT(performance-unnecessary-value-param)
     if (scene.name != "Game") return;
     AppScreens::Wire();
     if (!engine::Application::launchOption("fps").empty()) VektaFramework::UIFps::Instance()->Init();
+    if (const std::string n = engine::Application::launchOption("quit-after-games"); !n.empty()) {
+        if (!engine::World::FindObjectOfType<QuitAfterGames>()) {
+            auto* q = engine::GameObject::Create("QuitAfterGames")->AddComponent<QuitAfterGames>();
+            q->games = std::max(1, std::atoi(n.c_str()));
+            engine::SceneManager::DontDestroyOnLoad(q->gameObject());
+        }
+    }
     const std::string popup = engine::Application::launchOption("popup");
     if (!popup.empty()) engine::GameObject::Create("StartPopup")->AddComponent<StartPopup>()->popup = popup;
     const std::string hold = engine::Application::launchOption("hold");
@@ -170,6 +201,7 @@ void AppScreens::Wire() {
         if (f) score = f->Rules().counters().score;
         if (f && f->HasRun() && f->Run().IsDaily()) DailyFlow::GameEnded(data, *f, score);
         RankLogic::GameEnded(data, score, VektaFramework::TimeManager::Now(), f ? f->RunText() : std::string());
+        ++QuitAfterGames::ended;
     };
     DailyPopup::startGame = &DailyFlow::Start;
     // The first place's game of a ranking, on the game screen (not while a step is shown: the
