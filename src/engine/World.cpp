@@ -121,11 +121,11 @@ void ProcessDestroys() {
             if (g.raw() && g.raw()->IsAlive()) Object::DestroyImmediate(g.raw());
     }
     if (w.objectsDirty) {
-        std::erase_if(w.objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
-        detail::ObjectsChanged();
         // The hook lists and the searches' member lists taken from the current component list
-        // lose their dead entries (which stay alive until the erase below) instead of being taken
-        // again from every component: a frame that destroys an object changed nothing else.
+        // lose their dead entries instead of being taken again from every component: a frame
+        // that destroys an object changed nothing else. They are pruned first, while every dead
+        // entry is still alive: a dead object's transform is owned by the object alone and goes
+        // with it in the erase below.
         const auto dead = [](const Component* c) { return !c->IsAlive(); };
         for (int slot = 0; slot < 3; ++slot) {
             if (w.hookListsVersion[slot] != w.componentsVersion) continue;
@@ -133,6 +133,8 @@ void ProcessDestroys() {
             w.hookListsVersion[slot] = w.componentsVersion + 1;
         }
         for (detail::SearchCache* cache : detail::SearchCaches()) cache->Pruned(w.componentsVersion);
+        std::erase_if(w.objects, [](const std::shared_ptr<GameObject>& g) { return !g->IsAlive(); });
+        detail::ObjectsChanged();
         std::erase_if(w.components, [](const std::shared_ptr<Component>& c) { return !c->IsAlive(); });
         ++w.componentsVersion;
         std::erase_if(w.coroutines, [](const std::unique_ptr<CoState>& s) { return s->finished || s->stopped; });
@@ -315,7 +317,16 @@ std::vector<GameObject*> World::RootObjects(int scene) {
 int World::activeScene() { return W().activeSceneHandle; }
 
 void World::Register(std::shared_ptr<GameObject> go) {
-    W().objects.push_back(std::move(go));
+    auto& w = W();
+    // The new object's transform is no entry of the component list (the object owns it), but the
+    // searches for transforms count it: it joins their member lists as a new component does. It
+    // has no per-frame hooks, so the hook lists stay as they are.
+    for (int slot = 0; slot < 3; ++slot)
+        if (w.hookListsVersion[slot] == w.componentsVersion) w.hookListsVersion[slot] = w.componentsVersion + 1;
+    if (Transform* t = go->transform())
+        for (detail::SearchCache* cache : detail::SearchCaches()) cache->Added(t, w.componentsVersion);
+    w.objects.push_back(std::move(go));
+    ++w.componentsVersion;
     detail::ObjectsChanged();
 }
 void World::RegisterComponent(std::shared_ptr<Component> c) {

@@ -184,6 +184,13 @@ TEST(ComponentLookupTest, KeptListsMatchAWalkOverTheWholeWorld) {
                 for (LookupBase* c : go->GetComponents<LookupBase>()) out.push_back(c);
         return out;
     };
+    auto walkTransforms = [] {
+        std::vector<Transform*> out;
+        for (GameObject* go : World::AllObjects())
+            if (go->activeInHierarchy())
+                for (Transform* t : go->GetComponents<Transform>()) out.push_back(t);
+        return out;
+    };
     for (int round = 0; round < 400; ++round) {
         SCOPED_TRACE(round);
         std::erase_if(objects, [](const Ptr<GameObject>& go) { return !go; });
@@ -222,6 +229,9 @@ TEST(ComponentLookupTest, KeptListsMatchAWalkOverTheWholeWorld) {
             }
         }
         ASSERT_EQ(World::FindObjectsOfType<LookupBase>(), walk());
+        // Transforms are owned by their objects, not kept in the component list like the rest;
+        // the search for them sees new objects and forgets destroyed ones all the same.
+        ASSERT_EQ(World::FindObjectsOfType<Transform>(), walkTransforms());
     }
     World::Reset();
     EXPECT_TRUE(World::FindObjectsOfType<LookupBase>().empty());
