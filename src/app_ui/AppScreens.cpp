@@ -245,8 +245,8 @@ void AppScreens::Wire() {
     };
     EconomyLinks::showReward = &ShowRewardItems;
     EconomyLinks::showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };
-    GameDataLinks::showShopPopup = [] { ShowPopup<ShopPopup>(); };
-    GameDataLinks::showFreeDiamondPopup = [] { ShowPopup<FreeDiamondPopup>(); };
+    recordHooks.showShopPopup = [] { ShowPopup<ShopPopup>(); };
+    recordHooks.showFreeDiamondPopup = [] { ShowPopup<FreeDiamondPopup>(); };
     // The shop's tips go to the game's own tip box.
     if (!AppTips::showIndex) AppTips::showIndex = [](int index) { Tips::Show(index); };
     if (!AppTips::showText) AppTips::showText = [](const std::string& text, float seconds) { Tips::ShowText(text, seconds); };

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "data/DataBase.h"
+#include "data/DataHooks.h"
 #include "data/DataRoot.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -70,10 +71,6 @@ public:
     static void ClearAll() { isClearAll = true; }
     static bool IsClearAll() { return isClearAll; }
 
-    // Called with the record just before each write (diagnostics, the kill test's journal). It
-    // must not change the record.
-    static inline std::function<void(const D&)> beforeWrite;
-
     // Runs OnPreSave(), then stores `data`, replacing what was stored.
     bool Save() {
         OnPreSave();
@@ -82,7 +79,7 @@ public:
         _wroteOnce = true;
         _image.clear();
         data->AppendImage(_image);
-        if (beforeWrite) beforeWrite(*data);
+        if (dataHooks.beforeWrite) dataHooks.beforeWrite(DataName(), *data);
         if (!datastore::Save(DataName(), *data)) {
             // Said once (the store reports the cause once too), tried again by the change check.
             if (!_failing)

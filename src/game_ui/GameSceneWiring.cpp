@@ -5,6 +5,7 @@
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
 #include "engine/Camera.h"
+#include "engine/EngineHooks.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -28,6 +29,7 @@
 #include "game_ui/GuideAnimationPopup.h"
 #include "game_ui/LandingPreview.h"
 #include "game_ui/MainUI.h"
+#include "game_ui/PiecePicker.h"
 #include "game_ui/RevivalPopup.h"
 #include "game_ui/SceneIndex.h"
 #include "game_ui/TextSize.h"
@@ -240,6 +242,8 @@ void WireGameScene(GameField* f, GameLifecycle* life, MainUI* ui) {
     // The player's text size, for every text of the game's screens.
     TextSize::Apply();
     // Keys and switches: the ring goes into a popup by itself; on the board it waits for a key.
+    // The board's keys are read before the ring's, while the board has its picker.
     engine::FocusRing::Install();
-    engine::FocusRing::autoFocus = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
+    engine::engineHooks.beforeKeys = &PiecePicker::BeforeKeys;
+    engine::engineHooks.autoFocus = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
 }

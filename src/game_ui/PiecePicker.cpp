@@ -52,21 +52,21 @@ int ColumnFor(int W, float localX) {
 void PiecePicker::Awake() {
     inst = this;
     engine::FocusRing::Install();
-    engine::FocusRing::beforeKeys = [] {
-        // D: the board in words, in every way of play.
-        if (Input::UseKeyDown(KeyCode::D)) Announcer::Describe();
-        if (SwitchScan* s = SwitchScan::inst.get(); s && s->active())
-            s->ReadKeys();
-        else if (PiecePicker* p = PiecePicker::inst.get())
-            p->ReadKeys();
-    };
+}
+
+void PiecePicker::BeforeKeys() {
+    PiecePicker* p = inst.get();
+    if (!p) return;  // no board to play on
+    // D: the board in words, in every way of play.
+    if (Input::UseKeyDown(KeyCode::D)) Announcer::Describe();
+    if (SwitchScan* s = SwitchScan::inst.get(); s && s->active())
+        s->ReadKeys();
+    else
+        p->ReadKeys();
 }
 
 void PiecePicker::OnDestroy() {
-    if (inst.get() == this) {
-        inst.reset();
-        engine::FocusRing::beforeKeys = nullptr;
-    }
+    if (inst.get() == this) inst.reset();
 }
 
 BlockGroup* PiecePicker::held() const {

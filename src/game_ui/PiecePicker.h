@@ -62,6 +62,9 @@ public:
 
     // The keys of the game board (run before the focus ring reads its keys).
     void ReadKeys();
+    // The game's keys of a frame, before the focus ring's: D says the board in words, then the
+    // switch scan or the picker reads theirs. Nothing while no picker is up.
+    static void BeforeKeys();
 
     void Awake() override;
     void OnDestroy() override;

@@ -5,9 +5,10 @@
 //   AdManager::Instance()->Init();                                     // at launch
 //   AdManager::Instance()->ShowVideo("AddRefresh", [] { /* reward */ }); // paid on OnAdShowEnd("Video")
 //
-// A player who bought the advert removal sees no adverts of ours: while `advertsRemoved` answers
-// true the banner, interstitial, native and splash calls are not made to the plugin at all (the
-// banner is hidden once at the moment of purchase). Rewarded videos stay: the player asks for them.
+// A player who bought the advert removal sees no adverts of ours: while
+// `platformHooks.advertsRemoved` answers true the banner, interstitial, native and splash calls
+// are not made to the plugin at all (the banner is hidden once at the moment of purchase).
+// Rewarded videos stay: the player asks for them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/Event.h"
 #include "framework/core/Singleton.h"
 #include "platform/AdHelperBase.h"
+#include "platform/PlatformHooks.h"
 
 namespace VektaFramework {
 
@@ -28,10 +30,8 @@ public:
     // Stored pause moments are the local date and time in this form, to the whole second.
     static constexpr const char* kPauseTimeFormat = "%Y/%m/%d %H:%M:%S";
 
-    // Whether the player has bought the advert removal; the owner of the player record sets it
-    // (unset: adverts are not removed). Cleared when the world is reset.
-    static inline std::function<bool()> advertsRemoved;
-    static bool AdvertsRemoved() { return advertsRemoved && advertsRemoved(); }
+    // Whether the player has bought the advert removal (platformHooks.advertsRemoved; empty: no).
+    static bool AdvertsRemoved() { return platformHooks.advertsRemoved && platformHooks.advertsRemoved(); }
     // The advert removal was just bought: the banner goes at once.
     void OnAdvertsRemoved();
 

@@ -25,7 +25,7 @@ void PlatformLayer::Register() {
         AdManager::videoStartEvent.Clear();
         AdManager::videoCloseEvent.Clear();
         AdManager::videoClosedEarlyEvent.Clear();
-        AdManager::advertsRemoved = nullptr;
+        platformHooks = {};
         AdMask::isMasking = false;
         FbIg::FbIgManager::onGetLeaderboard.Clear();
         FbIg::FbIgManager::onGetPlayerData.Clear();

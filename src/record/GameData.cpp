@@ -13,15 +13,6 @@
 
 TS_DATA_RECORD_IMPL(GameData)
 
-void GameDataLinks::Reset() {
-    diamondTotal = nullptr;
-    diamond = nullptr;
-    isRemoveAd = nullptr;
-    isPurchaseValid = nullptr;
-    showShopPopup = nullptr;
-    showFreeDiamondPopup = nullptr;
-}
-
 void GameData::Repair(VektaFramework::Repairs& r) {
     using VektaFramework::KeepWithin;
     constexpr std::int32_t kCount = kMaxCount;
@@ -184,15 +175,15 @@ void GameData::SetRefreshTimes(int value) {
 void GameData::SetDiamond(int value) {
     if (value > diamond) {
         const int increase = static_cast<int>(std::min<long long>(static_cast<long long>(value) - diamond, kMaxCount));
-        if (GameDataLinks::diamondTotal)
-            GameDataLinks::diamondTotal(increase);
+        if (recordHooks.diamondTotal)
+            recordHooks.diamondTotal(increase);
         else
             TrackHelper::DiamondTotal(increase);
     }
     diamond = value;
     DataChanged();
-    if (GameDataLinks::diamond)
-        GameDataLinks::diamond(diamond);
+    if (recordHooks.diamond)
+        recordHooks.diamond(diamond);
     else
         TrackHelper::Diamond(diamond);
 }
@@ -202,20 +193,20 @@ void GameData::SetIsNoAd(bool value) {
     if (!value) return;
     // Bought: the banner goes now, not at the next start.
     if (VektaFramework::AdManager::HasInstance()) VektaFramework::AdManager::Instance()->OnAdvertsRemoved();
-    if (GameDataLinks::isRemoveAd)
-        GameDataLinks::isRemoveAd(true);
+    if (recordHooks.isRemoveAd)
+        recordHooks.isRemoveAd(true);
     else
         TrackHelper::IsRemoveAd(true);
 }
 
 bool GameData::PurchasingDiamond(int cost) {
     if (diamond < cost) {
-        const bool purchasable = GameDataLinks::isPurchaseValid ? GameDataLinks::isPurchaseValid()
-                                                                : VektaFramework::PlatformDataHelper::IsPurchaseValid();
+        const bool purchasable =
+            recordHooks.isPurchaseValid ? recordHooks.isPurchaseValid() : VektaFramework::PlatformDataHelper::IsPurchaseValid();
         if (purchasable) {
-            if (GameDataLinks::showShopPopup) GameDataLinks::showShopPopup();
-        } else if (GameDataLinks::showFreeDiamondPopup) {
-            GameDataLinks::showFreeDiamondPopup();
+            if (recordHooks.showShopPopup) recordHooks.showShopPopup();
+        } else if (recordHooks.showFreeDiamondPopup) {
+            recordHooks.showFreeDiamondPopup();
         }
         return false;
     }

@@ -15,6 +15,7 @@
 #include "data/DataBase.h"
 #include "engine/DateTime.h"
 #include "record/ColorType.h"
+#include "record/RecordHooks.h"
 
 // Stored colours are checked when a record is read: a number outside the enumeration is a
 // damaged record.
@@ -135,19 +136,6 @@ struct SavedGame {
         v("run", run);
     }
     bool operator==(const SavedGame&) const = default;
-};
-
-// Where the record reports and what it opens. An unset analytics or device hook goes to
-// TrackHelper and PlatformDataHelper; an unset popup hook opens nothing (the popup layer sets
-// them). Tests set them to watch the calls.
-struct GameDataLinks {
-    static inline std::function<void(int increase)> diamondTotal;  // TrackHelper.DiamondTotal
-    static inline std::function<void(int total)> diamond;          // TrackHelper.Diamond
-    static inline std::function<void(bool removed)> isRemoveAd;    // TrackHelper.IsRemoveAd
-    static inline std::function<bool()> isPurchaseValid;           // PlatformDataHelper.IsPurchaseValid
-    static inline std::function<void()> showShopPopup;             // PopupManager.Show<ShopPopup>
-    static inline std::function<void()> showFreeDiamondPopup;      // PopupManager.Show<FreeDiamondPopup>
-    static void Reset();
 };
 
 class GameData : public VektaFramework::DataBase {

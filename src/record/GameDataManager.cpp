@@ -12,7 +12,7 @@ void GameDataManager::OnAwake() {
     _startedWithCount = data && data->saveCount > 0;
     _lastContent = ContentImage();
     // The adverts follow the record that is live at each call (it may be replaced or reset).
-    VektaFramework::AdManager::advertsRemoved = [] { return HasInstance() && Instance()->data && Instance()->data->isNoAd; };
+    VektaFramework::platformHooks.advertsRemoved = [] { return HasInstance() && Instance()->data && Instance()->data->isNoAd; };
     FbIg::FbIgManager::onGetPlayerData += engine::Delegate<void(std::string, std::string)>(
         this, 1, [this](const std::string& key, const std::string& json) { OnGetPlayerData(key, json); });
     FbIg::FbIgManager::onPause += engine::Delegate<void()>(this, 2, [this] { Save(); });

@@ -7,9 +7,8 @@
 namespace Tumblestack {
 
 namespace {
-// The engine's text label on the object, unless the UI layer chose another finder.
+// The engine's text label on the object, or none.
 GameDataReceiver::LabelSetter FindLabel(engine::GameObject* go) {
-    if (GameDataReceiver::findLabel) return GameDataReceiver::findLabel(go);
     if (!go) return nullptr;
     engine::Ptr<engine::Text> text = go->GetComponent<engine::Text>();
     if (!text) return nullptr;

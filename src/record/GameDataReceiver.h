@@ -18,10 +18,8 @@ namespace Tumblestack {
 
 class GameDataReceiver : public VektaFramework::DataBaseGUIReceiver<GameData> {
 public:
+    // Sets the text of the object's label (the engine's Text component on it).
     using LabelSetter = std::function<void(const std::string&)>;
-    // How the text label of an object is found: returns a setter of its text, or none when the
-    // object has no label. Unset: the engine's Text component on the object.
-    static inline std::function<LabelSetter(engine::GameObject*)> findLabel;
 
     // The text last written to the label.
     const std::string& shownText() const { return shown_; }

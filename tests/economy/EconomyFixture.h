@@ -59,7 +59,7 @@ struct EconomyFixture : ::testing::Test {
     void TearDown() override {
         AppTips::Clear();
         EconomyLinks::Clear();
-        GameDataLinks::Reset();
+        recordHooks = {};
     }
 
     GameData& data() { return *GameDataManager::Instance()->data; }

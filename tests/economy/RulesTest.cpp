@@ -19,9 +19,9 @@ using RulesTest = EconomyFixture;
 TEST_F(RulesTest, RefreshesForDiamondsNeedEnoughDiamondsElseTheShopOpens) {
     int shops = 0, freePopups = 0, closes = 0;
     bool purchasable = true;
-    GameDataLinks::showShopPopup = [&] { ++shops; };
-    GameDataLinks::showFreeDiamondPopup = [&] { ++freePopups; };
-    GameDataLinks::isPurchaseValid = [&] { return purchasable; };
+    recordHooks.showShopPopup = [&] { ++shops; };
+    recordHooks.showFreeDiamondPopup = [&] { ++freePopups; };
+    recordHooks.isPurchaseValid = [&] { return purchasable; };
     const int price = GameSetting::Instance()->RefreshDiamond;
     EXPECT_EQ(BuyItemRules::PriceText(), std::to_string(price));
 

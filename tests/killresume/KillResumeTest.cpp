@@ -18,6 +18,7 @@
 
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
+#include "data/DataHooks.h"
 #include "data/RecordFingerprint.h"
 #include "engine/Driver.h"
 #include "engine/GameObject.h"
@@ -53,8 +54,10 @@ std::vector<std::string> ReadLines(const std::string& path) {
     const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
     // The journal line goes to disk before the record is written, so the stored record is always
     // the journal's last line or the one before it.
-    GameDataManager::beforeWrite = [fd](const GameData& g) {
-        const std::string line = VektaFramework::RecordFingerprint(g) + "\n";
+    VektaFramework::dataHooks.beforeWrite = [fd](const std::string&, const VektaFramework::DataBase& record) {
+        const auto* g = dynamic_cast<const GameData*>(&record);
+        if (!g) return;  // only the player record is journalled
+        const std::string line = VektaFramework::RecordFingerprint(*g) + "\n";
         if (::write(fd, line.data(), line.size()) < 0) std::_Exit(3);
         ::fsync(fd);
     };
@@ -101,8 +104,10 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             Driver d(o);
             // The check below runs the game too: its saves go into the journal like the game's.
             const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
-            GameDataManager::beforeWrite = [fd](const GameData& rec) {
-                const std::string line = VektaFramework::RecordFingerprint(rec) + "\n";
+            VektaFramework::dataHooks.beforeWrite = [fd](const std::string&, const VektaFramework::DataBase& record) {
+                const auto* rec = dynamic_cast<const GameData*>(&record);
+                if (!rec) return;
+                const std::string line = VektaFramework::RecordFingerprint(*rec) + "\n";
                 if (::write(fd, line.data(), line.size()) < 0) return;
                 ::fsync(fd);
             };
@@ -154,7 +159,7 @@ TEST(KillResumeTest, EveryRestartResumesTheLastSavedStepOrTheOneBefore) {
             }
         }
         World::Reset();
-        GameDataManager::beforeWrite = {};
+        VektaFramework::dataHooks.beforeWrite = {};
         // What the check itself saved is now the stored record.
         const auto after = ReadLines(journal);
         if (after.size() > lines.size()) lastStored = after.back();

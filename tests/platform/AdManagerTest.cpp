@@ -99,7 +99,7 @@ TEST_F(AdFixture, WithAdvertsRemovedOnlyRewardedVideosReachThePlugin) {
     ads->ShowBanner(false);
     ASSERT_EQ(bridge->Count("showBanner"), 1);
     bool removed = true;
-    AdManager::advertsRemoved = [&removed] { return removed; };
+    platformHooks.advertsRemoved = [&removed] { return removed; };
     ads->OnAdvertsRemoved();
     EXPECT_EQ(bridge->Count("hideBanner"), 1);  // the banner goes at the moment of purchase
     EXPECT_FALSE(ads->IsBannerShowing());

@@ -7,6 +7,8 @@
 #include "engine/Driver.h"
 #include "engine/Log.h"
 #include "engine/Storage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/fbig/FbIgManager.h"
 #include "record/GameDataManager.h"
 #include "record/GameDataReceiver.h"
@@ -23,14 +25,14 @@ struct Reports {
     int shop = 0, freeDiamond = 0;
     bool purchasable = true;
     Reports() {
-        GameDataLinks::diamondTotal = [this](int n) { increases.push_back(n); };
-        GameDataLinks::diamond = [this](int n) { totals.push_back(n); };
-        GameDataLinks::isRemoveAd = [this](bool b) { removeAd.push_back(b); };
-        GameDataLinks::isPurchaseValid = [this] { return purchasable; };
-        GameDataLinks::showShopPopup = [this] { ++shop; };
-        GameDataLinks::showFreeDiamondPopup = [this] { ++freeDiamond; };
+        recordHooks.diamondTotal = [this](int n) { increases.push_back(n); };
+        recordHooks.diamond = [this](int n) { totals.push_back(n); };
+        recordHooks.isRemoveAd = [this](bool b) { removeAd.push_back(b); };
+        recordHooks.isPurchaseValid = [this] { return purchasable; };
+        recordHooks.showShopPopup = [this] { ++shop; };
+        recordHooks.showFreeDiamondPopup = [this] { ++freeDiamond; };
     }
-    ~Reports() { GameDataLinks::Reset(); }
+    ~Reports() { recordHooks = {}; }
 };
 
 TEST(GameDataTest, AFreshRecordHasTheInitialValues) {
@@ -417,20 +419,11 @@ TEST(GameSettingTest, ThePlatformMayBeANumberOrANameAndBadValuesKeepTheDefault) 
 
 namespace {
 
-struct FakeLabel : engine::Component {
-    std::string text;
-};
-
 TEST(GameDataReceiverTest, TheLabelFollowsTheBoundFieldOfTheCurrentRecord) {
     engine::Driver d;
-    Tumblestack::GameDataReceiver::findLabel = [](engine::GameObject* go) -> Tumblestack::GameDataReceiver::LabelSetter {
-        auto* label = go->GetComponent<FakeLabel>();
-        if (!label) return nullptr;
-        return [label](const std::string& t) { label->text = t; };
-    };
-    auto* go = engine::GameObject::Create("diamonds");
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("diamonds");
     go->SetActive(false);
-    auto* label = go->AddComponent<FakeLabel>();
+    auto* label = go->AddComponent<engine::Text>();
     auto* r = go->AddComponent<Tumblestack::GameDataReceiver>();
     r->dataFieldName = "diamond";
     GameDataManager::Instance()->data->diamond = 12;
@@ -448,7 +441,6 @@ TEST(GameDataReceiverTest, TheLabelFollowsTheBoundFieldOfTheCurrentRecord) {
     r2->dataFieldName = "score";
     GameDataManager::Instance()->data->DataChanged();
     EXPECT_EQ(r2->shownText(), "");
-    Tumblestack::GameDataReceiver::findLabel = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/EngineHooks.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -118,7 +119,7 @@ void ReadKeys() {
         s.hadFocus = false;
         s.highlight = {};
     }
-    if (FocusRing::beforeKeys) FocusRing::beforeKeys();
+    if (engineHooks.beforeKeys) engineHooks.beforeKeys();
     const bool tab = Input::UseKeyDown(KeyCode::Tab);
     const bool back = (tab && Input::shiftHeld()) || Input::UseKeyDown(KeyCode::UpArrow);
     const bool next = (tab && !Input::shiftHeld()) || Input::UseKeyDown(KeyCode::DownArrow);
@@ -135,7 +136,7 @@ void ReadKeys() {
     // ring had a control that went away or a key asks for it; that key only shows the ring.
     const bool asks = Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Space) ||
                       Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::RightArrow);
-    if (!s.focused.raw() && (s.hadFocus ? s.keysInUse : asks) && (!FocusRing::autoFocus || FocusRing::autoFocus())) {
+    if (!s.focused.raw() && (s.hadFocus ? s.keysInUse : asks) && (!engineHooks.autoFocus || engineHooks.autoFocus())) {
         auto all = FocusRing::Reachable();
         if (!all.empty()) {
             s.focused = all.front();

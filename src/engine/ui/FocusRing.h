@@ -5,7 +5,7 @@
 //
 // Keys, read every frame after the pointer's events: Tab (Shift+Tab back) and the down and up
 // arrows move the ring; Return or Space presses what is in it; left and right change a slider in
-// it. Before that, `beforeKeys` lets the game take the keys it plays with (Input::UseKeyDown), so
+// it. Before that, `engineHooks.beforeKeys` lets the game take the keys it plays with (Input::UseKeyDown), so
 // one press does one thing. A pointer press hides the ring (it is for keys and switches only).
 //
 // The ring can also be drawn around any rectangle of the screen (a piece, a column) for a scan.
@@ -25,12 +25,6 @@ class FocusRing {
 public:
     // Starts reading the keys each frame (once; it stays for the run).
     static void Install();
-
-    // Run first in every frame's key pass: the game's own keys.
-    static inline std::function<void()> beforeKeys;
-    // Whether the ring goes to the first control by itself once the control it was on is gone
-    // (a popup opened or closed), while keys are in use; unset: always.
-    static inline std::function<bool()> autoFocus;
 
     // The controls a tap could reach now: shown, interactable, on screen and the topmost thing
     // under their own centre (or what an overlay there hands taps on to), in reading order (rows
