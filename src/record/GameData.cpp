@@ -291,7 +291,8 @@ void MoveGame(A& from, B& to) {
 void GameData::PutGameAside() {
     SavedGame g;
     MoveGame(*this, g);
-    gameAside.assign(1, std::move(g));
+    gameAside.clear();
+    gameAside.push_back(std::move(g));
     // The record's own fields as for no unfinished game.
     SavedGame none;
     none.lastStartTime = kLongAgo;
