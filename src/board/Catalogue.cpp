@@ -319,6 +319,7 @@ rules::Tables CatalogueTables() {
     t.colourProgressScore = MainProject::ColorBlockData::Instance()->colourProgressScore;
     t.twoColour = MainProject::TwoColorBlockWeight::Instance()->ratioFormula;
     t.reviveTimes = GameSetting::Instance()->ReviveTimes;
+    t.refreshesPerGame = GameSetting::Instance()->useRefreshTimes;
     const rules::Tables& d = rules::Tables::Defaults();
     t.tutorialFirstLine = d.tutorialFirstLine;
     t.tutorialLines = d.tutorialLines;

@@ -52,6 +52,7 @@ TEST(RulesTablesTest, TheShippedTablesAreTheSettingsAssets) {
                 a.minScore == b.minScore && a.maxScore == b.maxScore);
     EXPECT_EQ(assets.colourProgressScore, d.colourProgressScore);
     EXPECT_EQ(assets.reviveTimes, d.reviveTimes);
+    EXPECT_EQ(assets.refreshesPerGame, d.refreshesPerGame);
     engine::World::Reset();
 }
 

@@ -129,6 +129,36 @@ TEST(ReplayTest, ATamperedRunDoesNotReachItsScore) {
     }
 }
 
+// The rules deal a fresh offer whenever asked; a run with more refreshes than a game allows was
+// not played on the game's screen, even when each refresh is a legal action of the rules.
+TEST(ReplayTest, MoreRefreshesThanAGameAllowsAreRefused) {
+    DemoOptions o;
+    o.props = false;
+    o.maxSteps = 30;
+    const RunRecord honest = DemoRun(3, Tables(), o);
+    const int allowed = Tables().refreshesPerGame;
+    ASSERT_GT(allowed, 0);
+    for (int refreshes : {allowed, allowed + 1, 3 * allowed}) {
+        SCOPED_TRACE(refreshes);
+        // The refreshes come first, each at step 0, before the first drop.
+        RunRecord r = honest;
+        std::vector<RunAction> added(static_cast<size_t>(refreshes), RunAction{});
+        for (auto& a : added) a.kind = ActionKind::Refresh;
+        std::int64_t t = 0;
+        for (auto& a : added) a.timeMs = t += 1000;
+        for (auto& a : r.actions) a.timeMs += t;
+        r.actions.insert(r.actions.begin(), added.begin(), added.end());
+        const ReplayResult got = Replay(r, Tables());
+        if (refreshes <= allowed) {
+            // The refreshes pass (the drops after them may not fit the new offers).
+            EXPECT_TRUE(got.outcome != ReplayResult::Outcome::Illegal || got.failedAction >= refreshes) << got.error;
+        } else {
+            EXPECT_EQ(got.outcome, ReplayResult::Outcome::Illegal);
+            EXPECT_EQ(got.failedAction, allowed) << got.error;
+        }
+    }
+}
+
 TEST(ReplayTest, ARunFasterThanTheScreenIsCaught) {
     DemoOptions o;
     o.thinkMs = 0;

@@ -140,6 +140,7 @@ const Tables& Tables::Defaults() {
         d.twoColour = {0.001f, 400.0f, 1.0f, 1.0f, 500, 20000};
         d.colourProgressScore = 400;
         d.reviveTimes = 2;
+        d.refreshesPerGame = 2;
         d.tutorialFirstLine = {
             {1, 1, C::Green, C::None},  {1, 2, C::Green, C::None},  {1, 4, C::Yellow, C::None},
             {1, 6, C::Yellow, C::None}, {1, 8, C::Purple, C::None}, {1, 9, C::Purple, C::None},

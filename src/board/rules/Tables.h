@@ -97,6 +97,7 @@ struct Tables {
     MainProject::TwoColorBlockData twoColour;
     int colourProgressScore = 0;  // points that fill the rainbow bar
     int reviveTimes = 2;          // revivals per game
+    int refreshesPerGame = 2;     // refreshes of the offer a game allows (the main screen keeps to it)
     // The tutorial's start lines: the first game's line, and the three lines of its second offer.
     std::vector<TutorialCell> tutorialFirstLine;
     std::vector<std::vector<TutorialCell>> tutorialLines;

@@ -125,6 +125,16 @@ ReplayResult Replay(const RunRecord& run, const rules::Tables& tables, const Ste
             }
             break;
         }
+        // The rules deal a new offer whenever asked; the game's screen allows a few a game. A run
+        // with more was not played on it (a forger would refresh until the offer suits).
+        if (a.kind == ActionKind::Refresh && game.counters().useRefreshTimes >= game.tables().refreshesPerGame) {
+            r.outcome = ReplayResult::Outcome::Illegal;
+            r.failedAction = static_cast<int>(i);
+            r.error = "action " + std::to_string(i + 1) + " is refresh number " +
+                      std::to_string(game.counters().useRefreshTimes + 1) + " of a game that allows " +
+                      std::to_string(game.tables().refreshesPerGame);
+            break;
+        }
         const rules::Error e = game.Play(ActionOf(a), ev);
         if (e != rules::Error::None) {
             r.outcome = ReplayResult::Outcome::Illegal;
