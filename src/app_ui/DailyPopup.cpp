@@ -1,6 +1,7 @@
 #include "app_ui/DailyPopup.h"
 
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app_ui/AppTips.h"
 #include "app_ui/AppUi.h"
@@ -35,32 +36,76 @@ Button* WideButton(const std::string& name, Transform* parent, const std::string
     return b;
 }
 
+// The n-th character (UTF-8) of a line, or an empty place when the line is shorter.
+std::string NthSymbol(const std::string& line, size_t n) {
+    size_t at = 0;
+    for (size_t i = 0; at < line.size(); ++i) {
+        size_t len = 1;
+        const auto lead = static_cast<unsigned char>(line[at]);
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
+        if (i == n) return line.substr(at, len);
+        at += len;
+    }
+    return " ";
+}
+
 }  // namespace
+
+// The panel's height with the result card, and the room the card takes (the friend's part moves
+// up by it when there is no result to show yet).
+constexpr float kPanelHeight = 1060;
+constexpr float kCardRoom = 352;
 
 void DailyPopup::BuildTemplate(GameObject* root) {
     auto* p = root->AddComponent<DailyPopup>();
-    RectTransform* panel = AppUi::Dialog(root, {640, 980}, T("dailyTitle"));
+    RectTransform* panel = AppUi::Dialog(root, {640, kPanelHeight}, T("dailyTitle"));
+    p->panel = panel;
     Ui::Image("Icon", panel, "icon_calendar", {0.5f, 1}, {-200, -150}, {96, 96}, Ui::Fit::KeepAspect);
     p->dayLine = Ui::FittedLabel("day", panel, "", 32, {0.5f, 1}, {50, -130}, {400, 50}, Ui::kInk, TextAnchor::MiddleLeft);
     p->badge =
         Ui::FittedLabel("badge", panel, "", 28, {0.5f, 1}, {50, -176}, {400, 40}, Ui::kGrey, TextAnchor::MiddleLeft, false);
-    p->tips = Ui::FittedLabel("tips", panel, "", 28, {0.5f, 1}, {0, -290}, {540, 130}, Ui::kInk, TextAnchor::MiddleCenter, false);
-    p->tips->horizontalOverflow = false;
+    p->tips = Ui::FittedLabel("tips", panel, "", 28, {0.5f, 1}, {0, -262}, {540, 100}, Ui::kInk, TextAnchor::MiddleCenter, false);
     Text* play = nullptr;
-    p->playButton = WideButton("Play", panel, "btn_green", {0, -430}, {360, 104}, T("dailyPlayRanked"), &play, [p] {
+    p->playButton = WideButton("Play", panel, "btn_green", {0, -378}, {360, 100}, T("dailyPlayRanked"), &play, [p] {
                         p->OnPlayClick();
                     })->gameObject();
     p->playText = play;
-    p->scoreLine = Ui::FittedLabel("score", panel, "", 30, {0.5f, 1}, {-70, -560}, {380, 60}, Ui::kInk, TextAnchor::MiddleLeft);
-    auto* share = Ui::Button("Share", panel, "btn_round_blue", {0.5f, 1}, {190, -560}, {84, 84}, Ui::Fit::Sliced);
+    // The last result: the share text as it will be sent (its title, score, the final board in
+    // symbols and the board's code), with the button that copies it. The board is one text per
+    // column, centred, so its symbols line up although they are not all as wide.
+    auto* card = Ui::Image("Result", panel, "panel_inset", {0.5f, 1}, {0, -613}, {560, 330}, Ui::Fit::Sliced);
+    p->resultCard = card->gameObject();
+    Transform* c = card->transform();
+    p->resultTitle = Ui::FittedLabel("title", c, "", 24, {0.5f, 1}, {0, -30}, {520, 40}, Ui::kInk);
+    for (size_t i = 0; i < p->boardColumns.size(); ++i) {
+        p->boardColumns[i] =
+            Ui::FittedLabel("column" + std::to_string(i + 1), c, "", 22, {0, 1}, {33 + 26 * static_cast<float>(i), -186},
+                            {26, 260}, Ui::kInk, TextAnchor::MiddleCenter, false);
+        // Its lines end at its line breaks only (wrapping at its narrow width would break some
+        // symbols' lines once more).
+        p->boardColumns[i]->horizontalOverflow = true;
+    }
+    p->scoreLine = Ui::FittedLabel("score", c, "", 30, {0, 1}, {405, -100}, {260, 76}, Ui::kInk);
+    auto* share = Ui::Button("Share", c, "btn_round_blue", {0, 1}, {405, -190}, {84, 84}, Ui::Fit::Sliced);
     Ui::Image("Icon", share->transform(), "icon_share", {0.5f, 0.5f}, {0, 0}, {52, 52}, Ui::Fit::KeepAspect);
     AppUi::OnClick(share->gameObject(), "", [p] { p->OnShareClick(); });
     p->shareButton = share->gameObject();
-    Ui::Image("Line", panel, "panel_inset", {0.5f, 1}, {0, -640}, {560, 6}, Ui::Fit::Sliced);
-    auto* friendTips = Ui::FittedLabel("friendTips", panel, T("dailyCodeTips"), 26, {0.5f, 1}, {0, -710}, {540, 90}, Ui::kGrey,
-                                       TextAnchor::MiddleCenter, false);
-    friendTips->horizontalOverflow = false;
-    WideButton("Paste", panel, "btn_blue", {0, -820}, {300, 96}, T("dailyPaste"), nullptr, [p] { p->OnPasteClick(); });
+    p->codeLine = Ui::FittedLabel("code", c, "", 22, {0, 1}, {405, -280}, {260, 70}, Ui::kInk, TextAnchor::MiddleCenter, false);
+    // A friend's board.
+    p->friendPart[0] = Ui::Image("Line", panel, "panel_inset", {0.5f, 1}, {0, -800}, {560, 6}, Ui::Fit::Sliced)->transform();
+    p->friendPart[1] = Ui::FittedLabel("friendTips", panel, T("dailyCodeTips"), 26, {0.5f, 1}, {0, -860}, {540, 80}, Ui::kGrey,
+                                       TextAnchor::MiddleCenter, false)
+                           ->transform();
+    p->friendPart[2] = WideButton("Paste", panel, "btn_blue", {0, -960}, {300, 92}, T("dailyPaste"), nullptr, [p] {
+                           p->OnPasteClick();
+                       })->transform();
+    for (size_t i = 0; i < p->friendPart.size(); ++i)
+        if (auto* rt = dynamic_cast<RectTransform*>(p->friendPart[i].get())) p->friendY[i] = rt->anchoredPosition().y;
     AppUi::OnClick(panel->gameObject(), "Close", [p] { p->ClickClose(); });
 }
 
@@ -91,12 +136,34 @@ void DailyPopup::Refresh() {
     ShowTerm(playText.get(), c.ranked() ? "dailyPlayRanked" : "dailyPractice");
     if (playButton) playButton->SetActive(!loading && !starting);
     const GameData& d = *GameDataManager::Instance()->data;
-    if (scoreLine) {
-        scoreLine->text =
-            c.played ? DailyLogic::Fill(GameLang::Translate("dailyYourScore"), std::to_string(c.score)) : std::string();
-        scoreLine->gameObject()->SetActive(c.played);
+    // The share text: its title, its score, ten rows of the board and the line with the code.
+    std::vector<std::string> lines;
+    for (size_t from = 0; !d.dailyShare.empty();) {
+        const auto nl = d.dailyShare.find('\n', from);
+        lines.push_back(d.dailyShare.substr(from, nl == std::string::npos ? std::string::npos : nl - from));
+        if (nl == std::string::npos) break;
+        from = nl + 1;
     }
-    if (shareButton) shareButton->SetActive(!loading && !d.dailyShare.empty());
+    const bool result = lines.size() >= 4;
+    if (resultTitle) resultTitle->text = result ? lines[0] : std::string();
+    if (scoreLine) scoreLine->text = result ? lines[1] : std::string();
+    if (codeLine) codeLine->text = result ? lines.back() : std::string();
+    for (size_t i = 0; i < boardColumns.size(); ++i) {
+        if (!boardColumns[i]) continue;
+        std::string column;
+        for (size_t row = 2; result && row + 1 < lines.size(); ++row) {
+            if (row > 2) column += '\n';
+            column += NthSymbol(lines[row], i);
+        }
+        boardColumns[i]->text = column;
+    }
+    if (resultCard) resultCard->SetActive(result);
+    // Without a result the friend's part takes the card's place and the panel is shorter.
+    const float up = result ? 0 : kCardRoom;
+    if (panel) panel->SetSizeDelta({panel->sizeDelta().x, kPanelHeight - up});
+    for (size_t i = 0; i < friendPart.size(); ++i)
+        if (auto* rt = dynamic_cast<RectTransform*>(friendPart[i].get()))
+            rt->SetAnchoredPosition({rt->anchoredPosition().x, friendY[i] + up});
 }
 
 void DailyPopup::Begin(const DailyStart& start) {

@@ -3,11 +3,13 @@
 // next game counts for the day's ranking (the first game of the day online does; later ones,
 // offline ones and a friend's board are practice), today's score with a button that copies the
 // share text, and a button that plays the board of a code pasted from a friend's share text.
+#include <array>
 #include <functional>
 #include <string>
 
 #include "app_ui/DailyLogic.h"
 #include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/popup/PopupBase.h"
 
@@ -31,6 +33,15 @@ public:
     engine::Ptr<engine::Text> scoreLine;
     engine::Ptr<engine::GameObject> playButton;
     engine::Ptr<engine::GameObject> shareButton;
+    // The card of the last result (shown once a day's board has been played).
+    engine::Ptr<engine::GameObject> resultCard;
+    engine::Ptr<engine::Text> resultTitle;
+    std::array<engine::Ptr<engine::Text>, 9> boardColumns;  // left to right, the top row first
+    engine::Ptr<engine::Text> codeLine;
+    engine::Ptr<engine::RectTransform> panel;
+    // The line, tips and Paste button of a friend's board, and where they stand under the card.
+    std::array<engine::Ptr<engine::Transform>, 3> friendPart;
+    std::array<float, 3> friendY{};
     // True while the start of the ranked attempt waits for the server's answer.
     bool starting = false;
 

@@ -6,9 +6,12 @@
 // there (to look at them).
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "access/AccessFixture.h"
+#include "app_ui/DailyLogic.h"
 #include "app_ui/RewardPopup.h"
+#include "board/runs/DailyBoard.h"
 #include "engine/render/Display.h"
 #include "engine/ui/Text.h"
 #include "framework/popup/PopupRegistry.h"
@@ -64,6 +67,13 @@ TEST_P(TextSizeLayoutTest, NoTextIsCutOffOrOverlapsOnAnyScreen) {
     Look("main");
     std::vector<std::string> names = VektaFramework::PopupRegistry::Names();
     ASSERT_GE(names.size(), 10u);
+    // The daily popup's result card, with a full board of every symbol.
+    DailyLogic::Grid board{};
+    const ColorType colours[] = {ColorType::Blue,   ColorType::Green,  ColorType::Purple, ColorType::Red,
+                                 ColorType::Yellow, ColorType::Colour, ColorType::None};
+    for (size_t r = 0; r < board.size(); ++r)
+        for (size_t c = 0; c < board[r].size(); ++c) board[r][c] = colours[(r + c) % std::size(colours)];
+    data().dailyShare = DailyLogic::ShareText(board, 123456, runs::DailyBoardOf(20526), false);
     for (const std::string& name : names) {
         if (name == "ClickEffect") continue;
         if (!VektaFramework::PopupRegistry::Open(name)) continue;

@@ -4,8 +4,12 @@
 // share text; the server ranks the day's value from its run; the next game of the day is practice.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "ServerFixture.h"
 #include "app_ui/AppScreens.h"
+#include "app_ui/DailyLogic.h"
 #include "app_ui/DailyPopup.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
@@ -105,9 +109,23 @@ TEST_F(DailyGameTest, TheDaysRankedGamePutsTheGameInPlayAsideAndBringsItBack) {
 
     // Played to its tally; its restart brings the game put aside back and shows the day's result.
     int dailyScore = -1;
+    // The final board as the result card must show it: one column of symbols, top row first.
+    std::array<std::string, 9> finalColumns;
     auto ended = GameServices::gameEnded;
     GameServices::gameEnded = [&, ended](int score) {
         dailyScore = GameField::inst->Rules().counters().score;
+        for (int col = 1; col <= 9; ++col) {
+            std::string column;
+            for (int row = 1; row <= 10; ++row) {
+                ColorType c = ColorType::None;
+                GameField::inst->Rules().grid().ForEach([&](BoardPos p, const rules::Cell& cell) {
+                    if (p.row == row && p.column == col) c = cell.color;
+                });
+                if (row > 1) column += '\n';
+                column += DailyLogic::Symbol(c);
+            }
+            finalColumns[static_cast<size_t>(col - 1)] = column;
+        }
         ended(score);
     };
     Play(true);
@@ -129,6 +147,15 @@ TEST_F(DailyGameTest, TheDaysRankedGamePutsTheGameInPlayAsideAndBringsItBack) {
     EXPECT_TRUE(popup->logic.choice.played);
     EXPECT_EQ(popup->playText->text, GameLang::Translate("dailyPractice"));
     EXPECT_TRUE(popup->shareButton->activeInHierarchy());
+    // Its card shows the board the game ended on, its score and the code a friend plays it with.
+    // Its rows line up: every column is drawn as tall as the first (ten lines, whatever symbols).
+    for (size_t i = 0; i < finalColumns.size(); ++i) {
+        EXPECT_EQ(popup->boardColumns[i]->text, finalColumns[i]) << "column " << i + 1;
+        EXPECT_FLOAT_EQ(popup->boardColumns[i]->preferredHeight(), popup->boardColumns[0]->preferredHeight())
+            << "column " << i + 1;
+    }
+    EXPECT_NE(popup->scoreLine->text.find(std::to_string(dailyScore)), std::string::npos) << popup->scoreLine->text;
+    EXPECT_NE(popup->codeLine->text.find(runs::SeedCode(board.seed, board.colorSet)), std::string::npos);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Ranked("daily"), dailyScore);
     EXPECT_TRUE(Data().pendingRuns.empty());
