@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <tuple>
 
 #include "ServerFixture.h"
@@ -13,6 +12,7 @@
 #include "app_ui/RunUploads.h"
 #include "record/GameDataManager.h"
 #include "services/time/TimeManager.h"
+#include "support/TempFolder.h"
 
 using namespace servertest;
 using Gxtech::GxHttpRequest;
@@ -22,6 +22,9 @@ namespace {
 constexpr const char* kWeek = "2026/12/21 00:00:00";
 
 struct RunUploadTest : ServerFixture {
+    // Saves that outlive a world (the app started again); a folder of this test's own, removed
+    // after the world that writes into it is gone.
+    TempFolder saves{"ts-run-queue"};
     GameData& Data() { return *GameDataManager::Instance()->data; }
     std::vector<Json> Uploads() const {
         std::vector<Json> out;
@@ -36,8 +39,7 @@ struct RunUploadTest : ServerFixture {
 };
 
 TEST_F(RunUploadTest, AGameThatEndedOfflineIsSentAtTheNextLoginAfterARestart) {
-    const std::string dir = ::testing::TempDir() + "ts-run-queue";
-    std::filesystem::remove_all(dir);
+    const std::string dir = saves.str();
     NewWorld(dir);
     // No game-server client yet (offline): queued, nothing sent.
     const std::string week = RankLogic::WeekStart(VektaFramework::TimeManager::Now());
@@ -57,13 +59,12 @@ TEST_F(RunUploadTest, AGameThatEndedOfflineIsSentAtTheNextLoginAfterARestart) {
     EXPECT_GT(u["playerid"].get<int>(), 0);  // sent as the logged-in player
     EXPECT_EQ(u["rankInfo"].get<std::string>(), R"({"week":300,"total":300})");
     EXPECT_EQ(u["run"].get<std::string>(), "RUN-A");
-    // The Part's members unchanged and first, the run after them.
+    // The members an upload always had are unchanged and first, the run after them.
     std::vector<std::string> keys;
     for (auto it = u.begin(); it != u.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys.back(), "run");
     EXPECT_EQ(keys[keys.size() - 2], "rankInfo");
     EXPECT_TRUE(QueuedRuns().empty());  // answered: done
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RunUploadTest, OnlyARefusalForGoodDropsAnUpload) {
