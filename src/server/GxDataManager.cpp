@@ -23,7 +23,6 @@ void GxDataManager::Init() {
 
 void GxDataManager::OnTokenRefused(const std::string& sentToken) {
     if (sentToken != data->token) return;  // a newer token came since that request left
-    data->token.clear();
     if (loginInFlight_ || quietLoginUsed_ || !GxHttpRequest::helper) return;
     quietLoginUsed_ = true;
     loginInFlight_ = true;

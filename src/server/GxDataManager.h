@@ -50,8 +50,11 @@ public:
     void OnSetCustomData();
 
     // A request that carried `sentToken` was refused for want of a valid session token ("-401"):
-    // the token is dropped and the player logs in again, quietly, once a run (a server that
-    // refuses every token is not asked again and again). A refusal of a request sent with an
+    // the player logs in again, quietly, once a run (a server that refuses every token is not
+    // asked again and again). The login carries the refused token: it is how the server knows the
+    // player (it renews a player's own token that has expired; a login with the player's id and
+    // no token would make a new player, and the bests and the rest would stay with the old one).
+    // The token is kept until a login answer replaces it. A refusal of a request sent with an
     // older token than the player's now changes nothing; nor does one while a login is on its way.
     void OnTokenRefused(const std::string& sentToken);
     // A login answer (or its failure) has arrived.

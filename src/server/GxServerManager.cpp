@@ -216,7 +216,7 @@ void GxServerManager::FinishExchange(const Json& request, const engine::HttpExch
             if (response) response->OnSuccess(*answer);
             break;
         case Verdict::Failure:
-            // The server no longer knows the player's token: drop it and log in again, quietly.
+            // The server refused the player's token (expired, or none): log in again with it, quietly.
             if (message == kTokenRefused) {
                 const Json* sent = json::Member(request, "token");
                 GxDataManager::Instance()->OnTokenRefused(sent && sent->is_string() ? sent->get<std::string>() : std::string());

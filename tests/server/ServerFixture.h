@@ -43,10 +43,13 @@ struct ServerFixture : ::testing::Test {
     // Whether the server ranks only values whose runs reach them (a test that needs the other
     // sets it before SetUp).
     bool requireRuns = false;
+    // The server's SQLite file (empty: a store in memory), for a test that looks into the store
+    // itself; set before SetUp.
+    std::string dbPath;
 
     void SetUp() override {
         gameserver::Options o;
-        o.dbPath = ":memory:";
+        o.dbPath = dbPath.empty() ? ":memory:" : dbPath;
         o.requireRuns = requireRuns;
         if (const char* store = std::getenv("TS_SERVER_TEST_STORE"); store && std::string(store) == "postgres") {
             postgres = std::make_unique<gameserver::testing::PostgresDatabase>();

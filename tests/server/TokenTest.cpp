@@ -1,14 +1,16 @@
 // The session token on the client: the login answer gives it, every later request carries it
-// (after the base members), a refusal for want of it drops it and logs in again once, an older
-// record without one logs in as before, and it never reaches a log line.
+// (after the base members), a refusal of it logs in again once with it (so the real server renews
+// an expired one for the same player, who keeps its bests), an older record without one logs in
+// as before, and it never reaches a log line.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
+#include "Db.h"
 #include "ServerFixture.h"
 #include "engine/Log.h"
 #include "server/GxHttpResponseEvent.h"
+#include "support/TempFolder.h"
 
 using namespace servertest;
 using namespace Gxtech;
@@ -16,6 +18,8 @@ using namespace Gxtech;
 namespace {
 
 struct TokenTest : ServerFixture {
+    // Saves that outlive a world, removed after the world that writes them is gone.
+    TempFolder saves{"ts-token"};
     std::vector<std::string> Actions() const {
         std::vector<std::string> out;
         for (auto& r : server->Requests()) out.push_back(r.action);
@@ -67,8 +71,7 @@ TEST_F(TokenTest, LoginGivesTheTokenAndEveryLaterRequestCarriesIt) {
 }
 
 TEST_F(TokenTest, TheTokenSurvivesARestartAndTheNextLoginSendsIt) {
-    const std::string dir = ::testing::TempDir() + "ts-token-keep";
-    std::filesystem::remove_all(dir);
+    const std::string dir = saves.str();
     NewWorld(dir);
     server->Script("login", {R"({"ec":0,"playerid":8,"token":"tok-8"})"});
     GxHttpRequest::Init();
@@ -84,19 +87,14 @@ TEST_F(TokenTest, TheTokenSurvivesARestartAndTheNextLoginSendsIt) {
     EXPECT_EQ(Body(logins[0])["playerid"], 8);
     EXPECT_EQ(Body(logins[0])["token"], "tok-8");
     EXPECT_EQ(User().token, "tok-8b");  // renewed
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TokenTest, AnOlderRecordWithoutATokenLogsInAsBefore) {
-    const std::string dir = ::testing::TempDir() + "ts-token-old";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    {
-        // A record written before tokens existed.
-        std::ofstream f(dir + "/GxUserData.json");
-        f << R"({"playerId":12,"openId":"","nickname":"n","avatarUrl":"","loginDay":3,"continuousLoginDay":1,)"
-             R"("videoNum":0,"totalCash":0,"totalPay":0,"maxLevel":0,"withdrawRecord":[]})";
-    }
+    const std::string dir = saves.str();
+    // A record written before tokens existed.
+    saves.Write("GxUserData.json",
+                R"({"playerId":12,"openId":"","nickname":"n","avatarUrl":"","loginDay":3,"continuousLoginDay":1,)"
+                R"("videoNum":0,"totalCash":0,"totalPay":0,"maxLevel":0,"withdrawRecord":[]})");
     NewWorld(dir);
     EXPECT_EQ(User().playerId, 12);
     EXPECT_EQ(User().token, "");
@@ -109,10 +107,9 @@ TEST_F(TokenTest, AnOlderRecordWithoutATokenLogsInAsBefore) {
     EXPECT_FALSE(Body(logins[0]).contains("token"));
     EXPECT_EQ(User().token, "first-token");
     EXPECT_EQ(User().loginDay, 3);
-    std::filesystem::remove_all(dir);
 }
 
-TEST_F(TokenTest, ARefusedTokenIsDroppedAndThePlayerLogsInAgainOnce) {
+TEST_F(TokenTest, ARefusedTokenLogsThePlayerInAgainOnceWithThatToken) {
     UseHelper();
     User().playerId = 5;
     User().token = "stale";
@@ -126,16 +123,18 @@ TEST_F(TokenTest, ARefusedTokenIsDroppedAndThePlayerLogsInAgainOnce) {
     upload();
     upload();  // both refused: one login again
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(RequestsOf("login").size(), 1u);
-    EXPECT_FALSE(Body(RequestsOf("login")[0]).contains("token"));  // dropped before it
+    ASSERT_EQ(RequestsOf("login").size(), 1u);
+    // The refused token goes with it: it tells the server which player is asking.
+    EXPECT_EQ(Body(RequestsOf("login")[0])["playerid"], 5);
+    EXPECT_EQ(Body(RequestsOf("login")[0])["token"], "stale");
     EXPECT_EQ(User().token, "fresh");
     EXPECT_EQ(User().playerId, 5);
-    // Refused again later in the same run: the token goes, but no second login (a server that
-    // refuses every token is not asked again and again).
+    // Refused again later in the same run: no second login (a server that refuses every token is
+    // not asked again and again), and the token stays for the next start's login.
     upload();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(RequestsOf("login").size(), 1u);
-    EXPECT_EQ(User().token, "");
+    EXPECT_EQ(User().token, "fresh");
     EXPECT_TRUE(GxDataManager::Instance()->quietLoginUsed());
 }
 
@@ -176,6 +175,58 @@ TEST_F(TokenTest, BindingToAnotherPlayerTakesThatPlayersToken) {
         server->Handle(Json{{"action", "rankGet"}, {"playerid", User().playerId}, {"rankName", "total"}, {"token", User().token}}
                            .dump()))["mine"];
     EXPECT_EQ(ranked["value"], 3);
+}
+
+// Against the real server on a SQLite file the test can reach into.
+struct TokenExpiryTest : TokenTest {
+    TempFolder store{"ts-token-store"};
+    void SetUp() override {
+        dbPath = (store / "game.sqlite").string();
+        TokenTest::SetUp();
+    }
+    void ExpireSessions(int playerid) const {
+        gameserver::db::Open(dbPath)->Script("UPDATE sessions SET expires = 1 WHERE playerid = " + std::to_string(playerid));
+    }
+    int Ranked(const char* rank, int playerid, const std::string& token) {
+        const Json a = Json::parse(
+            server->Handle(Json{{"action", "rankGet"}, {"playerid", playerid}, {"rankName", rank}, {"token", token}}.dump()));
+        return a["mine"].value("value", -1);
+    }
+};
+
+TEST_F(TokenExpiryTest, ThePlayerWhoseTokenExpiredKeepsItsIdAndItsBests) {
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    const int me = User().playerId;
+    const std::string first = User().token;
+    ASSERT_GT(me, 0);
+    ASSERT_FALSE(first.empty());
+    GxHttpRequest::RequestUploadData("total", 500, true);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(Ranked("total", me, first), 500);
+
+    // The token runs out: the next upload is refused, the login again renews the token for the
+    // same player, and the player's later uploads are ranked with its earlier ones.
+    ExpireSessions(me);
+    GxHttpRequest::RequestUploadData("total", 700, true);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(RequestsOf("login").size(), 2u);
+    EXPECT_EQ(User().playerId, me);
+    EXPECT_NE(User().token, first);
+    EXPECT_EQ(server->PlayerCount(), 1);  // no new player was made
+    GxHttpRequest::RequestUploadData("total", 700, true);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Ranked("total", me, User().token), 700);
+
+    // Expired while the game was closed: the next start's login renews it the same way.
+    ExpireSessions(me);
+    const std::string before = User().token;
+    GxHttpRequest::Init();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(User().playerId, me);
+    EXPECT_NE(User().token, before);
+    EXPECT_EQ(server->PlayerCount(), 1);
+    EXPECT_EQ(Ranked("total", me, User().token), 700);
 }
 
 TEST_F(TokenTest, NoTokenOrOpenIdReachesALogLine) {
