@@ -23,7 +23,7 @@ PACKAGES=(
   libsqlite3-dev libpq-dev postgresql-15 libboost-dev
   clang libclang-rt-14-dev clang-format clang-tidy
   openjdk-17-jdk-headless
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick pngquant
   emscripten chromium fonttools nodejs
 )
 # npm comes with some nodejs builds (NodeSource's conflicts with Debian's npm package).

@@ -28,7 +28,7 @@ add_custom_command(
   COMMAND ${TS_PYTHON} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/assets ${_page_assets} "${TS_WEB_ART_SCALER}"
   COMMAND ${CMAKE_COMMAND} -E touch ${_page_assets}.stamp
   DEPENDS ${_assets} ${CMAKE_SOURCE_DIR}/tools/web/page_assets.py ${CMAKE_SOURCE_DIR}/tools/web/adpcm.py ${TS_WEB_ART_SCALER}
-  COMMENT "The page's assets: sounds in IMA ADPCM, pictures at the size the page draws them")
+  COMMENT "The page's assets: sounds in IMA ADPCM, pictures at the size the page draws them, with palettes or as JPEG")
 add_custom_target(ts_web_assets DEPENDS ${_page_assets}.stamp)
 add_dependencies(tumblestack ts_web_assets)
 set_target_properties(tumblestack PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TS_WEB_OUT} SUFFIX ".js"
@@ -37,6 +37,8 @@ target_link_options(tumblestack PRIVATE
   -sFETCH=1 -sFETCH_SUPPORT_INDEXEDDB=0 -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString','FS','IDBFS']"
   "SHELL:--pre-js ${_page}/pre.js"
+  # The JPEG pictures go through pre.js's decoder while the data loads.
+  --use-preload-plugins
   "SHELL:--preload-file ${_page_assets}@/assets"
   "SHELL:--preload-file ${_fonts}/latin.ttf@/fonts/latin.ttf"
   "SHELL:--preload-file ${_fonts}/cjk.ttf@/fonts/cjk.ttf")

@@ -153,6 +153,99 @@
     }
   }]);
 
+  // The opaque backgrounds come as JPEG (a third of their PNG's size), which the game's SDL_image
+  // does not read: while the data loads, the browser decodes each art/NAME.jpg and the page
+  // writes its pixels into the file system as art/NAME.png, an uncompressed PNG that libpng reads
+  // at memory speed. The game reads the PNG as on the desktop. Every other file stays as it came
+  // (emscripten's own image and audio decoders would take PNGs and sounds too: turned off).
+  Module.noImageDecoding = true;
+  Module.noAudioDecoding = true;
+  var crcTable = null;
+  function crc32(bytes, from, to) {
+    if (!crcTable) {
+      crcTable = new Int32Array(256);
+      for (var n = 0; n < 256; ++n) {
+        var c = n;
+        for (var k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c;
+      }
+    }
+    var crc = -1;
+    for (var i = from; i < to; ++i) crc = crcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >>> 8);
+    return (crc ^ -1) >>> 0;
+  }
+  // RGB pixels (from RGBA) as a PNG whose zlib stream is stored blocks of at most 65535 bytes.
+  function storedPng(rgba, w, h) {
+    var rowLen = 1 + w * 3, rawLen = rowLen * h, blocks = Math.ceil(rawLen / 65535);
+    var idatLen = 2 + rawLen + blocks * 5 + 4;
+    var out = new Uint8Array(8 + 25 + 12 + idatLen + 12);
+    var at = 0;
+    var u32 = function (v) { out[at++] = v >>> 24; out[at++] = (v >>> 16) & 0xFF; out[at++] = (v >>> 8) & 0xFF; out[at++] = v & 0xFF; };
+    var text = function (t) { for (var i = 0; i < t.length; ++i) out[at++] = t.charCodeAt(i); };
+    [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A].forEach(function (b) { out[at++] = b; });
+    u32(13); text('IHDR'); u32(w); u32(h);
+    out[at++] = 8; out[at++] = 2; out[at++] = 0; out[at++] = 0; out[at++] = 0;  // 8-bit RGB
+    u32(crc32(out, 12, at));
+    u32(idatLen); var idat = at; text('IDAT');
+    out[at++] = 0x78; out[at++] = 0x01;
+    // The rows, each behind its filter byte (0: none).
+    var raw = new Uint8Array(rawLen);
+    for (var y = 0, r = 0, p = 0; y < h; ++y) {
+      raw[r++] = 0;
+      for (var x = 0; x < w; ++x, p += 4) { raw[r++] = rgba[p]; raw[r++] = rgba[p + 1]; raw[r++] = rgba[p + 2]; }
+    }
+    for (var from = 0; from < rawLen; from += 65535) {
+      var len = Math.min(65535, rawLen - from);
+      out[at++] = from + len >= rawLen ? 1 : 0;
+      out[at++] = len & 0xFF; out[at++] = len >>> 8;
+      out[at++] = ~len & 0xFF; out[at++] = (~len >>> 8) & 0xFF;
+      out.set(raw.subarray(from, from + len), at);
+      at += len;
+    }
+    var s1 = 1, s2 = 0;
+    for (var i = 0; i < rawLen; i += 4096) {
+      for (var j = i, end = Math.min(rawLen, i + 4096); j < end; ++j) { s1 += raw[j]; s2 += s1; }
+      s1 %= 65521; s2 %= 65521;
+    }
+    u32(((s2 << 16) | s1) >>> 0);
+    u32(crc32(out, idat, at));
+    u32(0); var iend = at; text('IEND'); u32(crc32(out, iend, at));
+    return out;
+  }
+  Module.preloadPlugins = (Module.preloadPlugins || []).concat([{
+    'canHandle': function (name) { return /\.jpe?g$/i.test(name); },
+    'handle': function (bytes, name, onload) {
+      // Always onload: the data loader waits forever on a failed file. Undecoded, the picture is
+      // only missing (the game draws a plain rectangle and says so).
+      var done = function () { onload(bytes); };
+      var failed = function (why) { console.warn('tumblestack: the browser cannot decode ' + name + (why ? ': ' + why : '')); done(); };
+      try {
+        var url = URL.createObjectURL(new Blob([bytes], { type: 'image/jpeg' }));
+        var img = new Image();
+        img.onload = function () {
+          URL.revokeObjectURL(url);
+          try {
+            var w = img.naturalWidth, h = img.naturalHeight;
+            var canvas = doc.createElement('canvas');
+            canvas.width = w;
+            canvas.height = h;
+            var ctx = canvas.getContext('2d');
+            ctx.drawImage(img, 0, 0);
+            var png = storedPng(ctx.getImageData(0, 0, w, h).data, w, h);
+            FS.createDataFile(name.replace(/\.jpe?g$/i, '.png'), null, png, true, false, true);
+            done();
+          } catch (e) {
+            failed(e);
+          }
+        };
+        img.onerror = function () { URL.revokeObjectURL(url); failed(''); };
+        img.src = url;
+      } catch (e) {
+        failed(e);
+      }
+    }
+  }]);
+
   // Hidden page: the pause notifications (and the pause save) run at once, since a hidden page
   // gets no animation frames. Shown again: resume.
   Module.onRuntimeInitialized = function () {

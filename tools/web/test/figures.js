@@ -11,7 +11,7 @@ const h = require('./harness');
 const args = process.argv.slice(2);
 const picIdx = args.indexOf('--pictures');
 const pictures = picIdx >= 0 ? path.resolve(args[picIdx + 1]) : null;
-const root = path.resolve(args.find((a, i) => !a.startsWith('--') && i !== picIdx + 1) || path.join(__dirname, '../../../build-web'));
+const root = path.resolve(args.find((a, i) => !a.startsWith('--') && (picIdx < 0 || i !== picIdx + 1)) || path.join(__dirname, '../../../build-web'));
 
 function median(a) { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.floor(s.length / 2)] : NaN; }
 function pct(a, p) { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(s.length * p))] : NaN; }

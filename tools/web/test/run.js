@@ -119,13 +119,18 @@ test('the page loads and draws the board', async () => {
     const buckets = colourBuckets(png);
     const strong = [...buckets.values()].filter((n) => n > 200).length;
     check(strong >= 3, `the board shows cells of several colours (hue buckets ${JSON.stringify([...buckets])})`);
+    // Every picture of the launch and game screens was read, the backgrounds too (they come as
+    // JPEG, which the page decodes while it loads).
+    const unread = page.console.filter((l) => /art: no picture|render: cannot load|cannot decode/.test(l));
+    check(unread.length === 0, 'every picture is read: ' + unread.join(' | '));
     // Outside a host the page asks its own server for the time once (then every few minutes),
     // and contacts no game server it was not given.
     await h.sleep(3000);
     const clock = page.requests.filter((u) => u === `${base}/`);
     check(clock.length === 1, `the clock asked once, not every second (${clock.length} times)`);
     check(page.missing.length === 0, 'nothing the page asks for is missing: ' + page.missing.join(' '));
-    const stray = page.requests.filter((u) => !u.startsWith(base));
+    // (blob: addresses are the page's own memory: the pictures it decodes.)
+    const stray = page.requests.filter((u) => !u.startsWith(base) && !u.startsWith('blob:'));
     check(stray.length === 0, 'no request to a game server that was not configured: ' + stray.join(' '));
   });
 });
