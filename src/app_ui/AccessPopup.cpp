@@ -174,7 +174,7 @@ void AccessPopup::OnVibration(int strength) {
     AccessRecord().SetVibrationStrength(strength);
     // A taste of the new strength (nothing when off).
     const long long ms = AccessRecord().VibrationMs(60);
-    if (ms > 0 && GameServices::startVibrator) GameServices::startVibrator(ms);
+    if (ms > 0 && gameHooks.startVibrator) gameHooks.startVibrator(ms);
 }
 
 void AccessPopup::OnSymbolsSwitch() {

@@ -194,7 +194,7 @@ bool AppScreens::Open(const std::string& popup, std::function<void()> revivalClo
 
 void AppScreens::Wire() {
     for (const auto& [name, open] : AppPopups()) VektaFramework::PopupRegistry::Register(name, "app screens", open);
-    GameServices::gameEnded = [](int score) {
+    gameHooks.gameEnded = [](int score) {
         GameData& data = *GameDataManager::Instance()->data;
         // The rules' score is the one the game's run plays back to.
         GameField* f = GameField::inst.get();
@@ -224,8 +224,8 @@ void AppScreens::Wire() {
             [](const std::string&) { AppTips::ShowTerm("watchFailed"); });
     };
     if (GameLifecycle::inst) GameLifecycle::inst->hooks.dayGameClosed = [] { GameServices::OpenPopup("DailyPopup"); };
-    GameServices::showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
-    GameServices::advertRemoval = [] {
+    gameHooks.showReward = [](const std::string& icon, const std::string& text) { ShowRewardItems({{icon, text}}); };
+    gameHooks.advertRemoval = [] {
         const HotShop& hot = ShopData::Instance()->Hot();
         GameServices::Product product{hot.ad_id, hot.ADCost, {}};
         if (auto list = FbIg::FbIgManager::Instance()->GetPurchaseCatalogs())

@@ -8,7 +8,7 @@
 #include <string>
 
 struct AppScreens {
-    // Sets the links (GameServices, GameDataLinks, EconomyLinks, AppTips).
+    // Fills the app screens' part of the hooks (gameHooks, recordHooks, EconomyLinks, AppTips).
     static void Wire();
     // Has Wire run each time the game scene loads (again after every world reset, which forgets
     // the scene's listeners).

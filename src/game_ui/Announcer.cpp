@@ -81,7 +81,7 @@ GameField* AnnounceField() { return GameField::inst.get(); }
 void Announcer::Say(const std::string& text) {
     if (text.empty()) return;
     Last() = text;
-    if (onAnnounce) onAnnounce(text);
+    if (gameHooks.announce) gameHooks.announce(text);
 }
 
 const std::string& Announcer::lastText() { return Last(); }

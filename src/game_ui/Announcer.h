@@ -11,6 +11,7 @@
 #include "board/BoardPos.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "game_ui/GameHooks.h"
 #include "record/ColorType.h"
 
 class BlockGroup;
@@ -19,8 +20,7 @@ class GameField;
 class Announcer : public engine::Component {
 public:
     inline static engine::Ptr<Announcer> inst;
-    // Where the words go (the page's live region); unset: they are only kept (lastText).
-    static inline std::function<void(const std::string& text)> onAnnounce;
+    // The words go to gameHooks.announce (the page's live region) and are kept (lastText).
 
     // Says `text` now.
     static void Say(const std::string& text);

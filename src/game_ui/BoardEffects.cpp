@@ -96,7 +96,7 @@ void Wire(GameField* field) {
         if (ShakeCamera* s = ShakeCamera::OfMainCamera()) s->Play(0, duration, power);
     };
     field->hooks.vibrate = [](long long ms) {
-        if (GameServices::startVibrator) GameServices::startVibrator(ms);
+        if (gameHooks.startVibrator) gameHooks.startVibrator(ms);
     };
 }
 

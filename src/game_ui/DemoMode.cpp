@@ -23,7 +23,7 @@ void AddTo(GameField* f) {
 }  // namespace
 
 void WatchPlugin() {
-    DemoPlayer::pluginSheet = [](engine::Vector2& tapAt, bool& canTap) {
+    gameHooks.demo.pluginSheet = [](engine::Vector2& tapAt, bool& canTap) {
         auto sim = std::dynamic_pointer_cast<VektaFramework::PluginSimulator>(engine::JavaBridge::CurrentShared());
         if (!sim) return false;
         using Sheet = VektaFramework::PluginSimulator::Sheet;

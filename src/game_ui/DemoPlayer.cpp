@@ -135,10 +135,10 @@ void DemoPlayer::Update() {
         return;
     }
     // An advert or the store over the game: closed as soon as it can be, nothing else meanwhile.
-    if (pluginSheet) {
+    if (gameHooks.demo.pluginSheet) {
         engine::Vector2 at{};
         bool canTap = false;
-        if (pluginSheet(at, canTap)) {
+        if (gameHooks.demo.pluginSheet(at, canTap)) {
             if (canTap) {
                 tap_ = at;
                 engine::Input::InjectPointerDown(tap_);
@@ -148,13 +148,13 @@ void DemoPlayer::Update() {
         }
     }
     // The popups of a lost game.
-    if (revive && revive(reviveChoice)) return;
-    if (restart && restart()) {
+    if (gameHooks.demo.revive && gameHooks.demo.revive(reviveChoice)) return;
+    if (gameHooks.demo.restart && gameHooks.demo.restart()) {
         ++restarts;
         return;
     }
-    if (dismissGuide && dismissGuide()) return;
-    if (popupShowing && popupShowing()) return;
+    if (gameHooks.demo.dismissGuide && gameHooks.demo.dismissGuide()) return;
+    if (gameHooks.demo.popupShowing && gameHooks.demo.popupShowing()) return;
     if (!f->openPopups.empty()) {
         // Without popup screens the lost game is handled here: revive while allowed, else finish
         // and start the next game.
@@ -177,9 +177,9 @@ void DemoPlayer::Update() {
         return;
     }
     const int step = f->Data()->tutorialStep;
-    const bool guided = step >= 1 && step <= 5 && tutorialShowing && tutorialShowing();
+    const bool guided = step >= 1 && step <= 5 && gameHooks.demo.tutorialShowing && gameHooks.demo.tutorialShowing();
     if (guided) {
-        if (tutorialButton && tutorialButton(tap_)) {
+        if (gameHooks.demo.tutorialButton && gameHooks.demo.tutorialButton(tap_)) {
             engine::Input::InjectPointerDown(tap_);
             phase_ = Phase::Tapped;
             return;
@@ -209,7 +209,7 @@ void DemoPlayer::Update() {
         // Every placement the bot believed in was refused: the refresh button when a refresh is
         // allowed (never a free offer), else the placements are tried again.
         refused_.clear();
-        if (pressRefresh) pressRefresh();
+        if (gameHooks.demo.pressRefresh) gameHooks.demo.pressRefresh();
         return;
     }
     pending_ = m;

@@ -12,6 +12,7 @@
 #include "board/rules/Random.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "game_ui/GameHooks.h"
 
 class BlockGroup;
 class GameField;
@@ -33,24 +34,7 @@ public:
     int restarts = 0;
     int moves = 0;
 
-    // Popup handling is given by the game screens: the revival offer and the tally report here.
-    // revive(choice) returns false when the offer is not showing; restart() presses restart when
-    // the tally allows it.
-    static inline std::function<bool(const std::string& choice)> revive;
-    static inline std::function<bool()> restart;
-    static inline std::function<bool()> popupShowing;
-    // The tutorial overlay of the game screens: whether it shows; the screen point of the button
-    // it wants tapped now (the rainbow button in step 4), false when none; closing the "how to
-    // play" popup of its first step, or declining a rating prompt (true when one was showing).
-    static inline std::function<bool()> tutorialShowing;
-    static inline std::function<bool(engine::Vector2& screen)> tutorialButton;
-    static inline std::function<bool()> dismissGuide;
-    // A screen of the platform's plugin over the game (a full-screen advert, the store sheet):
-    // true while one is up; `tapAt` is then the screen point that closes it when it can be
-    // closed now (`canTap`), like the advert's close button once its countdown allows it.
-    static inline std::function<bool(engine::Vector2& tapAt, bool& canTap)> pluginSheet;
-    // The main screen's refresh button, pressed only while a refresh is allowed (false when not).
-    static inline std::function<bool()> pressRefresh;
+    // What it knows of the popups, the tutorial and the plugin's screens: gameHooks.demo.
 
     // The best placement now, or none; ties are broken with `random` (the engine's source when
     // none is given).

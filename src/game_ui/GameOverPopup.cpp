@@ -42,8 +42,7 @@ void GameOverPopup::ShowAdvertRemoval() {
     // made up (the store's own sheet shows it).
     if (auto* cost = noAdBtn->transform()->Find("cost")) {
         if (auto* text = cost->gameObject()->GetComponent<engine::Text>()) {
-            const GameServices::Product product =
-                GameServices::advertRemoval ? GameServices::advertRemoval() : GameServices::Product{};
+            const GameServices::Product product = gameHooks.advertRemoval ? gameHooks.advertRemoval() : GameServices::Product{};
             text->text = product.price;
         }
     }
@@ -62,7 +61,7 @@ void GameOverPopup::Init() {
     if (GameLifecycle::inst) {
         GameLifecycle::inst->EndGame();
     } else {
-        if (GameServices::gameEnded) GameServices::gameEnded(GameField::inst ? GameField::inst->score : 0);
+        if (gameHooks.gameEnded) gameHooks.gameEnded(GameField::inst ? GameField::inst->score : 0);
         if (GameField::inst) GameField::inst->ClearData();
         GameData* d = Data();
         d->round = GameData::AddCount(d->round, 1);
@@ -165,15 +164,15 @@ void GameOverPopup::OnNoAdClick() {
         ShowAdvertRemoval();
         return;
     }
-    if (!GameServices::doBilling || !GameServices::advertRemoval) return;
-    const GameServices::Product product = GameServices::advertRemoval();
+    if (!gameHooks.doBilling || !gameHooks.advertRemoval) return;
+    const GameServices::Product product = gameHooks.advertRemoval();
     if (product.id.empty()) {
         engine::Log::Error("GameOverPopup: the shop data name no advert-removal product");
         return;
     }
     const float cost = product.cost;
     engine::Ptr<GameOverPopup> self = this;
-    GameServices::doBilling(
+    gameHooks.doBilling(
         product.id,
         [cost, self] {
             Data()->SetIsNoAd(true);

@@ -50,14 +50,14 @@ namespace {
 void WireLifecycle(GameField* f, GameLifecycle* life) {
     engine::Ptr<GameField> field = f;
     life->hooks.showInterstitial = [] {
-        if (GameServices::showInterstitial) GameServices::showInterstitial();
+        if (gameHooks.showInterstitial) gameHooks.showInterstitial();
     };
-    life->hooks.isShowNative = [] { return GameServices::isShowNative ? GameServices::isShowNative() : false; };
+    life->hooks.isShowNative = [] { return gameHooks.isShowNative ? gameHooks.isShowNative() : false; };
     life->hooks.trackGameStart = [] { TrackHelper::GameStart(); };
     life->hooks.now = [] { return VektaFramework::TimeManager::Now(); };
     life->hooks.trackTotalGames = [](int round) { TrackHelper::TotalGames(round); };
     life->hooks.gameEnded = [](int score) {
-        if (GameServices::gameEnded) GameServices::gameEnded(score);
+        if (gameHooks.gameEnded) gameHooks.gameEnded(score);
     };
     life->hooks.noActionTime = [] { return static_cast<float>(ADSetting::Instance()->noActionTime); };
     life->hooks.playClearRowsEffect = [field](float localY) {
@@ -137,7 +137,7 @@ void WireDemoPlayer(const engine::Ptr<MainUI>& mainUi) {
     // while it is shown (the daily limit hides it) and a video is ready, the diamond button when
     // the diamonds suffice, else "cancel". While its video plays it waits; a video that never
     // reports back (no plugin to show it) is given up after a while.
-    DemoPlayer::revive = [](const std::string& choice) {
+    gameHooks.demo.revive = [](const std::string& choice) {
         static float pausedFor = 0;
         for (auto* p : engine::World::FindObjectsOfType<RevivalPopup>()) {
             if (p->stopCountdown) {
@@ -164,7 +164,7 @@ void WireDemoPlayer(const engine::Ptr<MainUI>& mainUi) {
         pausedFor = 0;
         return false;
     };
-    DemoPlayer::restart = [] {
+    gameHooks.demo.restart = [] {
         for (auto* p : engine::World::FindObjectsOfType<GameOverPopup>()) {
             if (p->btnStart && p->btnStart->activeSelf()) {
                 p->OnRestartClick();
@@ -174,8 +174,8 @@ void WireDemoPlayer(const engine::Ptr<MainUI>& mainUi) {
         }
         return false;
     };
-    DemoPlayer::popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
-    DemoPlayer::pressRefresh = [mainUi] {
+    gameHooks.demo.popupShowing = [] { return VektaFramework::PopupManager::Instance()->IsShowing(); };
+    gameHooks.demo.pressRefresh = [mainUi] {
         const GameData* d = GameDataManager::Instance()->data.get();
         if (!mainUi || d->refreshTimes <= 0 || d->nowRefreshTimes >= GameSetting::Instance()->useRefreshTimes) return false;
         mainUi->RefreshBlockGroup();
@@ -204,8 +204,8 @@ void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
     VektaFramework::PopupRegistry::Register("GuideAnimationPopup", "game screen", [](std::function<void()>) {
         return VektaFramework::PopupManager::Instance()->Show<GuideAnimationPopup>() != nullptr;
     });
-    DemoPlayer::tutorialShowing = [] { return Tutorials::Current() != nullptr; };
-    DemoPlayer::tutorialButton = [](engine::Vector2& screen) {
+    gameHooks.demo.tutorialShowing = [] { return Tutorials::Current() != nullptr; };
+    gameHooks.demo.tutorialButton = [](engine::Vector2& screen) {
         Tutorials* t = Tutorials::Current();
         if (!t || GameDataManager::Instance()->data->tutorialStep != 4 || !t->evp || !t->evp->target) return false;
         engine::Camera* cam = engine::Camera::main();
@@ -214,7 +214,7 @@ void WireTutorial(GameField* f, GameLifecycle* life, MainUI* ui) {
         screen = {p.x, p.y};
         return true;
     };
-    DemoPlayer::dismissGuide = [] {
+    gameHooks.demo.dismissGuide = [] {
         for (auto* p : engine::World::FindObjectsOfType<GuideAnimationPopup>()) {
             if (!p->gameObject()->activeInHierarchy()) continue;
             p->OnReceiveClick();

@@ -10,19 +10,8 @@
 #include "services/audio/AudioManager.h"
 
 void GameServices::Reset() {
-    playSound = {};
-    showVideo = {};
-    isVideoReady = {};
-    showInterstitial = {};
-    isShowNative = {};
-    showBanner = {};
-    isPurchaseValid = {};
-    doBilling = {};
-    startVibrator = {};
+    gameHooks = {};
     VektaFramework::PopupRegistry::Clear();
-    showReward = {};
-    gameEnded = {};
-    advertRemoval = {};
 }
 
 namespace {
@@ -34,16 +23,16 @@ void GameServices::Wire() {
     using namespace VektaFramework;
     AdManager::videoClosedEarlyEvent.Remove(&TellVideoUnfinished);
     AdManager::videoClosedEarlyEvent.Add(&TellVideoUnfinished);
-    playSound = [](const std::string& key) { AudioManager::Instance()->PlaySound(key); };
-    showVideo = [](const std::string& situation, std::function<void()> done) {
+    gameHooks.playSound = [](const std::string& key) { AudioManager::Instance()->PlaySound(key); };
+    gameHooks.showVideo = [](const std::string& situation, std::function<void()> done) {
         AdManager::Instance()->ShowVideo(situation, std::move(done));
     };
-    isVideoReady = [] { return AdManager::Instance()->IsVideoReady(); };
-    showInterstitial = [] { AdManager::Instance()->ShowOptimizedInter(""); };
-    isShowNative = [] { return AdManager::Instance()->isShowNative; };
-    showBanner = [](bool top) { AdManager::Instance()->ShowBanner(top); };
-    isPurchaseValid = [] { return PlatformDataHelper::IsPurchaseValid(); };
-    doBilling = [](const std::string& id, std::function<void()> success, std::function<void(bool)> fail) {
+    gameHooks.isVideoReady = [] { return AdManager::Instance()->IsVideoReady(); };
+    gameHooks.showInterstitial = [] { AdManager::Instance()->ShowOptimizedInter(""); };
+    gameHooks.isShowNative = [] { return AdManager::Instance()->isShowNative; };
+    gameHooks.showBanner = [](bool top) { AdManager::Instance()->ShowBanner(top); };
+    gameHooks.isPurchaseValid = [] { return PlatformDataHelper::IsPurchaseValid(); };
+    gameHooks.doBilling = [](const std::string& id, std::function<void()> success, std::function<void(bool)> fail) {
         PlatformManager::Instance()->DoBilling(
             id,
             [success](const std::string&) {
@@ -53,7 +42,7 @@ void GameServices::Wire() {
                 if (fail) fail(PlatformManager::Instance()->LastBillingCancelled());
             });
     };
-    startVibrator = [](long long ms) {
+    gameHooks.startVibrator = [](long long ms) {
         AndroidHelper::CallActivityMethod("StartVibrator", engine::JavaArgs{std::vector<std::int64_t>{0, ms}, std::int32_t{-1}});
     };
 }

@@ -40,7 +40,7 @@ void MainUI::Awake() {
         return;
     }
     inst = this;
-    if (GameServices::showBanner) GameServices::showBanner(false);
+    if (gameHooks.showBanner) gameHooks.showBanner(false);
     ApplyLanguage();
     engine::Localization::languageChanged().Add(engine::Delegate<void()>::Bind(this, &MainUI::ApplyLanguage));
 
@@ -244,9 +244,9 @@ void MainUI::OnRefreshVideoClick() {
         Tips::Show(0);
         return;
     }
-    if (!GameServices::showVideo) return;
+    if (!gameHooks.showVideo) return;
     engine::Ptr<MainUI> self = this;
-    GameServices::showVideo("AddRefresh", [self] {
+    gameHooks.showVideo("AddRefresh", [self] {
         if (self) self->AddRefreshTime(GameSetting::Instance()->RefreshTimes);
     });
 }
@@ -257,8 +257,8 @@ void MainUI::AddRefreshTime(int addCount) {
     GameData* d = Data();
     d->AddRefreshTimes(addCount);
     ShowRefreshTimes();
-    if (GameServices::OpenPopup("RewardPopup") && GameServices::showReward)
-        GameServices::showReward("refresh", "x" + std::to_string(addCount));
+    if (GameServices::OpenPopup("RewardPopup") && gameHooks.showReward)
+        gameHooks.showReward("refresh", "x" + std::to_string(addCount));
 }
 
 void MainUI::OnDiamondClick() { GameServices::OpenPopup(GameServices::IsPurchaseValid() ? "ShopPopup" : "FreeDiamondPopup"); }

@@ -148,10 +148,10 @@ void RevivalPopup::OnShopClose() {
 }
 
 void RevivalPopup::OnRestartClick() {
-    if (!GameServices::IsVideoReady() || !GameServices::showVideo) return;
+    if (!GameServices::IsVideoReady() || !gameHooks.showVideo) return;
     stopCountdown = true;
     engine::Ptr<RevivalPopup> self = this;
-    GameServices::showVideo("Restart", [self] {
+    gameHooks.showVideo("Restart", [self] {
         if (self) self->VideoRestart();
     });
 }

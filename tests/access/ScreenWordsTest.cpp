@@ -84,7 +84,7 @@ TEST_F(ScreenWordsTest, EachStepIsSaidInWordsAndTheBoardOnRequest) {
     EXPECT_NE(board.find("Offered: 1: "), std::string::npos) << board;
 
     std::vector<std::string> said;
-    Announcer::onAnnounce = [&said](const std::string& t) { said.push_back(t); };
+    gameHooks.announce = [&said](const std::string& t) { said.push_back(t); };
     sdltest::Key(d, SDLK_d);
     ASSERT_FALSE(said.empty());
     EXPECT_EQ(said.back().rfind("Board from the top.", 0), 0u) << said.back();
@@ -104,7 +104,7 @@ TEST_F(ScreenWordsTest, EachStepIsSaidInWordsAndTheBoardOnRequest) {
     want[0] = static_cast<char>(std::toupper(want[0]));
     EXPECT_EQ(said.back().rfind(want, 0), 0u) << said.back() << " / " << want;
     EXPECT_NE(said.back().find("score " + Announcer::Number(f->score)), std::string::npos) << said.back();
-    Announcer::onAnnounce = nullptr;
+    gameHooks.announce = nullptr;
 }
 
 TEST(ScreenWordsNumbers, ThousandsAreSeparated) {

@@ -112,7 +112,7 @@ TEST_P(RevivalShopTest, DiamondsBoughtForARevivalCanStillBeUsedForIt) {
     const bool purchases = GetParam();
     GameLang::Set("English");
     ASSERT_TRUE(StartGame());
-    GameServices::isPurchaseValid = [purchases] { return purchases; };
+    gameHooks.isPurchaseValid = [purchases] { return purchases; };
     data().SetDiamond(0);
     const int price = GameSetting::Instance()->RevivalDiamond;
 
@@ -276,8 +276,8 @@ TEST_F(GameScreensTest, EveryWayAGameEndsRecordsItOnce) {
         GameField* f = StartGame();
         ASSERT_TRUE(f);
         std::vector<int> recorded;
-        auto real = GameServices::gameEnded;
-        GameServices::gameEnded = [&recorded, real](int score) {
+        auto real = gameHooks.gameEnded;
+        gameHooks.gameEnded = [&recorded, real](int score) {
             recorded.push_back(score);
             if (real) real(score);
         };
@@ -322,7 +322,7 @@ TEST_F(GameScreensTest, EveryWayAGameEndsRecordsItOnce) {
             EXPECT_EQ(data().weekBestScore, score);
             EXPECT_EQ(f->score, 0) << "a new game";
         }
-        GameServices::gameEnded = real;
+        gameHooks.gameEnded = real;
     }
 }
 

@@ -197,7 +197,7 @@ TEST_P(PurchaseNotMadeTest, ThePlayerIsToldAndNothingChanges) {
     const NotMadeCase c = GetParam();
     GameLang::Set(c.language);
     ASSERT_TRUE(StartGame());
-    GameServices::isPurchaseValid = [] { return true; };
+    gameHooks.isPurchaseValid = [] { return true; };
     std::string product;
     if (c.fromGameOver) {
         GameField::inst->hooks.showPopup("GameOverPopup");

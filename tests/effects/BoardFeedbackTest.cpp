@@ -126,7 +126,7 @@ TEST_F(BoardFeedbackTest, TapMovesTheRippleAndRestartsTheIdleAdvertTimer) {
     GameField* f = Start(3);
     ASSERT_NE(f, nullptr);
     int interstitials = 0;
-    GameServices::showInterstitial = [&] { ++interstitials; };
+    gameHooks.showInterstitial = [&] { ++interstitials; };
     ClickEffect* ripple = Ripple();
     ASSERT_NE(ripple, nullptr) << "the main screen opens the ripple when it starts";
     ASSERT_TRUE(ripple->clickSpine);

@@ -85,7 +85,7 @@ TEST(DemoPlayerTest, PlaysPastTheAdvertsBetweenGamesAndKeepsToTheDailyVideos) {
     EXPECT_LE(mostLingering, 3);
     World::Reset();
     GameServices::Reset();
-    DemoPlayer::pluginSheet = {};
+    gameHooks.demo.pluginSheet = {};
 }
 
 }  // namespace

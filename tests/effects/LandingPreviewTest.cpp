@@ -41,7 +41,7 @@ protected:
             preview = field->GetComponent<LandingPreview>();
             EXPECT_NE(preview, nullptr) << "the game scene's board shows landing previews";
         }
-        GameServices::playSound = [this](const std::string& key) { sounds.push_back(key); };
+        gameHooks.playSound = [this](const std::string& key) { sounds.push_back(key); };
         return field;
     }
     void Settle() { ASSERT_TRUE(SettleBoard(driver, field)); }

@@ -45,8 +45,8 @@ protected:
         Data()->round = 1;
         GameField* f = StartGameScene(driver);
         // Keep the real sound service, and hear what it is asked to play.
-        auto real = GameServices::playSound;
-        GameServices::playSound = [this, real](const std::string& key) {
+        auto real = gameHooks.playSound;
+        gameHooks.playSound = [this, real](const std::string& key) {
             sounds.push_back(key);
             if (real) real(key);
         };

@@ -50,7 +50,7 @@ protected:
         EXPECT_NE(f, nullptr);
         if (!f) return nullptr;
         Settle(f);
-        GameServices::playSound = [this](const std::string& key) { sounds.push_back(key); };
+        gameHooks.playSound = [this](const std::string& key) { sounds.push_back(key); };
         return f;
     }
     void Settle(GameField* f) {

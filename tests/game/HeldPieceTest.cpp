@@ -58,8 +58,8 @@ protected:
         EXPECT_NE(f, nullptr);
         if (!f) return nullptr;
         Settle(f);
-        auto real = GameServices::playSound;
-        GameServices::playSound = [this, real](const std::string& key) {
+        auto real = gameHooks.playSound;
+        gameHooks.playSound = [this, real](const std::string& key) {
             sounds.push_back(key);
             if (real) real(key);
         };

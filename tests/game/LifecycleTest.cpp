@@ -219,7 +219,7 @@ TEST_F(LifecycleTest, IdleAdvertOnlyFromTheFourthGameWithItsCoolDown) {
         Data()->tutorialStep = 7;
         Data()->round = round;
         GameField* f = Start();
-        GameServices::showInterstitial = [&] { ++shown; };
+        gameHooks.showInterstitial = [&] { ++shown; };
         const int before = shown;
         driver.Seconds(31);
         if (round < 3) {

@@ -111,8 +111,8 @@ TEST_F(DailyGameTest, TheDaysRankedGamePutsTheGameInPlayAsideAndBringsItBack) {
     int dailyScore = -1;
     // The final board as the result card must show it: one column of symbols, top row first.
     std::array<std::string, 9> finalColumns;
-    auto ended = GameServices::gameEnded;
-    GameServices::gameEnded = [&, ended](int score) {
+    auto ended = gameHooks.gameEnded;
+    gameHooks.gameEnded = [&, ended](int score) {
         dailyScore = GameField::inst->Rules().counters().score;
         for (int col = 1; col <= 9; ++col) {
             std::string column;

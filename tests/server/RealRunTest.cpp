@@ -52,9 +52,9 @@ struct RealRunTest : ServerFixture {
         ASSERT_TRUE(GameField::inst);
         // Every game's end as the app hears of it (once the scene has wired its screens), with
         // its run.
-        auto upload = GameServices::gameEnded;
+        auto upload = gameHooks.gameEnded;
         ASSERT_TRUE(upload);
-        GameServices::gameEnded = [this, upload](int score) {
+        gameHooks.gameEnded = [this, upload](int score) {
             if (GameField::inst) ended.push_back({GameField::inst->Rules().counters().score, GameField::inst->RunText()});
             upload(score);
         };

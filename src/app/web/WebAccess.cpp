@@ -38,7 +38,7 @@ std::vector<engine::Ptr<engine::Selectable>>& Listed() {
 }  // namespace
 
 void InstallAccess() {
-    Announcer::onAnnounce = [](const std::string& text) { ts_page_say(text.c_str()); };
+    gameHooks.announce = [](const std::string& text) { ts_page_say(text.c_str()); };
 }
 
 }  // namespace app::web

@@ -92,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE void ts_web_pointer_cancel() { engine::Input::InjectPointer
 
 // Closes the "how to play" guide (or declines a rating prompt) as the demo player does; true
 // when one was showing.
-EMSCRIPTEN_KEEPALIVE int ts_web_dismiss_guide() { return DemoPlayer::dismissGuide && DemoPlayer::dismissGuide() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int ts_web_dismiss_guide() { return gameHooks.demo.dismissGuide && gameHooks.demo.dismissGuide() ? 1 : 0; }
 
 // The shop for the page's tests: "open" shows it, "buy" presses diamond pack `index`, "free"
 // the free-diamond video; 1 when done (the shop must be open for the last two).
@@ -217,11 +217,11 @@ EMSCRIPTEN_KEEPALIVE const char* ts_web_state() {
     DemoPlayer::Move m;
     if (DemoPlayer::BoardIdle(f) && DemoPlayer::ChooseMove(f, m) && m.group)
         out["suggest"] = {{"slot", m.group->index}, {"column", m.column}, {"value", m.value}};
-    out["tutorial"] = DemoPlayer::tutorialShowing ? DemoPlayer::tutorialShowing() : false;
+    out["tutorial"] = gameHooks.demo.tutorialShowing ? gameHooks.demo.tutorialShowing() : false;
     engine::Vector2 button;
-    if (DemoPlayer::tutorialButton && DemoPlayer::tutorialButton(button))
+    if (gameHooks.demo.tutorialButton && gameHooks.demo.tutorialButton(button))
         out["tutorialButton"] = ojson::array({button.x, button.y});
-    out["popupShowing"] = DemoPlayer::popupShowing ? DemoPlayer::popupShowing() : false;
+    out["popupShowing"] = gameHooks.demo.popupShowing ? gameHooks.demo.popupShowing() : false;
     out["tips"] = AppTips::History();
     out["adMasking"] = VektaFramework::AdMask::isMasking;
     app::web::Text() = out.dump();
