@@ -1,5 +1,7 @@
 #include "app_ui/AppInit.h"
 
+#include "app_ui/AppHooks.h"
+
 #include "engine/Input.h"
 #include "engine/Log.h"
 
@@ -22,11 +24,6 @@ std::vector<std::string>& Started() {
 }  // namespace
 
 const std::vector<std::string>& AppInit::initialised() { return Started(); }
-
-std::function<void()>& AppInit::backPressedHandler() {
-    static std::function<void()> handler = &AppInit::BackKey;
-    return handler;
-}
 
 void AppInit::BackKey() {
     if (VektaFramework::AdMask::isMasking) return;
@@ -60,6 +57,9 @@ void AppInit::InitApp() {
 
 void AppInit::LateUpdate() {
     if (engine::Input::UseKeyDown(engine::KeyCode::Escape)) {
-        if (auto& h = backPressedHandler()) h();
+        if (appHooks.backPressed)
+            appHooks.backPressed();
+        else
+            BackKey();
     }
 }

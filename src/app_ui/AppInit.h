@@ -20,9 +20,8 @@ public:
     // After every other update (a held piece takes the back key first, to be put back).
     void LateUpdate() override;
 
-    // Called when the back key (Escape on the desktop) went down and nothing else took it;
-    // BackKey() by default.
-    static std::function<void()>& backPressedHandler();
+    // When the back key (Escape on the desktop) went down and nothing else took it:
+    // appHooks.backPressed, BackKey() when it is empty.
     // The back key: an advert on screen keeps it; else the popup on top gets it (most close);
     // else, on the game screen, the player is asked before the game quits.
     static void BackKey();

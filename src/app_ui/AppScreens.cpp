@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app_ui/AccessPopup.h"
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/DailyFlow.h"
 #include "app_ui/DailyPopup.h"
@@ -203,10 +204,10 @@ void AppScreens::Wire() {
         RankLogic::GameEnded(data, score, VektaFramework::TimeManager::Now(), f ? f->RunText() : std::string());
         ++QuitAfterGames::ended;
     };
-    DailyPopup::startGame = &DailyFlow::Start;
+    appHooks.startDailyGame = &DailyFlow::Start;
     // The first place's game of a ranking, on the game screen (not while a step is shown: the
     // player's game is written whole first).
-    RankUI::watchTop = [](const std::string& rankName) {
+    appHooks.watchTop = [](const std::string& rankName) {
         if (GameField::inst && GameField::inst->isMoving) return;
         Gxtech::GxHttpRequest::RequestTopRun(
             rankName,
@@ -235,7 +236,7 @@ void AppScreens::Wire() {
     };
     // Refreshes granted by the shop's popups go through the main screen (label, analytics, reward
     // popup) while it exists; otherwise straight to the record.
-    EconomyLinks::addRefreshTime = [](int count) {
+    appHooks.addRefreshTime = [](int count) {
         if (MainUI::inst) {
             MainUI::inst->AddRefreshTime(count);
             return;
@@ -243,11 +244,12 @@ void AppScreens::Wire() {
         auto& data = *GameDataManager::Instance()->data;
         data.AddRefreshTimes(count);
     };
-    EconomyLinks::showReward = &ShowRewardItems;
-    EconomyLinks::showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };
+    appHooks.showReward = &ShowRewardItems;
+    appHooks.showCommentReward = [] { ShowPopup<CommentRewardPopup>(); };
     recordHooks.showShopPopup = [] { ShowPopup<ShopPopup>(); };
     recordHooks.showFreeDiamondPopup = [] { ShowPopup<FreeDiamondPopup>(); };
     // The shop's tips go to the game's own tip box.
-    if (!AppTips::showIndex) AppTips::showIndex = [](int index) { Tips::Show(index); };
-    if (!AppTips::showText) AppTips::showText = [](const std::string& text, float seconds) { Tips::ShowText(text, seconds); };
+    if (!appHooks.showTipIndex) appHooks.showTipIndex = [](int index) { Tips::Show(index); };
+    if (!appHooks.showTipText)
+        appHooks.showTipText = [](const std::string& text, float seconds) { Tips::ShowText(text, seconds); };
 }

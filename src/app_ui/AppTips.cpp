@@ -1,5 +1,6 @@
 #include "app_ui/AppTips.h"
 
+#include "app_ui/AppHooks.h"
 #include "game_ui/Lang.h"
 
 namespace {
@@ -17,17 +18,17 @@ std::string AppTips::Term(int index) {
 
 void AppTips::ShowIndex(int index) {
     Log().push_back(Term(index));
-    if (showIndex) showIndex(index);
+    if (appHooks.showTipIndex) appHooks.showTipIndex(index);
 }
 
 void AppTips::ShowText(const std::string& text, float seconds) {
     Log().push_back(text);
-    if (showText) showText(text, seconds);
+    if (appHooks.showTipText) appHooks.showTipText(text, seconds);
 }
 
 void AppTips::ShowTerm(const std::string& term, float seconds) {
     Log().push_back(term);
-    if (showText) showText(GameLang::Translate(term), seconds);
+    if (appHooks.showTipText) appHooks.showTipText(GameLang::Translate(term), seconds);
 }
 
 const std::vector<std::string>& AppTips::History() { return Log(); }

@@ -15,10 +15,8 @@ struct AppTips {
     static constexpr int kCdLimit = 1;          // "cdLimitTips"
     static constexpr int kDailyTimesLimit = 2;  // "dailyTimesLimitTips"
 
-    // Where tips go (the game's tip popup once it is wired); unset: only recorded.
-    static inline std::function<void(int index)> showIndex;
-    static inline std::function<void(const std::string& text, float seconds)> showText;
-
+    // Tips go to appHooks.showTipIndex / showTipText (the game's tip popup once it is wired);
+    // empty: only recorded.
     static void ShowIndex(int index);
     static void ShowText(const std::string& text, float seconds);
     // The translation of a localization term, for `seconds` (recorded as the term).

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/AppUi.h"
 #include "engine/Clipboard.h"
@@ -168,7 +169,7 @@ void DailyPopup::Refresh() {
 
 void DailyPopup::Begin(const DailyStart& start) {
     starting = false;
-    if (startGame && startGame(start)) {
+    if (appHooks.startDailyGame && appHooks.startDailyGame(start)) {
         Close();
         return;
     }

@@ -22,9 +22,7 @@ struct DailyStart {
 
 class DailyPopup : public VektaFramework::PopupBase {
 public:
-    // Starts the game (the game screens fill it in); false when no game could start.
-    static inline std::function<bool(const DailyStart&)> startGame;
-
+    // The game is started by appHooks.startDailyGame (the app screens fill it in).
     DailyLogic logic;
     engine::Ptr<engine::Text> dayLine;
     engine::Ptr<engine::Text> badge;

@@ -1,5 +1,6 @@
 #include "app_ui/EconomyLinks.h"
 
+#include "app_ui/AppHooks.h"
 #include "record/GameDataManager.h"
 
 namespace {
@@ -13,12 +14,12 @@ std::string TimesText(long long n) { return "x" + std::to_string(n); }
 
 void EconomyLinks::ShowReward(const std::vector<RewardItem>& items) {
     Shown().push_back(items);
-    if (showReward) showReward(items);
+    if (appHooks.showReward) appHooks.showReward(items);
 }
 
 void EconomyLinks::AddRefreshTime(int count) {
-    if (addRefreshTime) {
-        addRefreshTime(count);
+    if (appHooks.addRefreshTime) {
+        appHooks.addRefreshTime(count);
         return;
     }
     auto& data = *GameDataManager::Instance()->data;
@@ -29,7 +30,7 @@ const std::vector<std::vector<RewardItem>>& EconomyLinks::RewardHistory() { retu
 
 void EconomyLinks::Clear() {
     Shown().clear();
-    showReward = nullptr;
-    addRefreshTime = nullptr;
-    showCommentReward = nullptr;
+    appHooks.showReward = nullptr;
+    appHooks.addRefreshTime = nullptr;
+    appHooks.showCommentReward = nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Where the economy's rules reach the screens: the reward popup, the main screen's refresh
-// counter and the rating reward popup. The popup layer sets them; an unset entry falls back to
-// the record alone (a reward is still granted, only not shown). Tests set them to watch.
+// Where the economy's rules reach the screens (the reward popup, the main screen's refresh
+// counter and the rating reward popup): through appHooks (app_ui/AppHooks.h); an empty hook
+// falls back to the record alone (a reward is still granted, only not shown).
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,17 +14,12 @@ struct RewardItem {
 };
 
 struct EconomyLinks {
-    // RewardPopup.ShowReward(items).
-    static inline std::function<void(const std::vector<RewardItem>& items)> showReward;
-    // MainUI.AddRefreshTime(n); unset: the record's RefreshTimes grows by n.
-    static inline std::function<void(int count)> addRefreshTime;
-    // Opens CommentRewardPopup.
-    static inline std::function<void()> showCommentReward;
-
     static void ShowReward(const std::vector<RewardItem>& items);
     static void AddRefreshTime(int count);
     // Every reward shown since the last Clear (tests and the headless runs).
     static const std::vector<std::vector<RewardItem>>& RewardHistory();
+    // Forgets the history and empties the economy's hooks (showReward, addRefreshTime,
+    // showCommentReward).
     static void Clear();
 };
 

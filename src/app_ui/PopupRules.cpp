@@ -1,5 +1,6 @@
 #include "app_ui/PopupRules.h"
 
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/EconomyLinks.h"
 #include "game_ui/Lang.h"
@@ -61,7 +62,7 @@ std::string CommentRules::RewardText() { return TimesText(GameSetting::Instance(
 void CommentRules::OnRateClick(const std::function<void()>& close) {
     VektaFramework::PlatformManager::Instance()->GoGameComment();
     TrackHelper::Comment();
-    if (EconomyLinks::showCommentReward) EconomyLinks::showCommentReward();
+    if (appHooks.showCommentReward) appHooks.showCommentReward();
     GameData& d = RulesData();
     const int reward = GameSetting::Instance()->Evaluate;
     // Rated once: the request never comes back and pays (where the build rewards ratings at all)

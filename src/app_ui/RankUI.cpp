@@ -1,6 +1,7 @@
 #include "app_ui/RankUI.h"
 
 #include <nlohmann/json.hpp>
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppUi.h"
 #include "engine/Prefabs.h"
 #include "engine/ui/Canvas.h"
@@ -208,8 +209,8 @@ void RankUI::ShowDaily() { Show("daily"); }
 
 void RankUI::OnWatchClick(const std::string& tab) {
     const RankBoard& b = logic.Board(tab);
-    if (b.state != RankBoard::State::Ready || b.rows.empty() || !watchTop) return;
-    watchTop(RankLogic::RankName(tab));
+    if (b.state != RankBoard::State::Ready || b.rows.empty() || !appHooks.watchTop) return;
+    appHooks.watchTop(RankLogic::RankName(tab));
 }
 
 void RankUI::Show(const std::string& tab) {
@@ -240,7 +241,7 @@ void RankUI::Show(const std::string& tab) {
             parts.medalNames[m]->gameObject()->SetActive(has);
         }
     }
-    if (parts.watch) parts.watch->SetActive(ready && !b.rows.empty() && watchTop);
+    if (parts.watch) parts.watch->SetActive(ready && !b.rows.empty() && appHooks.watchTop);
     if (parts.mine) {
         parts.mine->gameObject()->SetActive(ready);
         if (ready)

@@ -51,9 +51,8 @@ public:
     RankLogic logic;
     // Times each list was reloaded (checks).
     int weeklyLoads = 0, topLoads = 0, dailyLoads = 0;
-    // Watching the first place's game of a ranking (by its name): the app screens fill it in;
-    // unset, the watch buttons stay hidden.
-    static inline std::function<void(const std::string& rankName)> watchTop;
+    // Watching the first place's game of a ranking goes through appHooks.watchTop; while it is
+    // empty the watch buttons stay hidden.
 
     const std::string& nowSelectTab() const { return logic.nowSelectTab; }
     void OnTabSwitch(bool isSelect, const std::string& tab) { logic.OnTabSwitch(isSelect, tab); }

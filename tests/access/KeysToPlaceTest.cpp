@@ -4,6 +4,7 @@
 // down arrows move a visible ring through the buttons of the screen or of the popup on top, and
 // Return presses the one in the ring.
 #include "access/AccessFixture.h"
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppInit.h"
 #include "app_ui/SettingPopup.h"
 #include "engine/ui/RectTransform.h"
@@ -76,8 +77,8 @@ TEST_F(KeysToPlaceTest, EscapePutsTheHeldPieceBackAndOnlyThenIsTheBackKey) {
     ASSERT_TRUE(f);
     AppInit::Instance();
     int backs = 0;
-    auto keep = AppInit::backPressedHandler();
-    AppInit::backPressedHandler() = [&backs] { ++backs; };
+    auto keep = appHooks.backPressed;
+    appHooks.backPressed = [&backs] { ++backs; };
     sdltest::Key(d, SDLK_1);
     ASSERT_TRUE(picker()->held());
     sdltest::Key(d, SDLK_ESCAPE);
@@ -85,7 +86,7 @@ TEST_F(KeysToPlaceTest, EscapePutsTheHeldPieceBackAndOnlyThenIsTheBackKey) {
     EXPECT_EQ(backs, 0) << "one press, one thing";
     sdltest::Key(d, SDLK_ESCAPE);
     EXPECT_EQ(backs, 1);
-    AppInit::backPressedHandler() = keep;
+    appHooks.backPressed = keep;
 }
 
 TEST_F(KeysToPlaceTest, RAndBPressTheRefreshAndRainbowButtons) {

@@ -1,6 +1,7 @@
 // Refreshes for diamonds or a video, the free-diamond popup, the rating reward, the settings'
 // rules, the rank tabs, and a long random run that keeps the diamonds accounted for.
 #include "EconomyFixture.h"
+#include "app_ui/AppHooks.h"
 
 #include <random>
 
@@ -46,7 +47,7 @@ TEST_F(RulesTest, RefreshesForDiamondsNeedEnoughDiamondsElseTheShopOpens) {
 TEST_F(RulesTest, ARefreshForAVideoNeedsTheVideoWatched) {
     int closes = 0;
     std::vector<int> added;
-    EconomyLinks::addRefreshTime = [&](int n) { added.push_back(n); };
+    appHooks.addRefreshTime = [&](int n) { added.push_back(n); };
     BuyItemRules::OnVideoClick([&] { ++closes; });
     CloseEarly();
     EXPECT_TRUE(added.empty());
@@ -87,7 +88,7 @@ TEST_F(RulesTest, RatingPaysItsRefreshesOnceAndAnnouncesTheChange) {
                                                                             [&](VektaFramework::DataBase*) { ++changes; });
     VektaFramework::DataBase::DataChangedEvent.Add(sub);
     int thanks = 0, closes = 0;
-    EconomyLinks::showCommentReward = [&] { ++thanks; };
+    appHooks.showCommentReward = [&] { ++thanks; };
     // A build whose settings reward ratings (the store builds' do not).
     const bool shipped = GameSetting::Instance()->rewardRating;
     GameSetting::Instance()->rewardRating = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppInit.h"
 #include "app_ui/Launcher.h"
 #include "engine/Driver.h"
@@ -50,8 +51,8 @@ TEST_F(AppStartTest, LaunchWaitsForTheCounterThenOpensTheGameScene) {
 
 TEST_F(AppStartTest, BackKeyReachesTheHandlerInEveryScene) {
     int pressed = 0;
-    auto saved = AppInit::backPressedHandler();
-    AppInit::backPressedHandler() = [&] { ++pressed; };
+    auto saved = appHooks.backPressed;
+    appHooks.backPressed = [&] { ++pressed; };
     AppInit::InitApp();
     driver.Key(KeyCode::Escape);
     EXPECT_EQ(pressed, 1);
@@ -59,5 +60,5 @@ TEST_F(AppStartTest, BackKeyReachesTheHandlerInEveryScene) {
     driver.Frames(2);
     driver.Key(KeyCode::Escape);
     EXPECT_EQ(pressed, 2);
-    AppInit::backPressedHandler() = saved;
+    appHooks.backPressed = saved;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "app_ui/AppHooks.h"
 #include "app_ui/AppScreens.h"
 #include "app_ui/AppTips.h"
 #include "app_ui/DailyLogic.h"
@@ -27,7 +28,7 @@ struct DailyTest : ServerFixture {
     GameData& Data() { return *GameDataManager::Instance()->data; }
     std::vector<DailyStart> started;
     void TearDown() override {
-        DailyPopup::startGame = nullptr;
+        appHooks.startDailyGame = nullptr;
         GameServices::Reset();
         engine::Clipboard::Clear();
         AppTips::Clear();
@@ -41,7 +42,7 @@ struct DailyTest : ServerFixture {
         AppScreens::Wire();
         driver->Seconds(1.5f);
         // The starts the popup asks for, instead of games (the scene's wiring is done by now).
-        DailyPopup::startGame = [this](const DailyStart& s) {
+        appHooks.startDailyGame = [this](const DailyStart& s) {
             started.push_back(s);
             return true;
         };
