@@ -229,10 +229,7 @@ void BlockGroup::CreatePreviewBlockGroup() {
     }
 }
 
-void BlockGroup::DownBlock() {
-    Larger();
-    GroupTouchedEvent.Invoke(this);
-}
+void BlockGroup::DownBlock() { Larger(); }
 
 void BlockGroup::Discard() {
     for (Block* b : cubes) {
@@ -317,7 +314,6 @@ void BlockGroup::OnMouseDrag() {
         if (pv) pv->gameObject()->SetActive(false);
     }
     transform()->SetPosition({P.x, P.y, 0});
-    GroupDragEvent.Invoke(this);
 }
 
 void BlockGroup::OnMouseUp() {
