@@ -229,7 +229,9 @@
             var canvas = doc.createElement('canvas');
             canvas.width = w;
             canvas.height = h;
-            var ctx = canvas.getContext('2d');
+            // A canvas kept in memory: reading a drawn one back from the graphics card takes
+            // several times longer (about 200 ms for the launch background in Chromium).
+            var ctx = canvas.getContext('2d', { willReadFrequently: true });
             ctx.drawImage(img, 0, 0);
             var png = storedPng(ctx.getImageData(0, 0, w, h).data, w, h);
             FS.createDataFile(name.replace(/\.jpe?g$/i, '.png'), null, png, true, false, true);
