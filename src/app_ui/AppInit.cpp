@@ -2,6 +2,7 @@
 
 #include "app_ui/AppHooks.h"
 
+#include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 
@@ -32,6 +33,9 @@ void AppInit::BackKey() {
             top->OnBackKey();
             return;
         }
+    // A page cannot close its tab: quitting there would only leave a dead, black canvas (the
+    // browser or the host closes the game), so Escape on the page's game screen does nothing.
+    if (engine::Application::platform() == engine::RuntimePlatform::WebGLPlayer) return;
     // Android players expect the back key to leave the game; it asks first (the game is saved).
     if (engine::SceneManager::GetActiveScene().name == "Game") VektaFramework::PopupRegistry::Open("QuitConfirmPopup");
 }

@@ -11,6 +11,7 @@
 #include "app_ui/SmallPopups.h"
 #include "board/GameField.h"
 #include "board/GameLifecycle.h"
+#include "engine/Application.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -263,6 +264,29 @@ TEST_F(GameScreensTest, TheBackKeyClosesTheTopPopupAndAsksBeforeQuitting) {
     ASSERT_TRUE(quit);
     TapUi(d, AppUi::Child(quit->gameObject(), "Panel/Quit"));
     EXPECT_TRUE(engine::World::quitRequested());
+}
+
+// In the page the back key (Escape) still closes popups, but the game screen offers no quitting:
+// a page cannot close its tab, and a quit there left a black canvas nobody could play on.
+TEST_F(GameScreensTest, TheBackKeyInThePageNeverQuits) {
+    AppInit::Instance();
+    engine::Application::SetPlatform(engine::RuntimePlatform::WebGLPlayer);
+    struct Restore {
+        ~Restore() { engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer); }
+    } restore;
+    ASSERT_TRUE(StartGame());
+    d.Seconds(2.0f);
+    TapUi(d, MainUI::inst->settingBtn_EN);
+    ASSERT_TRUE(ShownPopup<SettingPopup>());
+    d.Key(engine::KeyCode::Escape);
+    d.Seconds(0.5f);
+    EXPECT_FALSE(ShownPopup<SettingPopup>());
+    for (int i = 0; i < 2; ++i) {
+        d.Key(engine::KeyCode::Escape);
+        d.Seconds(0.5f);
+        EXPECT_FALSE(ShownPopup<QuitConfirmPopup>());
+    }
+    EXPECT_FALSE(engine::World::quitRequested());
 }
 
 // However a game ends (the tally and its restart button, or the settings' restart), its score
