@@ -72,7 +72,7 @@ engine::Rect RectIn(engine::Transform* element, engine::Transform* space) {
 }
 
 // What a floating group score must not cover: the other labels still on screen, the score, the
-// step score, the new-record word and effect, and the trophy button.
+// step score, the new-record word and effect, and the trophy and day's buttons.
 std::vector<engine::Rect> Taken(const BlockScoreCount* self, engine::Transform* space) {
     std::vector<engine::Rect> out;
     for (engine::Transform* c : space->children()) {
@@ -89,6 +89,7 @@ std::vector<engine::Rect> Taken(const BlockScoreCount* self, engine::Transform* 
     add(ui->newRecordTip.get());
     add(ui->newRecordSpine ? ui->newRecordSpine->gameObject() : nullptr);
     add(ui->rankBtn.get());
+    add(ui->dailyBtn.get());
     return out;
 }
 

@@ -1,6 +1,6 @@
 // The floating scores of a step whose groups are scored at the same place one after the other, and the new-record
 // celebration, in the real game scene with the piece dropped by the pointer: no label covers
-// another, the score, the new-record word and effect or the trophy button; a record is celebrated
+// another, the score, the new-record word and effect, the trophy or the day's button; a record is celebrated
 // only when it beats one (not the tutorial's points, not a first game's first points).
 #include <gtest/gtest.h>
 
@@ -61,6 +61,27 @@ protected:
     // Blue, Blue dropped into column 5 completes the Reds (removed first), its Blues float up
     // beside that Blue and are removed next: the second group's label cell is the first's.
     GameField* Start(int bestScore, int tutorialStep) {
+        GameData* d = Fresh(bestScore, tutorialStep);
+        const C row[9] = {C::Green, C::Purple, C::Green, C::Purple, C::Green, C::Yellow, C::Purple, C::Green, C::Purple};
+        for (int c = 1; c <= 9; ++c) d->mapBlockList.push_back({1, c, row[c - 1], C::None});
+        d->mapBlockList.push_back({2, 5, C::Red, C::None});
+        d->mapBlockList.push_back({3, 5, C::Red, C::None});
+        d->mapBlockList.push_back({2, 6, C::Blue, C::None});
+        d->blockGroupList = {{0, 4, {C::Red, C::Blue, C::Blue}}, {1, 1, {C::Green}}, {2, 1, {C::Purple}}};
+        return Load();
+    }
+    // Column 9 hangs two Reds from row 1: a Red dropped there removes them, and the group's label
+    // stands at the board's top right corner, just under the day's button.
+    GameField* StartInTheCorner() {
+        GameData* d = Fresh(1000, 7);
+        const C row[8] = {C::Green, C::Purple, C::Green, C::Purple, C::Green, C::Yellow, C::Purple, C::Green};
+        for (int c = 1; c <= 8; ++c) d->mapBlockList.push_back({1, c, row[c - 1], C::None});
+        d->mapBlockList.push_back({1, 9, C::Red, C::None});
+        d->mapBlockList.push_back({2, 9, C::Red, C::None});
+        d->blockGroupList = {{0, 1, {C::Red}}, {1, 1, {C::Green}}, {2, 1, {C::Purple}}};
+        return Load();
+    }
+    GameData* Fresh(int bestScore, int tutorialStep) {
         GameData* d = GameDataManager::Instance()->data.get();
         d->tutorialStep = tutorialStep;
         d->round = 1;
@@ -70,12 +91,9 @@ protected:
         d->bestScore = bestScore;
         d->isShowBestAnim = false;
         d->mapBlockList.clear();
-        const C row[9] = {C::Green, C::Purple, C::Green, C::Purple, C::Green, C::Yellow, C::Purple, C::Green, C::Purple};
-        for (int c = 1; c <= 9; ++c) d->mapBlockList.push_back({1, c, row[c - 1], C::None});
-        d->mapBlockList.push_back({2, 5, C::Red, C::None});
-        d->mapBlockList.push_back({3, 5, C::Red, C::None});
-        d->mapBlockList.push_back({2, 6, C::Blue, C::None});
-        d->blockGroupList = {{0, 4, {C::Red, C::Blue, C::Blue}}, {1, 1, {C::Green}}, {2, 1, {C::Purple}}};
+        return d;
+    }
+    GameField* Load() {
         SceneManager::LoadScene(1);
         driver.Frames(2);
         GameField* f = GameField::inst.get();
@@ -85,12 +103,12 @@ protected:
         }
         return f;
     }
-    void DropThePiece(GameField* f) {
+    void DropThePiece(GameField* f, int column = 5) {
         BlockGroup* g = nullptr;
         for (BlockGroup* p : f->_cubeGroups)
             if (Exists(p) && p->index == 0) g = p;
         ASSERT_NE(g, nullptr);
-        const Vector3 at = DemoPlayer::DropPoint(f, 1, 5);
+        const Vector3 at = DemoPlayer::DropPoint(f, 1, column);
         driver.PressWorld(g->transform()->position());
         driver.Frame();
         driver.MoveWorld(at);
@@ -121,6 +139,7 @@ protected:
         add("the new-record word", ui->newRecordTip.get());
         add("the new-record effect", ui->newRecordSpine->gameObject());
         add("the trophy button", ui->rankBtn.get());
+        add("the day's button", ui->dailyBtn.get());
         add("the score", ui->score->gameObject());
         return out;
     }
@@ -150,6 +169,23 @@ TEST_F(ScoreLabelsTest, LabelsOfOneStepCoverNothing) {
     EXPECT_TRUE(seen) << "two groups' labels on screen together";
     EXPECT_EQ(f->maxCombo, 2);
     EXPECT_TRUE(celebrated);
+}
+
+TEST_F(ScoreLabelsTest, ALabelAtTheTopCornerLeavesTheDaysButtonFree) {
+    GameField* f = StartInTheCorner();
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(MainUI::inst->dailyBtn->activeInHierarchy());
+    DropThePiece(f, 9);
+    bool seen = false;
+    for (int i = 0; i < 240; ++i) {
+        driver.Frame();
+        const auto labels = Labels();
+        seen = seen || !labels.empty();
+        for (const auto& l : labels)
+            for (const auto& o : Others()) EXPECT_FALSE(Overlaps(l.r, o.r)) << l.what << " on " << o.what << " at frame " << i;
+    }
+    EXPECT_TRUE(seen) << "the group's label was shown";
+    EXPECT_GT(f->score, 0);
 }
 
 struct RecordCase {
