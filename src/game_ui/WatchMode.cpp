@@ -154,6 +154,7 @@ void WatchPlayer::Start() {
     }
     if (e != rules::Error::None) {
         ended = true;
+        ShowTitle();
         if (titleText) titleText->text = GameLang::Translate("watchFailed");
         return;
     }
@@ -179,6 +180,8 @@ void WatchPlayer::SetFast(bool on) {
 }
 
 void WatchPlayer::ShowTitle() {
+    for (engine::GameObject* go : {pauseButton.get(), speedButton.get()})
+        if (go) go->SetActive(!ended);
     if (!titleText) return;
     GameField* f = GameField::inst.get();
     titleText->text = ended && f ? Fill(GameLang::Translate("watchEnd"), std::to_string(f->Rules().counters().score))
@@ -200,11 +203,13 @@ void WatchPlayer::BuildBar() {
         Ui::Image("pauseIcon", pause->transform(), "icon_pause", mid, {0, 0}, {46, 46}, Ui::Fit::KeepAspect)->gameObject();
     playIcon = Ui::Image("playIcon", pause->transform(), "icon_play", mid, {0, 0}, {46, 46}, Ui::Fit::KeepAspect)->gameObject();
     playIcon->SetActive(false);
+    pauseButton = pause->gameObject();
     auto* speed = Ui::Button("speed", bar->transform(), "btn_round_orange", mid, {212, 0}, {72, 72}, Ui::Fit::Sliced, [] {
         if (WatchPlayer::inst) WatchPlayer::inst->SetFast(!WatchPlayer::inst->fast);
     });
     Ui::Image("icon", speed->transform(), "icon_fast", mid, {0, 7}, {40, 40}, Ui::Fit::KeepAspect);
     speedText = Ui::Label("text", speed->transform(), "1×", 22, mid, {0, -21}, {64, 28}, Ui::kWhite);
+    speedButton = speed->gameObject();
     Ui::Button("close", bar->transform(), "btn_close", mid, {296, 0}, {64, 64}, Ui::Fit::Sliced, [] { WatchMode::Stop(); });
     ShowTitle();
 }

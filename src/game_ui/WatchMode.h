@@ -43,6 +43,8 @@ public:
     engine::Ptr<engine::Text> titleText;
     engine::Ptr<engine::Text> speedText;
     engine::Ptr<engine::GameObject> pauseIcon, playIcon;
+    // Pause and twice the speed: gone once the run has ended (close stays).
+    engine::Ptr<engine::GameObject> pauseButton, speedButton;
 
     inline static engine::Ptr<WatchPlayer> inst;
 

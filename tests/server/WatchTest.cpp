@@ -100,6 +100,11 @@ TEST_F(WatchTest, TheFirstPlacesGameIsWatchedToItsScoreAndThePlayersGameComesBac
     EXPECT_EQ(WatchPlayer::inst->next, run.actions.size());
     EXPECT_EQ(GameField::inst->Rules().counters().score, score);
     EXPECT_EQ(WatchPlayer::inst->titleText->text, "The end: " + std::to_string(score) + " points");
+    // Nothing is left to pause or speed up: only close stays on the bar.
+    for (const char* done : {"pause", "speed"}) {
+        engine::GameObject* b = BarButton(done);
+        EXPECT_TRUE(!b || !b->activeInHierarchy()) << done;
+    }
     // The player's record was not touched; closing the watch brings the player's game back.
     EXPECT_EQ(Data().ToJsonText(), mine);
     TapUi(*driver, BarButton("close"));
