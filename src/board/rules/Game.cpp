@@ -313,10 +313,8 @@ Error Game::Start(const GameSpec& spec, Events& out) {
     return Error::None;
 }
 
-void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& out) {
-    // (An index, not a reference: the list grows before the event is complete.)
-    const size_t started = out.list.size();
-    Emit(out, EventKind::GameStarted);
+// Every cell of the board goes, each told as removed where it stood.
+void Game::RemoveEveryCell(Events& out) {
     grid_.ForEach([&](BoardPos k, const Cell& c) {
         CellChange ch;
         ch.cell = c.id;
@@ -328,8 +326,15 @@ void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& 
     });
     grid_.Clear();
     depthsDirty_ = true;
-    offer_.clear();
     placed_.clear();
+}
+
+void Game::NewGame(int colourSet, int startLines, bool tutorialColours, Events& out) {
+    // (An index, not a reference: the list grows before the event is complete.)
+    const size_t started = out.list.size();
+    Emit(out, EventKind::GameStarted);
+    RemoveEveryCell(out);
+    offer_.clear();
     const int revives = tables_->reviveTimes;
     counters_ = Counters{};
     counters_.revivesLeft = revives;
@@ -446,18 +451,7 @@ void Game::EndOfStep(Events& out) {
         Emit(out, EventKind::Settled);
     } else if (tutorialStep_ == 2) {
         Emit(out, EventKind::BoardCleared);
-        grid_.ForEach([&](BoardPos k, const Cell& c) {
-            CellChange ch;
-            ch.cell = c.id;
-            ch.from = ch.to = k;
-            ch.color = c.color;
-            ch.second = c.second;
-            ch.outcome = CellOutcome::Removed;
-            EmitCell(out, ch);
-        });
-        grid_.Clear();
-        depthsDirty_ = true;
-        placed_.clear();
+        RemoveEveryCell(out);
         StartLines(3, out);
     } else {
         InsertLine(out);

@@ -311,6 +311,7 @@ private:
     Error Drop(int slot, int column, Events& out);
     Error Rainbow(Events& out);
     Error Revive(Events& out);
+    void RemoveEveryCell(Events& out);
     void NewGame(int colourSet, int startLines, bool tutorialColours, Events& out);
     void StartLines(int lines, Events& out);
     void EndOfStep(Events& out);
