@@ -539,26 +539,34 @@ StepState Capture(GameField* f, Observer& o) {
     return s;
 }
 
+// FNV-1a over a state's numbers (each as its eight bytes) and texts (length, then bytes), into the
+// hash it is given.
+struct Fnv {
+    std::uint64_t& h;
+    void Mix(std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xff;
+            h *= 0x100000001b3ULL;
+        }
+    }
+    void Text(const std::string& t) {
+        Mix(t.size());
+        for (unsigned char ch : t) {
+            h ^= ch;
+            h *= 0x100000001b3ULL;
+        }
+    }
+};
+
 // The tie-break generator of one recorded game.
 std::uint64_t PickSeed(std::uint64_t gameSeed) { return (gameSeed * 0x9e3779b97f4a7c15ULL) ^ 0x5851f42d4c957f2dULL; }
 
 }  // namespace
 
 std::uint64_t HashState(const StepState& s, std::uint64_t h) {
-    auto mix = [&h](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xff;
-            h *= 0x100000001b3ULL;
-        }
-    };
-    auto text = [&](const std::string& t) {
-        mix(t.size());
-        for (unsigned char ch : t) {
-            h ^= ch;
-            h *= 0x100000001b3ULL;
-        }
-    };
-    auto i = [&](long long v) { mix(static_cast<std::uint64_t>(v)); };
+    Fnv f{h};
+    auto text = [&f](const std::string& t) { f.Text(t); };
+    auto i = [&f](long long v) { f.Mix(static_cast<std::uint64_t>(v)); };
     i(static_cast<long long>(s.board.size()));
     for (auto& c : s.board)
         for (int v : c) i(v);
@@ -724,20 +732,9 @@ StepState CaptureModel(const rules::Game& g, const rules::Events& ev, const std:
 // HashState of the state CaptureModel would make, without making it.
 std::uint64_t HashModelState(const rules::Game& g, const rules::Events& ev, const std::vector<std::string>& popups,
                              std::uint64_t h) {
-    auto mix = [&h](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xff;
-            h *= 0x100000001b3ULL;
-        }
-    };
-    auto text = [&](const std::string& t) {
-        mix(t.size());
-        for (unsigned char ch : t) {
-            h ^= ch;
-            h *= 0x100000001b3ULL;
-        }
-    };
-    auto i = [&](long long v) { mix(static_cast<std::uint64_t>(v)); };
+    Fnv f{h};
+    auto text = [&f](const std::string& t) { f.Text(t); };
+    auto i = [&f](long long v) { f.Mix(static_cast<std::uint64_t>(v)); };
     i(g.grid().Count());
     g.grid().ForEach([&](BoardPos k, const rules::Cell& c) {
         i(k.row);
