@@ -233,10 +233,18 @@ CREATE TABLE daily_attempts (
 );
 )SQL";
 
+// 4: a session remembers the session that renewed it (the device's token before stays good for
+// one more renewing login).
+constexpr const char* kV4 = R"SQL(
+ALTER TABLE sessions ADD COLUMN replaced_by TEXT;
+CREATE INDEX sessions_replaced_by ON sessions (replaced_by);
+)SQL";
+
 const std::vector<Migration> kMigrations = {
     {1, "players, rankings, withdrawals, ranking rewards", kV1Sqlite, kV1Postgres},
     {2, "rankings by period, one payment per tier and reward, session tokens", kV2Sqlite, kV2Postgres},
     {3, "runs: every ranked value\'s game, the run behind each place, the day\'s ranked attempts", kV3Sqlite, kV3Postgres},
+    {4, "sessions remember the session that renewed them", kV4, kV4},
 };
 
 const Statement kMigrationsTable{"schema_create",

@@ -107,7 +107,13 @@ const Statement kRankWithdrawals{
     "WHERE playerid = $1 ORDER BY orderid"};
 
 const Statement kFindSession{"session_find", "SELECT playerid, expires FROM sessions WHERE digest = $1"};
-const Statement kDeleteSession{"session_delete", "DELETE FROM sessions WHERE digest = $1"};
+// A renewing login keeps the token it renews as that device's token before: expired (no upload
+// takes it) but good for one more renewing login, should the answer with the new token be lost
+// on its way. So a device has at most two sessions: its token and the one before.
+const Statement kDropLostSession{"session_drop_lost",
+                                 "DELETE FROM sessions WHERE digest = (SELECT replaced_by FROM sessions WHERE digest = $1)"};
+const Statement kDropOlderSession{"session_drop_older", "DELETE FROM sessions WHERE replaced_by = $1"};
+const Statement kRetireSession{"session_retire", "UPDATE sessions SET expires = 0, replaced_by = $2 WHERE digest = $1"};
 const Statement kInsertSession{"session_insert", "INSERT INTO sessions (digest, playerid, expires) VALUES ($1, $2, $3)"};
 const Statement kMarkIssued{"session_mark_player", "UPDATE players SET token_issued = 1 WHERE id = $1 AND token_issued = 0"};
 
@@ -251,7 +257,13 @@ std::optional<Store::Session> Store::FindSession(const std::string& digest) {
 }
 
 void Store::SaveSession(int playerid, const std::string& digest, long long expires, const std::optional<std::string>& replaces) {
-    if (replaces) c_.Run(kDeleteSession, {*replaces});
+    if (replaces) {
+        // Renewed by the token before (the answer with the one after it never arrived): that
+        // one goes; and the token before the renewed one is done with.
+        c_.Run(kDropLostSession, {*replaces});
+        c_.Run(kDropOlderSession, {*replaces});
+        c_.Run(kRetireSession, {*replaces, digest});
+    }
     c_.Run(kInsertSession, {digest, I{playerid}, I{expires}});
     c_.Run(kMarkIssued, {I{playerid}});
 }

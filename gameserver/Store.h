@@ -117,8 +117,11 @@ public:
         long long expires = 0;  // seconds since 1970
     };
     std::optional<Session> FindSession(const std::string& digest);
-    // Stores a new token for the player (in place of `replaces`, when given) and marks the player
-    // as holding one. Inside the caller's transaction.
+    // Stores a new token for the player and marks the player as holding one. The token it renews
+    // (`replaces`) stays as the device's token before: expired, but good for one more renewing
+    // login (a lost login answer must not lose the player). The token before that one goes, and
+    // so does the token `replaces` was renewed into earlier (that answer was lost: nobody holds
+    // it). Inside the caller's transaction.
     void SaveSession(int playerid, const std::string& digest, long long expires, const std::optional<std::string>& replaces);
 
     static std::string Now();    // "yyyy/MM/dd HH:mm:ss", local time

@@ -104,6 +104,27 @@ TEST_P(ActionTest, PlayersFromBeforeTokensAndExpiredTokensKeepTheirPlayer) {
     EXPECT_EQ(Upload({expired.id, again["token"].get<std::string>()}, "total", 3), "ok");
 }
 
+TEST_P(ActionTest, ALoginWhoseAnswerWasLostIsRenewedWithTheTokenBefore) {
+    const kit::Login p = kit::NewPlayer(*server);
+    auto login = [&](const std::string& token) { return Send({{"action", "login"}, {"playerid", p.id}, {"token", token}}); };
+    // A renewal whose answer never reached the game: the game still holds the token before.
+    const std::string lost = login(p.token)["token"].get<std::string>();
+    EXPECT_EQ(Upload(p, "total", 4), "-401");  // renewed: no upload takes it any more
+    Json again = login(p.token);
+    ASSERT_EQ(again["playerid"], p.id) << "the lost answer lost the player";
+    const std::string now = again["token"].get<std::string>();
+    EXPECT_EQ(Upload({p.id, now}, "total", 5), "ok");
+    EXPECT_EQ(Upload({p.id, lost}, "total", 6), "-401");  // nobody holds it: gone
+    // The next renewal: only the token before stays good for a login, never an older one.
+    const std::string next = login(now)["token"].get<std::string>();
+    EXPECT_EQ(Upload({p.id, next}, "total", 7), "ok");
+    EXPECT_NE(login(p.token)["playerid"], p.id);
+    const std::string sessions = "SELECT digest FROM sessions WHERE playerid = " + std::to_string(p.id);
+    EXPECT_EQ(store->Query(sessions.c_str()).rows.size(), 2u);  // its token and the one before
+    Json mine = Send(Req("rankGet", {p.id, next}, {{"rankName", "total"}}))["mine"];
+    EXPECT_EQ(mine["value"], 7);
+}
+
 TEST_P(ActionTest, PlayerDataCountsLoginsVideosAndOnlyWhatThePlayerMaySet) {
     const kit::Login p = kit::NewPlayer(*server);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Status(Send(Req("updatePlayerData", p, {{"event", "videonum"}}))), "ok");
