@@ -20,6 +20,15 @@ engine::SkeletonGraphic* Spine(const std::string& name, engine::Transform* paren
     s->raycastTarget = false;
     return s;
 }
+
+// A counter beside its icon on a pill: a long number (a seasoned player's best score or diamonds,
+// at a large text size) gets smaller instead of running over the icon and out of the pill.
+void ShrinkToFit(engine::Text* counter) {
+    counter->resizeTextForBestFit = true;
+    counter->resizeTextMaxSize = counter->fontSize;
+    counter->resizeTextMinSize = counter->fontSize / 2;
+}
+
 }  // namespace
 
 MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
@@ -33,7 +42,8 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     auto* bestPill = Ui::Image("bestPill", r, "pill", kMid, {-230, 590}, {200, 64});
     bestPill->type = engine::Image::Type::Sliced;
     Ui::Image("crown", bestPill->transform(), "icon_crown", kMid, {-70, 2}, {52, 52});
-    ui->bestScore = Ui::Label("bestScore", bestPill->transform(), "0", 30, kMid, {20, 0}, {130, 50}, Ui::kGold);
+    ui->bestScore = Ui::Label("bestScore", bestPill->transform(), "0", 30, kMid, {28, 0}, {116, 50}, Ui::kGold);
+    ShrinkToFit(ui->bestScore.get());
 
     ui->score = Ui::Label("score", r, "0", 72, kMid, {0, 515}, {400, 90}, Ui::kNavy);
     auto* tip =
@@ -45,7 +55,8 @@ MainUI* MainUI::Create(engine::Transform* canvas, GameField* field) {
     });
     static_cast<engine::Image*>(diamond->targetGraphic.get())->type = engine::Image::Type::Sliced;
     Ui::Image("diamondIcon", diamond->transform(), "icon_diamond", kMid, {-62, 2}, {50, 50});
-    ui->diamondText = Ui::Label("diamondText", diamond->transform(), "0", 30, kMid, {18, 0}, {120, 50}, Ui::kWhite);
+    ui->diamondText = Ui::Label("diamondText", diamond->transform(), "0", 30, kMid, {30, 0}, {108, 50}, Ui::kWhite);
+    ShrinkToFit(ui->diamondText.get());
     ui->diamondContent = diamond->gameObject();
 
     auto settingsClick = [] {

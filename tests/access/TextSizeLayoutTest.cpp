@@ -60,6 +60,9 @@ protected:
 };
 
 TEST_P(TextSizeLayoutTest, NoTextIsCutOffOrOverlapsOnAnyScreen) {
+    // A seasoned player's counters: six digits of best score, five of diamonds.
+    data().bestScore = 123456;
+    data().diamond = 12345;
     GameField* f = StartGame();
     ASSERT_TRUE(f);
     EXPECT_FLOAT_EQ(engine::Text::textScale(), static_cast<float>(GetParam().percent) / 100.0f);
