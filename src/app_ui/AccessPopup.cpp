@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "app_ui/AppUi.h"
+#include "app_ui/SettingPopup.h"
 #include "app_ui/SettingRules.h"
 #include "board/GameField.h"
 #include "engine/ui/Graphic.h"
+#include "framework/popup/PopupManager.h"
 #include "game_ui/GameServices.h"
 #include "game_ui/Lang.h"
 #include "game_ui/TextSize.h"
@@ -172,6 +174,10 @@ void AccessPopup::OnTextSize(int percent) {
 void AccessPopup::OnVibration(int strength) {
     if (syncing_) return;
     AccessRecord().SetVibrationStrength(strength);
+    // The settings popup stays open under this one: its vibration switch follows (off or on).
+    auto& pool = VektaFramework::PopupManager::Instance()->_dialogPool;
+    if (auto it = pool.find(engine::ShortTypeName<SettingPopup>()); it != pool.end() && it->second)
+        if (auto* settings = dynamic_cast<SettingPopup*>(it->second.get())) settings->ShowVibration();
     // A taste of the new strength (nothing when off).
     const long long ms = AccessRecord().VibrationMs(60);
     if (ms > 0 && gameHooks.startVibrator) gameHooks.startVibrator(ms);

@@ -156,8 +156,7 @@ void SettingPopup::OnEnableProc() {
     if (soundSlider) soundSlider->SetValueWithoutNotify(audio->SoundVolume());
     if (soundActivate) soundActivate->SetIsOnWithoutNotify(audio->IsSoundOn());
     if (musicActivate) musicActivate->SetIsOnWithoutNotify(audio->IsMusicOn());
-    const auto& record = GameDataManager::Instance()->data;
-    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->VibrationStrength() != GameData::kVibrationOff);
+    ShowVibration();
     const bool isEnglish = GameLang::IsEnglish();
     if (english) english->SetIsOnWithoutNotify(isEnglish);
     if (chinese) chinese->SetIsOnWithoutNotify(!isEnglish);
@@ -217,6 +216,11 @@ void SettingPopup::OnMusicSwitch() {
 void SettingPopup::OnSoundSwitch() {
     if (soundActivate) AudioManager::Instance()->SetIsSoundOn(soundActivate->isOn());
     UpdateState();
+}
+
+void SettingPopup::ShowVibration() {
+    const auto& record = GameDataManager::Instance()->data;
+    if (shakeActivate) shakeActivate->SetIsOnWithoutNotify(record->VibrationStrength() != GameData::kVibrationOff);
 }
 
 void SettingPopup::OnShakeSwitch() {

@@ -38,6 +38,8 @@ public:
     void OnGuide();
     void OnDeleteUserDataClick();
     void UpdateState();
+    // The vibration switch as the record has it (the accessibility popup on top changes it too).
+    void ShowVibration();
 
     // Whether the slider's three images are drawn grey now.
     static bool IsGrey(engine::Slider* slider);

@@ -3,6 +3,7 @@
 // gives the screens built after it.
 #include "EconomyFixture.h"
 
+#include "app_ui/AccessPopup.h"
 #include "app_ui/AppInit.h"
 #include "app_ui/AppUi.h"
 #include "app_ui/RewardPopup.h"
@@ -264,6 +265,31 @@ TEST_F(GameScreensTest, TheBackKeyClosesTheTopPopupAndAsksBeforeQuitting) {
     ASSERT_TRUE(quit);
     TapUi(d, AppUi::Child(quit->gameObject(), "Panel/Quit"));
     EXPECT_TRUE(engine::World::quitRequested());
+}
+
+// The accessibility popup opens over the settings: a vibration strength chosen there shows on the
+// settings' vibration switch when the player comes back to it (it showed the old state).
+TEST_F(GameScreensTest, TheSettingsSwitchFollowsTheVibrationChosenInAccessibility) {
+    ASSERT_TRUE(StartGame());
+    d.Seconds(2.0f);
+    TapUi(d, MainUI::inst->settingBtn_EN);
+    auto* settings = ShownPopup<SettingPopup>();
+    ASSERT_TRUE(settings && settings->shakeActivate);
+    ASSERT_TRUE(settings->shakeActivate->isOn());
+    for (const char* choice : {"vibrationOff", "vibrationLight", "vibrationOff"}) {
+        SCOPED_TRACE(choice);
+        TapUi(d, AppUi::Child(settings->gameObject(), "Panel/Accessibility"));
+        auto* access = ShownPopup<AccessPopup>();
+        ASSERT_TRUE(access);
+        d.Seconds(0.5f);
+        TapUi(d, AppUi::Child(access->gameObject(), std::string("Panel/VibrationRow/") + choice));
+        TapUi(d, AppUi::Child(access->gameObject(), "Panel/Done"));
+        d.Seconds(0.5f);
+        ASSERT_FALSE(ShownPopup<AccessPopup>());
+        const bool off = std::string(choice) == "vibrationOff";
+        EXPECT_EQ(data().isOpenShake, !off);
+        EXPECT_EQ(settings->shakeActivate->isOn(), !off);
+    }
 }
 
 // In the page the back key (Escape) still closes popups, but the game screen offers no quitting:
