@@ -15,6 +15,8 @@
 
 namespace VektaFramework {
 
+engine::Event<> AdManager::videoStartEvent;
+engine::Event<> AdManager::videoCloseEvent;
 engine::Event<> AdManager::videoClosedEarlyEvent;
 
 namespace {
@@ -134,6 +136,7 @@ void AdManager::OnAdLoadFailed(const std::string& type) {
 void AdManager::OnAdShow(const std::string& type) {
     if (!Known("OnAdShow", type)) return;
     if (type == AdType::Video || type == AdType::Interstitial || type == AdType::VideoInterstitial) isHotSplashValid = false;
+    if (type == AdType::Video) videoStartEvent();
     if (type == AdType::Native) {
         AdMask::Instance()->ShowEmpty();
         isShowNative = true;
@@ -148,6 +151,7 @@ void AdManager::OnAdShowEnd(const std::string& type) {
         isHotSplashValid = false;
         // Copy: the reward may start another video, which replaces the stored callback.
         if (auto call = _videoCallback) call();
+        videoCloseEvent();
     }
     if (_adHelper) _adHelper->OnAdShowEnd(type);
 }
@@ -157,6 +161,7 @@ void AdManager::OnAdClose(const std::string& type) {
     if (type == AdType::Video) {
         const bool early = _videoUnfinished;
         _videoUnfinished = false;
+        videoCloseEvent();
         if (early) videoClosedEarlyEvent();
     }
     if (type == AdType::Native) {

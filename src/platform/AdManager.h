@@ -22,6 +22,8 @@ namespace VektaFramework {
 
 class AdManager : public SceneSingleton<AdManager>, public IAdListener {
 public:
+    static engine::Event<> videoStartEvent;
+    static engine::Event<> videoCloseEvent;
     // A rewarded video was closed before the plugin reported it watched to its end (no reward).
     static engine::Event<> videoClosedEarlyEvent;
     static constexpr const char* kPauseTime = "pauseTime";

@@ -22,6 +22,8 @@ void PlatformLayer::Register() {
     // A world reset forgets who listens to the platform's reports and what the adverts knew.
     engine::World::OnReset(&PlatformEvent::ClearAll);
     engine::World::OnReset([] {
+        AdManager::videoStartEvent.Clear();
+        AdManager::videoCloseEvent.Clear();
         AdManager::videoClosedEarlyEvent.Clear();
         platformHooks = {};
         AdMask::isMasking = false;

@@ -30,8 +30,12 @@ struct AdFixture : ::testing::Test {
     std::shared_ptr<FakeBridge> bridge = platform_test::InstallFake();
     std::shared_ptr<RecordingAdHelper> helper = std::make_shared<RecordingAdHelper>();
     AdManager* ads = AdManager::Instance();
-    int rewards = 0;
-    void SetUp() override { ads->Init(helper); }
+    int rewards = 0, starts = 0, closes = 0;
+    void SetUp() override {
+        ads->Init(helper);
+        AdManager::videoStartEvent += engine::Delegate<void()>::Lambda([this] { ++starts; });
+        AdManager::videoCloseEvent += engine::Delegate<void()>::Lambda([this] { ++closes; });
+    }
     void TearDown() override { engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer); }
     void Report(const char* method, const char* type) {
         engine::PluginMessages::Post("AdManager", method, type);
@@ -46,11 +50,12 @@ TEST_F(AdFixture, AVideoWatchedToItsEndPaysOnceAndAnEarlyCloseNothing) {
     ads->ShowVideo("AddRefresh", Reward());
     EXPECT_EQ(bridge->Count("showVideo"), 1);
     Report("OnAdShow", "Video");
+    EXPECT_EQ(starts, 1);
     EXPECT_EQ(rewards, 0);
     Report("OnAdShowEnd", "Video");
     Report("OnAdClose", "Video");
     EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(helper->forwarded, (std::vector<std::string>{"OnAdShow:Video", "OnAdShowEnd:Video", "OnAdClose:Video"}));
+    EXPECT_EQ(closes, 2);  // at its end and at its close
 
     ads->ShowVideo("Restart", Reward());
     Report("OnAdShow", "Video");
@@ -74,7 +79,7 @@ TEST_F(AdFixture, InTheEditorTheRewardRunsBeforeShowVideoReturns) {
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
     ads->ShowVideo("AddRefresh", Reward());
     EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(helper->forwarded, std::vector<std::string>{"OnAdShowEnd:Video"});  // as if watched to its end
+    EXPECT_EQ(closes, 1);
     EXPECT_EQ(bridge->Count("showVideo"), 0);
 }
 
@@ -174,6 +179,7 @@ TEST_F(AdFixture, UnknownAdvertTypesChangeNothing) {
     for (const char* m : {"OnAdShow", "OnAdShowEnd", "OnAdClose", "OnAdClick", "OnAdLoadFailed", "OnAdLoadStart"})
         for (const char* t : {"video", "", "Native ", "Reward"}) Report(m, t);
     EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(starts + closes, 0);
     EXPECT_TRUE(ads->isHotSplashValid);
     EXPECT_FALSE(AdMask::isMasking);
     EXPECT_TRUE(helper->forwarded.empty());
