@@ -1,8 +1,6 @@
 #pragma once
 // Results that arrive later from the plugin, as static events. Each starts holding one handler
-// that does nothing; a world reset clears the subscribers. A login, a launch from the game centre
-// and a withdrawal reach the game only here; a purchase's outcome goes to the callbacks handed to
-// PlatformManager::DoBilling instead.
+// that does nothing; a world reset clears the subscribers.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +15,8 @@ struct PlatformEvent {
     static engine::Event<> updateDataEvent;
     static engine::Event<> lunchFromGC;
     static engine::Event<float> withdrawSuccessEvent;
+    static engine::Event<std::string> billingSuccessEvent;
+    static engine::Event<std::string> billingFailEvent;
     static void ClearAll();
 };
 

@@ -164,6 +164,7 @@ void PlatformManager::OnBillingSuccess(const std::string& iapId) {
         engine::Log::Warning("PlatformManager: purchase success for \"" + iapId +
                              "\", which is not the purchase in progress; no goods granted");
     }
+    PlatformEvent::billingSuccessEvent(iapId);
 }
 
 void PlatformManager::OnBillingFailed(const std::string& iapId) { BillingNotMade(iapId, false); }
@@ -175,6 +176,7 @@ void PlatformManager::BillingNotMade(const std::string& iapId, bool cancelled) {
         if (purchase->fail) purchase->fail(iapId);
         _lastBillingCancelled = false;
     }
+    PlatformEvent::billingFailEvent(iapId);
 }
 
 bool PlatformManager::OnMessage(const std::string& method, const std::string& argument) {

@@ -63,7 +63,7 @@ public:
     // The purchase did not go through. The plugin reports the player's own cancel as
     // OnBillingCancelled and every other failure as OnBillingFailed; a plugin that reports both as
     // OnBillingFailed is understood too (the player then reads that the purchase failed). Either
-    // runs the purchase's failCall.
+    // runs the purchase's failCall and raises billingFailEvent.
     void OnBillingFailed(const std::string& iapId);
     void OnBillingCancelled(const std::string& iapId);
     // Whether a purchase of `iapId` waits for the store's answer.
