@@ -56,7 +56,7 @@ const std::vector<std::function<std::shared_ptr<GxHttpResponse>()>>& Handlers() 
         [] { return std::make_shared<LoginResponse>(); },
         [] { return std::make_shared<BindWechatResponse>(); },
         [] { return std::make_shared<GetPlayerDataResponse>(); },
-        [] { return std::make_shared<WithdrawResponse>(); },
+        [] { return std::make_shared<WithdrawResponse>(1); },
         [] { return std::make_shared<WithdrawConfigResponse>(); },
         [] { return std::make_shared<WithdrawRecordResponse>(); },
         [] { return std::make_shared<UploadUserDataResponse>(); },
@@ -76,6 +76,9 @@ void CountEvents() {
     using E = GxHttpResponseEvent;
     auto any = [] { return engine::Event<const Json&>::Handler::Lambda([](const Json&) { ++gEvents; }); };
     E::onLoginSuccess += engine::Event<std::int32_t>::Handler::Lambda([](std::int32_t) { ++gEvents; });
+    E::onBindWechatSuccess += engine::Event<>::Handler::Lambda([] { ++gEvents; });
+    E::onGetPlayerData += any();
+    E::onWithdrawSuccess += engine::Event<std::int32_t>::Handler::Lambda([](std::int32_t) { ++gEvents; });
     E::onWithdrawConfig += any();
     E::onWithdrawRecord += any();
     E::onGetRankData += engine::Event<const Json&, const std::string&, bool>::Handler::Lambda(
@@ -83,6 +86,7 @@ void CountEvents() {
     E::onRankWithdrawConfig += any();
     E::onRankWithdrawRecord += any();
     E::onGetRankRewardData += any();
+    E::onRankWithdrawSuccess += engine::Event<>::Handler::Lambda([] { ++gEvents; });
     E::onGetCustomData += any();
     E::onGetGameConfig += any();
 }

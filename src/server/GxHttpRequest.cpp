@@ -20,6 +20,9 @@ std::shared_ptr<GxRequestHelper> GxHttpRequest::helper;
 
 void GxHttpResponseEvent::ClearAll() {
     onLoginSuccess.Clear();
+    onBindWechatSuccess.Clear();
+    onGetPlayerData.Clear();
+    onWithdrawSuccess.Clear();
     onWithdrawConfig.Clear();
     onWithdrawRecord.Clear();
     onGetRankData.Clear();
@@ -27,6 +30,7 @@ void GxHttpResponseEvent::ClearAll() {
     onRankWithdrawConfig.Clear();
     onRankWithdrawRecord.Clear();
     onGetRankRewardData.Clear();
+    onRankWithdrawSuccess.Clear();
     onGetCustomData.Clear();
     onGetGameConfig.Clear();
 }
@@ -81,7 +85,7 @@ void GxHttpRequest::RequestWithdraw(std::int32_t id) {
     r[K::kOpenId] = OpenId();
     r[K::kDegree] = id;
     r[K::kType] = "cash";
-    Send(r, std::make_shared<WithdrawResponse>());
+    Send(r, std::make_shared<WithdrawResponse>(id));
 }
 
 void GxHttpRequest::RequestWithdrawConfig() {

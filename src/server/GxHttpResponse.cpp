@@ -158,6 +158,7 @@ void BindWechatResponse::OnSuccess(const Json& data) {
             Reject(Name(), "\"oldPlayerid\" is not a player id (a 32-bit integer from 1)");
         }
     }
+    E::onBindWechatSuccess();
 }
 
 void GetPlayerDataResponse::OnSuccess(const Json& data) {
@@ -208,6 +209,7 @@ void GetPlayerDataResponse::OnSuccess(const Json& data) {
         else if (key == K::kOpenId)
             user.openId = *PlayerText(v);
     }
+    E::onGetPlayerData(*d);
 }
 
 void WithdrawResponse::OnSuccess(const Json& data) {
@@ -224,6 +226,7 @@ void WithdrawResponse::OnSuccess(const Json& data) {
         if (cashValue) user.totalCash = *cashValue;
         if (payValue) user.totalPay = *payValue;
     }
+    E::onWithdrawSuccess(_id);
 }
 
 std::string WithdrawResponse::FailureTip(const std::string& errMsg) {
@@ -296,6 +299,7 @@ void RankWithdrawResponse::OnSuccess(const Json& data) {
         return;
     }
     User().totalPay = *value;
+    E::onRankWithdrawSuccess();
 }
 
 std::string RankWithdrawResponse::FailureTip(const std::string& errMsg) {

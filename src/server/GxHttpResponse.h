@@ -55,11 +55,13 @@ public:
 
 class WithdrawResponse : public GxHttpResponse {
 public:
+    explicit WithdrawResponse(std::int32_t id = 0) : _id(id) {}
     void OnSuccess(const nlohmann::ordered_json& data) override;
     void OnFailed(const std::string& errMsg) override;
     const char* Name() const override { return "WithdrawResponse"; }
     // The tip shown for a failed withdrawal.
     static std::string FailureTip(const std::string& errMsg);
+    std::int32_t _id;
 };
 
 class RankWithdrawResponse : public GxHttpResponse {

@@ -10,7 +10,10 @@ namespace Gxtech {
 
 struct GxHttpResponseEvent {
     using Json = nlohmann::ordered_json;
-    inline static engine::Event<std::int32_t> onLoginSuccess;                          // player id
+    inline static engine::Event<std::int32_t> onLoginSuccess;  // player id
+    inline static engine::Event<> onBindWechatSuccess;
+    inline static engine::Event<const Json&> onGetPlayerData;                          // the "data" object
+    inline static engine::Event<std::int32_t> onWithdrawSuccess;                       // tier id
     inline static engine::Event<const Json&> onWithdrawConfig;                         // the "withdrawConfig" object
     inline static engine::Event<const Json&> onWithdrawRecord;                         // the "data" array
     inline static engine::Event<const Json&, const std::string&, bool> onGetRankData;  // answer, rank name, only me
@@ -20,9 +23,9 @@ struct GxHttpResponseEvent {
     inline static engine::Event<const Json&> onRankWithdrawConfig;  // the "withdrawConfig" object
     inline static engine::Event<const Json&> onRankWithdrawRecord;  // the "data" array
     inline static engine::Event<const Json&> onGetRankRewardData;   // the "data" array
-    inline static engine::Event<const Json&> onGetCustomData;       // the whole answer
-    // The "gameConfig" object. Nothing in the game keeps it: this is the answer's only way out.
-    inline static engine::Event<const Json&> onGetGameConfig;
+    inline static engine::Event<> onRankWithdrawSuccess;
+    inline static engine::Event<const Json&> onGetCustomData;  // the whole answer
+    inline static engine::Event<const Json&> onGetGameConfig;  // the "gameConfig" object
 
     // Back to the single do-nothing handler each (the world's reset calls it).
     static void ClearAll();

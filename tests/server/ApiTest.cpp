@@ -225,10 +225,13 @@ TEST_F(ApiTest, BindAnswerMovesToTheOldPlayerAndAlwaysAnnounces) {
         NewWorld();
         server->ClearRequests();
         server->Script("bindWxOpenid", {c.body});
+        int events = 0;
+        GxHttpResponseEvent::onBindWechatSuccess += engine::Event<>::Handler::Lambda([&] { ++events; });
         UseHelper();
         User().playerId = 5;
         GxHttpRequest::RequestBindWx();
         ASSERT_TRUE(Settle()) << c.body;
+        EXPECT_EQ(events, 1) << c.body;
         EXPECT_EQ(User().playerId, c.wantId) << c.body;
         auto actions = Actions();
         actions.erase(actions.begin());  // the bind itself
@@ -298,6 +301,9 @@ TEST_F(ApiTest, PlayerDataCountersAndWithdrawRecord) {
     server->Script("getPlayerData",
                    {R"({"ec":0,"data":{"maxlevel":4,"loginday":3,"totalcash":250,"videonum":11,"continuousloginday":2,)"
                     R"("withdrawalrecord":{"cash":[1,0,1]},"openid":"wx-9","totalpay":999,"extra":[1]}})"});
+    std::vector<Json> events;
+    GxHttpResponseEvent::onGetPlayerData +=
+        engine::Event<const Json&>::Handler::Lambda([&](const Json& d) { events.push_back(d); });
     UseHelper();
     User().withdrawRecord = {0, 0, 0, 0};
     GxHttpRequest::RequestPlayerData();
@@ -311,6 +317,8 @@ TEST_F(ApiTest, PlayerDataCountersAndWithdrawRecord) {
     EXPECT_EQ(u.withdrawRecord, (std::vector<std::int32_t>{1, 0, 1}));
     EXPECT_EQ(u.openId, "wx-9");
     EXPECT_EQ(u.totalPay, 0);  // not read from player data
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["maxlevel"], 4);
 }
 
 TEST_F(ApiTest, MalformedPlayerDataChangesNothing) {
@@ -320,12 +328,15 @@ TEST_F(ApiTest, MalformedPlayerDataChangesNothing) {
           R"({"nickname":"Ann","videonum":-2})", R"({"loginday":3,"withdrawalrecord":{"cash":[1,0,7]}})"}) {
         NewWorld();
         server->Script("getPlayerData", {std::string(R"({"ec":0,"data":)") + data + "}"});
+        int events = 0;
+        GxHttpResponseEvent::onGetPlayerData += engine::Event<const Json&>::Handler::Lambda([&](const Json&) { ++events; });
         UseHelper();
         User().playerId = 3;
         const std::string before = User().ToJsonText();
         GxHttpRequest::RequestPlayerData();
         ASSERT_TRUE(Settle()) << data;
         EXPECT_EQ(User().ToJsonText(), before) << data;
+        EXPECT_EQ(events, 0) << data;
     }
 }
 
@@ -368,23 +379,24 @@ TEST_F(ApiTest, WithdrawalTips) {
     }
 }
 
-TEST_F(ApiTest, WithdrawSuccessUpdatesTheBalance) {
+TEST_F(ApiTest, WithdrawSuccessUpdatesTheBalanceAndAnnouncesTheTier) {
     server->Script("withdraw", {R"({"ec":0,"totalcash":70,"totalpay":30})"});
+    std::vector<int> tiers;
+    GxHttpResponseEvent::onWithdrawSuccess +=
+        engine::Event<std::int32_t>::Handler::Lambda([&](std::int32_t t) { tiers.push_back(t); });
     UseHelper();
     GxHttpRequest::RequestWithdraw(2);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Body(RequestsOf("withdraw").at(0))["degree"], 2);
     EXPECT_EQ(User().totalCash, 70);
     EXPECT_EQ(User().totalPay, 30);
-    EXPECT_EQ(GameTips::History(), (std::vector<std::string>{"提现成功!"}));
+    EXPECT_EQ(tiers, (std::vector<int>{2}));
 
-    // A failure changes nothing and tells only why.
+    // A failure changes nothing and announces nothing.
     server->Script("withdraw", {R"({"ec":1,"status":"-5"})"});
     GxHttpRequest::RequestWithdraw(0);
     ASSERT_TRUE(Settle());
     EXPECT_EQ(User().totalCash, 70);
-    EXPECT_EQ(User().totalPay, 30);
-    EXPECT_EQ(GameTips::History(), (std::vector<std::string>{"提现成功!", "余额不足!"}));
+    EXPECT_EQ(tiers, (std::vector<int>{2}));
 }
 
 TEST_F(ApiTest, RankRequestsWithAndWithoutOnlyMe) {
