@@ -53,20 +53,36 @@ void GxDataManager::OnDisable() {
     VektaFramework::PlatformEvent::updateDataEvent -= engine::Event<>::Handler::Bind(this, &GxDataManager::OnSetCustomData);
 }
 
-void GxDataManager::OnWithdrawConfig(const Json& obj) { withdrawConfigs = GxDataHelper::MakeWithdrawConfigs(obj); }
+void GxDataManager::OnWithdrawConfig(const Json& obj) {
+    withdrawConfigs = GxDataHelper::MakeWithdrawConfigs(obj);
+    onWithdrawConfigs();
+}
 
-void GxDataManager::OnWithdrawRecord(const Json& arr) { withdrawRecords = GxDataHelper::MakeWithdrawRecords(arr); }
+void GxDataManager::OnWithdrawRecord(const Json& arr) {
+    withdrawRecords = GxDataHelper::MakeWithdrawRecords(arr);
+    onWithdrawRecords();
+}
 
 void GxDataManager::OnGetRankData(const Json& obj, const std::string& rankName, bool onlyMe) {
     myRankDatas[rankName] = GxDataHelper::MakeMyRankData(obj);
     if (!onlyMe) rankDatas[rankName] = GxDataHelper::MakeRankDatas(obj);
+    onGetRankData(onlyMe);
 }
 
-void GxDataManager::OnRankWithdrawConfig(const Json& obj) { rankWithdrawConfigs = GxDataHelper::MakeRankWithdrawConfigs(obj); }
+void GxDataManager::OnRankWithdrawConfig(const Json& obj) {
+    rankWithdrawConfigs = GxDataHelper::MakeRankWithdrawConfigs(obj);
+    onRankWithdrawConfigs();
+}
 
-void GxDataManager::OnRankWithdrawRecord(const Json& arr) { rankWithdrawRecords = GxDataHelper::MakeRankWithdrawRecords(arr); }
+void GxDataManager::OnRankWithdrawRecord(const Json& arr) {
+    rankWithdrawRecords = GxDataHelper::MakeRankWithdrawRecords(arr);
+    onRankWithdrawRecords();
+}
 
-void GxDataManager::OnGetRankRewardData(const Json& arr) { myRewards = GxDataHelper::MakeRankRewardDatas(arr); }
+void GxDataManager::OnGetRankRewardData(const Json& arr) {
+    myRewards = GxDataHelper::MakeRankRewardDatas(arr);
+    onGetMyRankReward();
+}
 
 void GxDataManager::OnGetCustomData(const Json& obj) { GxDataHelper::HandleCustomData(obj); }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/DataSingleton.h"
+#include "engine/Event.h"
 #include "server/GxDataTypes.h"
 #include "server/GxUserData.h"
 
@@ -26,6 +27,13 @@ public:
     std::map<std::string, std::vector<GxRankWithdrawConfig>> rankWithdrawConfigs;
     std::vector<GxRankWithdrawRecord> rankWithdrawRecords;
     std::vector<GxRankRewardData> myRewards;
+
+    inline static engine::Event<> onWithdrawConfigs;
+    inline static engine::Event<> onWithdrawRecords;
+    inline static engine::Event<> onRankWithdrawConfigs;
+    inline static engine::Event<> onRankWithdrawRecords;
+    inline static engine::Event<> onGetMyRankReward;
+    inline static engine::Event<bool> onGetRankData;  // only me
 
     std::shared_ptr<GxUserData> Default() override { return std::make_shared<GxUserData>(); }
     // The login chain: login, "getLate", "getAdId" and the game configuration, sent at once.

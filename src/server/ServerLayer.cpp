@@ -2,6 +2,7 @@
 
 #include "engine/ScriptableObject.h"
 #include "engine/World.h"
+#include "server/GxDataManager.h"
 #include "server/GxHttpRequest.h"
 #include "server/GxHttpResponseEvent.h"
 #include "server/GxServer.h"
@@ -23,6 +24,12 @@ void ServerLayer::Register() {
         GxServerManager::timeoutMs = GxServerManager::kDefaultTimeoutMs;
         GxHttpRequest::helper.reset();
         GxHttpResponseEvent::ClearAll();
+        GxDataManager::onWithdrawConfigs.Clear();
+        GxDataManager::onWithdrawRecords.Clear();
+        GxDataManager::onRankWithdrawConfigs.Clear();
+        GxDataManager::onRankWithdrawRecords.Clear();
+        GxDataManager::onGetMyRankReward.Clear();
+        GxDataManager::onGetRankData.Clear();
     });
 }
 

@@ -406,12 +406,13 @@ TEST_F(ApiTest, RankRequestsWithAndWithoutOnlyMe) {
     const int me = User().playerId;
     server->SetRankValue(me, "week", 50);
     server->SetRankValue(me + 100, "week", 80);  // a player the rank list shows without a name
+    std::vector<bool> events;
+    GxDataManager::onGetRankData += engine::Event<bool>::Handler::Lambda([&](bool onlyMe) { events.push_back(onlyMe); });
     auto* m = GxDataManager::Instance();
 
     GxHttpRequest::RequestRankData("week", false);
     ASSERT_TRUE(Settle());
-    ASSERT_EQ(m->myRankDatas.count("week"), 1u);
-    ASSERT_EQ(m->rankDatas.count("week"), 1u);  // a full answer: the list is kept too
+    ASSERT_EQ(events, (std::vector<bool>{false}));
     EXPECT_EQ(m->myRankDatas.at("week").playerId, me);
     EXPECT_EQ(m->myRankDatas.at("week").value, 50);
     // The other player has no row in players: the list shows only joined rows.
@@ -423,6 +424,7 @@ TEST_F(ApiTest, RankRequestsWithAndWithoutOnlyMe) {
     server->Script("rankGet", {R"({"ec":0,"mine":{"playerid":1,"nickname":"N","rankIndex":7,"value":3},"data":[]})"});
     GxHttpRequest::RequestRankData("week", true);
     ASSERT_TRUE(Settle());
+    EXPECT_EQ(events, (std::vector<bool>{false, true}));
     EXPECT_EQ(m->myRankDatas.at("week").index, 7);
     EXPECT_EQ(m->rankDatas.at("week").size(), 1u);
     auto sent = RequestsOf("rankGet");

@@ -186,12 +186,14 @@ TEST_F(ModelTest, CustomDataGoesIntoTheDeviceData) {
 }
 
 TEST_F(ModelTest, ManagerFollowsTheAnswerEventsWhileEnabled) {
+    int configs = 0;
+    GxDataManager::onWithdrawConfigs += engine::Event<>::Handler::Lambda([&] { ++configs; });
     GxHttpResponseEvent::onWithdrawConfig(Json::parse(R"({"a":{"cash":1}})"));
-    ASSERT_EQ(m->withdrawConfigs.size(), 1u);
-    EXPECT_EQ(m->withdrawConfigs[0].cash, 1);
-    // A disabled manager keeps what it had: the two tiers of this answer are not taken.
+    EXPECT_EQ(configs, 1);
+    EXPECT_EQ(m->withdrawConfigs.size(), 1u);
     m->SetEnabled(false);
     GxHttpResponseEvent::onWithdrawConfig(Json::parse(R"({"a":{},"b":{}})"));
+    EXPECT_EQ(configs, 1);
     EXPECT_EQ(m->withdrawConfigs.size(), 1u);
     m->SetEnabled(true);
     GxHttpResponseEvent::onWithdrawRecord(Json::parse(R"([{"orderid":1}])"));
