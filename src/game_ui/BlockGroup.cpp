@@ -229,7 +229,10 @@ void BlockGroup::CreatePreviewBlockGroup() {
     }
 }
 
-void BlockGroup::DownBlock() { Larger(); }
+void BlockGroup::DownBlock() {
+    Larger();
+    GroupTouchedEvent.Invoke(this);
+}
 
 void BlockGroup::Discard() {
     for (Block* b : cubes) {
@@ -314,6 +317,7 @@ void BlockGroup::OnMouseDrag() {
         if (pv) pv->gameObject()->SetActive(false);
     }
     transform()->SetPosition({P.x, P.y, 0});
+    GroupDragEvent.Invoke(this);
 }
 
 void BlockGroup::OnMouseUp() {

@@ -30,6 +30,10 @@ public:
     bool canPut = false;
     bool isClick = false;
 
+    // Shared by all pieces; each starts with a handler that does nothing (the drop is Piece::GroupPutEvent).
+    inline static engine::Event<BlockGroup*> GroupTouchedEvent;
+    inline static engine::Event<BlockGroup*> GroupDragEvent;
+
     void CreateReloadGroup(const MainProject::BlockGroupType* data, const std::vector<ColorType>& colors) override;
     void CreateColourGroup(const MainProject::ColorBlockGroupType* data) override;
     // The first colour of the game's set that differs from `color` (Blue if none does).

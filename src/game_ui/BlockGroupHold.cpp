@@ -44,6 +44,7 @@ void BlockGroup::AimAt(int column) {
         y = f->touchFields[static_cast<size_t>(index)]->position().y;
     engine::Tweens::Kill(transform());
     transform()->SetPosition({f->transform()->position().x + localX * g, y, 0});
+    GroupDragEvent.Invoke(this);
 }
 
 bool BlockGroup::DropHeld() {
