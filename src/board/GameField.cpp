@@ -278,9 +278,9 @@ rules::Error GameField::PlayAction(const rules::Action& action, std::function<vo
     return rules::Error::None;
 }
 
-rules::Error GameField::StartGame(const rules::GameSpec& spec, std::function<void()> afterOffer) {
+rules::Error GameField::StartGame(const rules::GameSetup& setup, std::function<void()> afterOffer) {
     StopPlayback();
-    rules::GameSpec s = spec;
+    rules::GameSetup s = setup;
     s.version = rulesVersion_;
     auto ev = std::make_shared<rules::Events>();
     const rules::Error e = game_.Start(s, *ev);
@@ -296,9 +296,9 @@ rules::Error GameField::StartGame(const rules::GameSpec& spec, std::function<voi
     return rules::Error::None;
 }
 
-rules::Error GameField::StartAfterRestart(const rules::GameSpec& spec, const rules::Random::State& state) {
+rules::Error GameField::StartAfterRestart(const rules::GameSetup& setup, const rules::Random::State& state) {
     StopPlayback();
-    rules::GameSpec s = spec;
+    rules::GameSetup s = setup;
     s.version = rulesVersion_;
     rules::Events unseen;  // the game before the restart is never shown
     if (const rules::Error e = game_.Start(s, unseen); e != rules::Error::None) return e;

@@ -134,13 +134,13 @@ public:
     // shown is refused (StepUnderWay). `afterClearing` runs once the revival has cleared its rows
     // (its effect).
     rules::Error PlayAction(const rules::Action& action, std::function<void()> afterClearing = {});
-    // Starts a new game as `spec` describes (with the rules version of SetRulesVersion) and shows
+    // Starts a new game as `setup` describes (with the rules version of SetRulesVersion) and shows
     // it; `afterOffer` runs once its first offer is dealt, before its start lines come in (the
     // tutorial's first steps).
-    rules::Error StartGame(const rules::GameSpec& spec, std::function<void()> afterOffer = {});
+    rules::Error StartGame(const rules::GameSetup& setup, std::function<void()> afterOffer = {});
     // Starts the game a restart made from the random source's state `state` (a recorded game that
     // began after a restart, to watch it) and shows it.
-    rules::Error StartAfterRestart(const rules::GameSpec& spec, const rules::Random::State& state);
+    rules::Error StartAfterRestart(const rules::GameSetup& setup, const rules::Random::State& state);
     // The rainbow prop, when the bar is full and a piece is offered (false otherwise: nothing
     // happens).
     bool CanUseRainbow() const;

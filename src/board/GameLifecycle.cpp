@@ -67,10 +67,10 @@ void GameLifecycle::NewGameAtStart() {
     f->startTime = Now();
     // The run's seed: the first game of a run is the run's seed (--seed, or a fresh one per run),
     // so a seeded run plays the same first game; an interrupted tutorial starts over.
-    rules::GameSpec spec;
-    spec.seed = engine::Random::seed();
-    spec.tutorialStep = data->tutorialStep;
-    f->StartGame(spec, [this] { StartTutorialIfDue(); });
+    rules::GameSetup setup;
+    setup.seed = engine::Random::seed();
+    setup.tutorialStep = data->tutorialStep;
+    f->StartGame(setup, [this] { StartTutorialIfDue(); });
 }
 
 void GameLifecycle::StartTutorialIfDue() {
@@ -155,12 +155,12 @@ void GameLifecycle::StartDailyGame(std::uint64_t seed, int colourSet, std::uint8
     recorded_ = false;
     f->startTime = Now();
     d->SetLastStartTime(f->startTime);
-    rules::GameSpec spec;
-    spec.seed = seed;
-    spec.colourSet = colourSet;
-    spec.tutorialStep = rules::kTutorialDone;
+    rules::GameSetup setup;
+    setup.seed = seed;
+    setup.colourSet = colourSet;
+    setup.tutorialStep = rules::kTutorialDone;
     f->SetNextRunKind(runFlags, day);
-    f->StartGame(spec);
+    f->StartGame(setup);
     f->ClearNextRunKind();
     if (hooks.playGridAnimation) hooks.playGridAnimation();
     if (hooks.trackGameStart) hooks.trackGameStart();
@@ -175,11 +175,11 @@ void GameLifecycle::ReplayGame() {
     if (hooks.recreateTutorial) hooks.recreateTutorial();
     f->startTime = Now();
     // A brand-new player: a new game from a seed of the game's random source, one start line.
-    rules::GameSpec spec;
-    spec.seed = f->NextSeed();
-    spec.tutorialStep = f->Data()->tutorialStep;
-    spec.startLines = 1;
-    f->StartGame(spec, [this] { StartTutorialIfDue(); });
+    rules::GameSetup setup;
+    setup.seed = f->NextSeed();
+    setup.tutorialStep = f->Data()->tutorialStep;
+    setup.startLines = 1;
+    f->StartGame(setup, [this] { StartTutorialIfDue(); });
 }
 
 void GameLifecycle::RestartDestroyRow(int destroyRows, bool byDiamonds) {

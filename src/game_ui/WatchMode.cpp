@@ -139,18 +139,18 @@ void WatchPlayer::Start() {
     BuildBar();
     if (!f) return;
     f->SetRulesVersion(run.rules);
-    rules::GameSpec spec;
-    spec.seed = run.seed;
-    spec.colourSet = run.IsDaily() ? run.colorSet : -1;
-    spec.tutorialStep = (run.flags & runs::RunRecord::kTutorial) ? 1 : rules::kTutorialDone;
+    rules::GameSetup setup;
+    setup.seed = run.seed;
+    setup.colourSet = run.IsDaily() ? run.colorSet : -1;
+    setup.tutorialStep = (run.flags & runs::RunRecord::kTutorial) ? 1 : rules::kTutorialDone;
     rules::Error e;
     if (run.FromState()) {
         rules::Random::State st;
         for (int i = 0; i < 4; ++i) st.s[i] = run.state[i];
         st.seed = run.seed;
-        e = f->StartAfterRestart(spec, st);
+        e = f->StartAfterRestart(setup, st);
     } else {
-        e = f->StartGame(spec);
+        e = f->StartGame(setup);
     }
     if (e != rules::Error::None) {
         ended = true;

@@ -644,9 +644,9 @@ BotStats RunBot(int games, std::uint64_t seed, const Options& options) {
             randomPlayer = gameSeed % 4 == 3;
         }
         f->startTime = VektaFramework::TimeManager::Now();
-        rules::GameSpec spec;
-        spec.seed = gameSeed;
-        f->StartGame(spec);
+        rules::GameSetup setup;
+        setup.seed = gameSeed;
+        f->StartGame(setup);
         Settle(driver, f);
         if (options.afterStep) options.afterStep(f, game);
         step(game);
@@ -796,10 +796,10 @@ BotStats RunModelBot(int games, std::uint64_t seed, const Options& options) {
             randomPlayer = gameSeed % 4 == 3;
         }
         popups.clear();
-        rules::GameSpec spec;
-        spec.seed = gameSeed;
-        spec.version = options.rulesVersion > 0 ? options.rulesVersion : rules::kRulesVersion;
-        game.Start(spec, ev);
+        rules::GameSetup setup;
+        setup.seed = gameSeed;
+        setup.version = options.rulesVersion > 0 ? options.rulesVersion : rules::kRulesVersion;
+        game.Start(setup, ev);
         auto step = [&] {
             for (const rules::Event& e : ev.list)
                 if (e.kind == rules::EventKind::Lost) popups.push_back(e.value != 0 ? "RevivalPopup" : "GameOverPopup");

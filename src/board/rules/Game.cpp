@@ -294,21 +294,21 @@ bool Game::Prepared(Error& e) const {
     return true;
 }
 
-Error Game::Start(const GameSpec& spec, Events& out) {
+Error Game::Start(const GameSetup& setup, Events& out) {
     out.Clear();
     if (busy_) return Error::StepUnderWay;
-    if (spec.version != kGreedyLines && spec.version != kSearchedLines) return Error::BadVersion;
-    if (spec.colourSet < -1 || spec.colourSet >= kColourSets) return Error::BadColourSet;
-    version_ = spec.version;
-    random_.Seed(spec.seed);
-    tutorialStep_ = spec.tutorialStep;
+    if (setup.version != kGreedyLines && setup.version != kSearchedLines) return Error::BadVersion;
+    if (setup.colourSet < -1 || setup.colourSet >= kColourSets) return Error::BadColourSet;
+    version_ = setup.version;
+    random_.Seed(setup.seed);
+    tutorialStep_ = setup.tutorialStep;
     actions_ = 0;
     nextId_ = 1;
     // An interrupted tutorial starts over.
     if (tutorialStep_ <= 5) tutorialStep_ = 1;
-    int lines = spec.startLines;
+    int lines = setup.startLines;
     if (lines <= 0) lines = tutorialStep_ <= 5 ? 1 : 2;
-    NewGame(spec.colourSet, lines, true, out);
+    NewGame(setup.colourSet, lines, true, out);
     if (hold_) busy_ = true;
     return Error::None;
 }

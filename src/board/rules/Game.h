@@ -158,7 +158,7 @@ struct Counters {
 };
 
 // How a game starts.
-struct GameSpec {
+struct GameSetup {
     int version = kRulesVersion;
     std::uint64_t seed = 1;
     int colourSet = -1;  // -1: drawn from the seed
@@ -207,7 +207,7 @@ public:
 
     // ---- a game's description ----
     // Starts a new game: its seed, colour set, first offer and start lines (events in `out`).
-    Error Start(const GameSpec& spec, Events& out);
+    Error Start(const GameSetup& setup, Events& out);
     // Plays one action; `out` is cleared first and holds what happened.
     Error Play(const Action& action, Events& out);
 

@@ -51,16 +51,16 @@ int LookAhead(const rules::Game& game, int slot, int left, int depth) {
 RunRecord DemoRun(std::uint64_t seed, const rules::Tables& tables, const DemoOptions& o) {
     rules::Game game(std::shared_ptr<const rules::Tables>(&tables, [](const rules::Tables*) {}));
     rules::Events ev;
-    rules::GameSpec spec;
-    spec.version = o.rulesVersion > 0 ? o.rulesVersion : rules::kRulesVersion;
-    spec.seed = o.daily ? o.board.seed : seed;
-    spec.colourSet = o.daily ? o.board.colorSet : -1;
+    rules::GameSetup setup;
+    setup.version = o.rulesVersion > 0 ? o.rulesVersion : rules::kRulesVersion;
+    setup.seed = o.daily ? o.board.seed : seed;
+    setup.colourSet = o.daily ? o.board.colorSet : -1;
     RunRecord run;
-    run.rules = spec.version;
-    run.seed = spec.seed;
+    run.rules = setup.version;
+    run.seed = setup.seed;
     run.flags = static_cast<std::uint8_t>((o.daily ? RunRecord::kDaily : 0) | o.extraFlags);
     run.day = o.daily ? o.board.day : 0;
-    if (game.Start(spec, ev) != rules::Error::None) return run;
+    if (game.Start(setup, ev) != rules::Error::None) return run;
     // Games given up before this one: each a first drop that fits, then a restart; the run is
     // that of the game after the last restart, which starts from the random source's state.
     for (int g = 0; g < o.afterRestarts; ++g) {

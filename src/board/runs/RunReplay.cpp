@@ -66,13 +66,13 @@ ReplayResult Replay(const RunRecord& run, const rules::Tables& tables, const Ste
     ReplayResult r;
     rules::Game game(std::shared_ptr<const rules::Tables>(&tables, [](const rules::Tables*) {}));
     rules::Events ev;
-    rules::GameSpec spec;
-    spec.version = run.rules;
-    spec.seed = run.seed;
+    rules::GameSetup setup;
+    setup.version = run.rules;
+    setup.seed = run.seed;
     // A day's board is given its colour set; an ordinary game draws it from its seed.
-    spec.colourSet = run.IsDaily() ? run.colorSet : -1;
-    spec.tutorialStep = (run.flags & RunRecord::kTutorial) ? 1 : rules::kTutorialDone;
-    rules::Error started = game.Start(spec, ev);
+    setup.colourSet = run.IsDaily() ? run.colorSet : -1;
+    setup.tutorialStep = (run.flags & RunRecord::kTutorial) ? 1 : rules::kTutorialDone;
+    rules::Error started = game.Start(setup, ev);
     if (started == rules::Error::None && run.FromState()) {
         // The game after a restart: the random source as the restart found it, then the restart.
         rules::Random::State st;
